@@ -1,0 +1,2 @@
+// Placeholder unit for a subsystem whose folder holds no source yet.
+namespace vorn_empty {}

@@ -1,0 +1,257 @@
+// The emulated PC: every BIOS and DOS service the system calls, and nothing
+// more. Two backends play it: a headless one (all in memory, keys from a
+// script, beeps counted) for tests and --headless, and a terminal one
+// (ncursesw) that presents video memory and reads the keyboard.
+//
+// Everything above this layer talks to the PC only through these functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// ---------------------------------------------------------------------------
+// Video memory, ports, BIOS data
+// ---------------------------------------------------------------------------
+
+constexpr uint16_t kColorSegment = 0xB800;
+constexpr uint16_t kMonoSegment = 0xB000;
+constexpr int kScreenRows = 25;
+constexpr int kScreenCols = 80;
+constexpr int kVideoBytes = kScreenRows * kScreenCols * 2;  // (character, attribute) pairs
+
+// The 4000 bytes of a text-mode video segment, or nullptr for any other
+// segment. Both segments always exist; the display shows the detected
+// adapter's one (colour 0xB800, monochrome 0xB000).
+uint8_t* VideoMemory(uint16_t segment);
+
+// Reads an I/O port. The display status ports 0x3DA and 0x3BA toggle bit 0
+// on every read, so a wait for the start of a horizontal retrace ends.
+// Any other port reads 0xFF.
+uint8_t InPort(uint16_t port);
+
+// int 11h: the BIOS equipment word. Bits 4-5 are the initial video mode:
+// 10 (colour 80 columns) for the colour adapter, 11 for the monochrome one.
+uint16_t BiosEquipmentWord();
+
+// A byte of the BIOS data area at segment 0x40 (the system reads 0x87).
+uint8_t BiosDataByte(uint16_t offset);
+
+// int 10h, function 02h: place the hardware cursor. Row 25, column 81 (or any
+// position off the 80 x 25 screen) hides it.
+void BiosSetCursor(int row, int col);
+// The hardware cursor as last placed (row 25, column 81 when hidden).
+void BiosGetCursor(int& row, int& col);
+
+// int 10h, function 06h: scroll the rectangle up by `lines` rows, filling
+// with blanks in `attr`; lines == 0 clears the whole rectangle. Columns past
+// 79 and rows past 24 are clipped.
+void BiosScrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr);
+
+// ---------------------------------------------------------------------------
+// Keyboard (int 16h)
+// ---------------------------------------------------------------------------
+
+struct Keystroke {
+  uint8_t scan = 0;  // BIOS scan code
+  uint8_t ch = 0;    // character byte; 0 for function and cursor keys
+};
+
+// Function 00h: waits for a keystroke and removes it. Before it waits, the
+// terminal backend presents the screen. In headless mode, a wait with the
+// script used up ends the program with status 3 (after the final snapshot).
+Keystroke BiosReadKey();
+
+// Function 01h: true when a keystroke is waiting; does not remove it. In
+// headless mode, with the script used up, answers false.
+bool BiosKeyWaiting();
+
+// Sleeps until a keystroke is waiting or `timeoutMs` has passed; true when a
+// keystroke is waiting. Lets the key reader call an idle hook without
+// spinning a CPU. Presents the screen first, as BiosReadKey does.
+bool WaitForKeystroke(int timeoutMs);
+
+// ---------------------------------------------------------------------------
+// Speaker
+// ---------------------------------------------------------------------------
+
+// Sounds the speaker at `hz` for `ms` milliseconds. The terminal backend rings
+// the terminal bell once; the headless backend counts it.
+void SpeakerTone(int hz, int ms);
+// Tones sounded since the platform started (shown in snapshots as "beeps").
+int BeepCount();
+
+// ---------------------------------------------------------------------------
+// DOS clock (int 21h, functions 2Ah and 2Ch)
+// ---------------------------------------------------------------------------
+
+struct DosDate {
+  int year = 0;  // four digits
+  int month = 0;
+  int day = 0;
+};
+struct DosTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int hundredths = 0;
+};
+DosDate DosGetDate();
+DosTime DosGetTime();
+// Tests fix the clock; the clock then answers these values until reset.
+void SetFixedClock(const DosDate& date, const DosTime& time);
+
+// ---------------------------------------------------------------------------
+// DOS files
+// ---------------------------------------------------------------------------
+
+// DOS file names are case-insensitive and files brought from a PC are often
+// named in capitals: the existing file for `name` is the exact name if it
+// exists, else the one entry in that directory whose name equals it without
+// regard to case. When there is none (or more than one), `name` as given.
+std::string ResolveDosName(const std::string& name);
+
+bool DosFileExists(const std::string& name);  // an existing regular file
+// Delete; false with the reason in `error` on failure.
+bool DosDeleteFile(const std::string& name, std::string& error);
+
+enum class DosMode { Text, Binary };
+
+// One open DOS file. Text mode writes CR LF for "\n", and on reading drops a
+// CR before an LF and ends the file at the first Ctrl-Z (26). Closed by the
+// destructor. Every failure leaves its reason (the system's words) in Error().
+class DosFile {
+ public:
+  DosFile() = default;
+  ~DosFile();
+  DosFile(const DosFile&) = delete;
+  DosFile& operator=(const DosFile&) = delete;
+
+  // Opens an existing file (found with ResolveDosName) for reading. A
+  // directory or a missing file fails.
+  bool OpenRead(const std::string& name, DosMode mode);
+  // Creates or truncates for writing. An existing file of that DOS name is
+  // the one rewritten. With `atomic`, the bytes go to a temporary file in the
+  // same directory, and Close() flushes it to disk and renames it over the
+  // target, so a crash or full disk never leaves a half-written file; if
+  // anything fails the old file is left as it was.
+  bool OpenWrite(const std::string& name, DosMode mode, bool atomic = false);
+  // Opens for appending (created when missing).
+  bool OpenAppend(const std::string& name, DosMode mode);
+
+  bool IsOpen() const;
+  // Next byte (0-255), or -1 at end of file or on error.
+  int GetChar();
+  // Reads up to n bytes (text-mode translation applies); returns the count.
+  size_t Read(char* dest, size_t n);
+  bool Write(std::string_view bytes);
+  // Byte position of the underlying file (binary mode), for random access.
+  bool Seek(long offset);
+  long Tell() const;
+  long Size() const;
+  // Flushes and closes (and for an atomic write, renames into place). False
+  // with Error() set when any write or the close failed.
+  bool Close();
+  // Closes without keeping anything of an atomic write.
+  void Abandon();
+  const std::string& Error() const { return error_; }
+
+ private:
+  struct Impl;
+  Impl* impl_ = nullptr;
+  std::string error_;
+};
+
+// ---------------------------------------------------------------------------
+// Printer (DOS handle 4), standard output, exit
+// ---------------------------------------------------------------------------
+
+// Where printer output goes: "" (headless: kept in memory, see PrinterBytes),
+// a file path (each job's bytes are appended), or "|COMMAND" (each job is
+// piped to COMMAND run by /bin/sh; its output is captured, never shown).
+void SetPrinterDestination(const std::string& destination);
+const std::string& PrinterDestination();
+// One print command is one job. Open fails with a reason naming the
+// destination; Close fails when the command exits non-zero (the reason holds
+// the first line of what it wrote).
+bool PrinterOpen(std::string& error);
+bool PrinterWrite(std::string_view bytes);
+bool PrinterClose(std::string& error);
+// Every byte printed to the in-memory printer since the platform started.
+const std::string& PrinterBytes();
+
+// Standard output: the usage message and fatal texts. In terminal mode, text
+// written while the screen is active is held and written after the terminal
+// is restored, so it is never drawn over the screen.
+void StdoutWrite(std::string_view text);
+
+// Ends the process with `status`: restores the terminal, writes the final
+// snapshot, and exits. Inside an in-process test (see SetExitThrows) it
+// throws ExitRequest instead, so the test gets control back.
+[[noreturn]] void ProcessExit(int status);
+struct ExitRequest {
+  int status;
+};
+void SetExitThrows(bool throws);
+
+// ---------------------------------------------------------------------------
+// Backends, scripted keys, snapshots
+// ---------------------------------------------------------------------------
+
+enum class Backend { Headless, Terminal };
+
+struct PlatformOptions {
+  Backend backend = Backend::Headless;
+  bool mono = false;           // report the monochrome adapter
+  std::string dumpFile;        // snapshots appended here ("" = none)
+  std::string recordFile;      // keys typed on the keyboard written here
+};
+
+// Starts the chosen backend. Returns false with a reason (the terminal could
+// not be opened, a file could not be created). Starting again resets all
+// emulated state: zeroed video memory, empty key script, no beeps.
+bool StartPlatform(const PlatformOptions& options, std::string& error);
+// Restores the terminal (idempotent). Called by ProcessExit and at normal end.
+void StopPlatform();
+const PlatformOptions& CurrentOptions();
+
+// One item of a key script: a keystroke, or a request for a snapshot.
+struct ScriptItem {
+  enum Kind { Key, Snap } kind = Key;
+  uint16_t keyCode = 0;  // KeyCode: character byte, or 256 + scan code
+};
+
+// Parses the key notation (see README): every byte is the key of that
+// character except CR and LF (ignored) and <Name> tokens. On a malformed
+// token returns false with "line L, column C: ..." in `error`.
+bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, std::string& error);
+// The notation of one KeyCode ("a", "<Enter>", "<F1>", "<lt>", "<300>").
+std::string KeyNotation(uint16_t keyCode);
+// Keys to play before the keyboard (in terminal mode the keyboard takes over
+// when they are used up; headless ends with status 3).
+void SetKeyScript(std::vector<ScriptItem> items);
+// The BIOS keystroke that a KeyCode stands for (the inverse of the key reader).
+Keystroke KeystrokeFor(uint16_t keyCode);
+
+// The snapshot of the displayed screen, in the dump format (screen, cursor,
+// beeps, attributes, end).
+std::string Snapshot();
+// Appends a snapshot to the dump file, if one is set.
+void WriteSnapshot();
+
+// For tests: the displayed row as UTF-8 text (CP437 glyphs; character 0 as a
+// blank) and a cell's attribute byte.
+std::string ScreenRowText(int row);
+uint8_t ScreenAttr(int row, int col);
+uint8_t ScreenChar(int row, int col);
+
+// CP437 to Unicode for a cell's character byte.
+char32_t Cp437ToUnicode(uint8_t ch);
+// The CP437 byte for a Unicode character, or -1 when the code page has none.
+int UnicodeToCp437(char32_t c);
+
+}  // namespace platform
