@@ -1,0 +1,45 @@
+// Window output: characters and strings into windows (or straight onto the
+// screen while no window is open), the cursor, the message line, clearing,
+// recolouring runs of cells, line-drawing boxes, and two small text helpers.
+#pragma once
+
+#include "screen/window_table.h"
+
+namespace screen {
+
+// Characters and cursor. ch is a 16-bit character value (0-255 for ordinary
+// characters); attr an attribute byte.
+int WindowPutChar(WindowId id, int ch, int attr);
+void PutChar(int ch, int attr);
+void SetCursor(int row, int col);
+int SetWindowCursor(WindowId id, int row, int col);
+
+// Strings. attr -1 means the window's textAttr where the operation says so.
+// Results: 0, or -1 when the window is not open.
+int WindowWrite(WindowId id, const char* text, int attr);
+int WindowWriteAt(WindowId id, int row, int col, const char* text, int attr);
+int WindowWriteText(WindowId id, int row, int col, const char* text);
+void WriteAtAttr(int row, int col, const char* text, int attr);
+void WriteAt(int row, int col, const char* text);
+
+// Message line.
+WindowId SetMessageWindow(WindowId id);
+WindowId MessageWindow();
+int SetMessagePosition(int row, int col);  // previous position as row * 256 + col
+void ShowMessage(const char* text, int attr);
+
+// Clearing and attributes.
+int ClearWindow(WindowId id, int attr);
+void ClearCurrent();
+void ClearCurrentAttr(int attr);
+int ClearWindowToEol(WindowId id, int attr);
+void ClearToEol();
+int SetAttrRun(WindowId id, int attr, int n);
+void DrawBox(int top, int left, int bottom, int right, int style, int attr);
+
+// len - 1 blanks and a nul at index len - 1.
+void BlankString(char* buffer, int len);
+// Cuts the trailing blanks of text in place; returns text.
+char* TrimRight(char* text);
+
+}  // namespace screen
