@@ -1,0 +1,12 @@
+// The one shell state of the program.
+#include "app/shell_state.h"
+
+namespace app {
+
+ShellState gShell;
+
+void ResetShellState() {
+  gShell = ShellState{};
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+// The shell state: the file names and titles the program works with, the
+// three fixed windows, the menu-mode flag and the two scratch buffers in
+// which messages and status lines are formatted. One instance, gShell, lives
+// for the whole run; the commands and the response storage read and change it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+// Room of the text buffers, terminating zero included.
+constexpr int kFileNameRoom = 45;  // the room a DOS name had; see below
+constexpr int kTitleRoom = 81;     // 80 characters
+constexpr int kScratchRoom = 133;  // 132 characters
+
+// A window handle of the window table (1-50; 0 or -1 when none).
+using ShellWindowId = int16_t;
+
+struct ShellState {
+  // File names are held whole: paths on this system are often longer than
+  // the 44 characters a DOS name had, and cutting one would open the wrong
+  // file. Wherever a name is shown it is cut to what fits on its line.
+  std::string promptFileName;  // first argument, ".pro" added when it has no extension
+  char promptTitle[kTitleRoom] = {};
+  std::string indexFileName;  // first argument with the extension replaced by ".ndx"
+  std::string formFileName;   // the form file in use (changed by the Form files command)
+  char formTitle[kTitleRoom] = {};
+  char responseTitle[kTitleRoom] = {};  // title of the current set of answers
+
+  ShellWindowId statusWindow = 0;
+  ShellWindowId modeWindow = 0;
+  ShellWindowId mainWindow = 0;
+
+  // 1 while the menu tree is up, 0 during data entry. Starts at 1 so that
+  // the first field entered rewrites the mode line.
+  uint16_t menuMode = 1;
+
+  char messageText[kScratchRoom] = {};  // messages and questions are formatted here
+  char lineBuffer[kScratchRoom] = {};   // one line read from a file or formatted for display
+};
+
+extern ShellState gShell;
+
+// Puts gShell back to its state at program start (for tests).
+void ResetShellState();
+
+}  // namespace app
