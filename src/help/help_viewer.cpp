@@ -1,0 +1,131 @@
+// The help viewer. Words of the message are re-flowed to the window width:
+// "~" ends a line, an empty line ends a paragraph, a backslash keeps the next
+// character in a word, and the at sign ends the message. Full pages wait at
+// "more..."; the end waits at "End..." until Esc.
+#include "help/help_viewer.h"
+
+#include <string>
+
+#include "help/help_index.h"
+#include "screen/keyboard.h"
+#include "screen/window_output.h"
+
+namespace help {
+
+namespace {
+
+constexpr int kPieceLength = 79;  // file lines are read in pieces of this many characters
+
+// Reads a piece of at most 79 characters, up to and including a line feed.
+// False at the end of the file (or when reading fails).
+bool ReadPiece(platform::DosFile& file, std::string& piece) {
+  piece.clear();
+  while (static_cast<int>(piece.size()) < kPieceLength) {
+    int c = file.GetChar();
+    if (c < 0) break;
+    piece += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  return !piece.empty();
+}
+
+bool IsWordStop(char c) {
+  return c == ' ' || c == '~' || c == '\r' || c == '\n' || c == '@';
+}
+
+struct Viewer {
+  int rows = 0;
+  int cols = 0;
+  std::string line;
+  int row = 0;
+  bool finished = false;  // Esc at "more..."
+
+  // Called whenever the row may have reached the last row of the window.
+  void Page() {
+    if (finished || row < rows - 1) return;
+    screen::WriteAt(rows - 1, cols - 9, "more...");
+    if (screen::GetKey() == screen::KeyEscape) {
+      finished = true;
+      return;
+    }
+    screen::ClearCurrent();
+    row = 0;
+  }
+
+  void EndLine(const std::string& next) {
+    screen::WriteAt(row, 1, line.c_str());
+    ++row;
+    line = next;
+    Page();
+  }
+};
+
+}  // namespace
+
+void ShowHelpText(screen::WindowId window) {
+  Viewer v;
+  v.rows = screen::WindowInteriorRows(window);
+  v.cols = screen::WindowInteriorCols(window);
+  if (v.rows < 2 || v.cols < 10) return;
+  platform::DosFile& file = gHelp.text;
+  bool paragraph = false;
+  std::string piece;
+  bool ended = false;
+  while (!ended && !v.finished && ReadPiece(file, piece)) {
+    size_t p = 0;
+    const size_t len = piece.size();
+    while (!v.finished) {
+      std::string word;
+      while (p < len && !IsWordStop(piece[p])) {
+        if (piece[p] == '\\' && p + 1 < len) ++p;
+        word += piece[p++];
+        paragraph = false;
+      }
+      const bool pieceEnded = p >= len;
+      const char stop = pieceEnded ? '\0' : piece[p];
+      if (stop == '@') {
+        ended = true;  // the word running into the at sign is not shown
+        break;
+      }
+      const bool fits = v.line.size() + 1 + word.size() < static_cast<size_t>(v.cols - 2);
+      if (!pieceEnded && fits) {
+        if (!word.empty()) {
+          if (!v.line.empty()) v.line += ' ';
+          v.line += word;
+        }
+        if (stop == '~') {
+          // The word before "~" is shown once, at the end of the line it ends.
+          v.EndLine("");
+          ++p;
+          continue;
+        }
+      } else {
+        v.EndLine(word);
+        if (v.finished) break;
+      }
+      if (pieceEnded) break;
+      if (stop == '\n' || stop == '\r') {
+        if (paragraph) {
+          v.EndLine("");
+          ++v.row;
+          v.Page();
+        } else {
+          paragraph = true;
+        }
+        ++p;
+        if (p >= len) break;  // the next piece
+        continue;
+      }
+      // A blank: skip every blank that follows.
+      while (p < len && piece[p] == ' ') ++p;
+      if (p >= len) break;
+    }
+  }
+  if (v.finished) return;
+  screen::WriteAt(v.row, 1, v.line.c_str());
+  screen::WriteAt(v.rows - 1, v.cols - 8, "End...");
+  while (screen::GetKey() != screen::KeyEscape) {
+  }
+}
+
+}  // namespace help
