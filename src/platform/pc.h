@@ -188,6 +188,8 @@ const std::string& PrinterBytes();
 // written while the screen is active is held and written after the terminal
 // is restored, so it is never drawn over the screen.
 void StdoutWrite(std::string_view text);
+// Every byte given to StdoutWrite since the platform started (for tests).
+const std::string& StdoutBytes();
 
 // Ends the process with `status`: restores the terminal, writes the final
 // snapshot, and exits. Inside an in-process test (see SetExitThrows) it
@@ -206,9 +208,9 @@ enum class Backend { Headless, Terminal };
 
 struct PlatformOptions {
   Backend backend = Backend::Headless;
-  bool mono = false;           // report the monochrome adapter
-  std::string dumpFile;        // snapshots appended here ("" = none)
-  std::string recordFile;      // keys typed on the keyboard written here
+  bool mono = false;       // report the monochrome adapter
+  std::string dumpFile;    // snapshots appended here ("" = none)
+  std::string recordFile;  // keys typed on the keyboard written here
 };
 
 // Starts the chosen backend. Returns false with a reason (the terminal could

@@ -1,0 +1,128 @@
+// The key notation shared by tests, automation and bug reports: a text in
+// which every byte is the key of that character, line ends are ignored, and
+// <Name> tokens stand for the other keys (and <Snap> for a snapshot).
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "platform/keycodes.h"
+#include "platform/pc.h"
+
+namespace platform {
+namespace {
+
+struct NamedKey {
+  const char* name;
+  uint16_t keyCode;
+};
+
+// The first name of a KeyCode is the one KeyNotation writes.
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", 13},   {"Esc", 27},      {"Tab", 9},     {"S-Tab", 271},  {"BS", 8},
+    {"Up", 328},     {"Down", 336},    {"Left", 331},  {"Right", 333},  {"Home", 327},
+    {"End", 335},    {"PgUp", 329},    {"PgDn", 337},  {"Ins", 338},    {"Del", 339},
+    {"F1", 315},     {"F2", 316},      {"F3", 317},    {"F4", 318},     {"F5", 319},
+    {"F6", 320},     {"F7", 321},      {"F8", 322},    {"F9", 323},     {"F10", 324},
+    {"C-Left", 371}, {"C-Right", 372}, {"C-End", 373}, {"C-PgDn", 374}, {"C-Home", 375},
+    {"C-PgUp", 388}, {"C-Enter", 10},  {"lt", '<'},
+};
+
+bool EqualsNoCase(std::string_view a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+// The item a token (the text between < and >) stands for; false if none.
+bool ParseToken(std::string_view token, ScriptItem& item, std::string& why) {
+  item = ScriptItem{};
+  if (EqualsNoCase(token, "Snap")) {
+    item.kind = ScriptItem::Snap;
+    return true;
+  }
+  for (const NamedKey& k : kNamedKeys)
+    if (EqualsNoCase(token, k.name)) {
+      item.keyCode = k.keyCode;
+      return true;
+    }
+  if (token.size() == 3 && token[1] == '-' && std::isalpha(static_cast<unsigned char>(token[2]))) {
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(token[2])));
+    const char mod = static_cast<char>(std::toupper(static_cast<unsigned char>(token[0])));
+    if (mod == 'A') {
+      item.keyCode = static_cast<uint16_t>(256 + AltLetterScan(letter));
+      return true;
+    }
+    if (mod == 'C') {
+      item.keyCode = static_cast<uint16_t>(letter - 'a' + 1);
+      return true;
+    }
+  }
+  if (!token.empty() && token.size() <= 5 &&
+      token.find_first_not_of("0123456789") == std::string_view::npos) {
+    const int n = std::stoi(std::string(token));
+    if (n < 1 || n > 511) {
+      why = "key code " + std::string(token) + " is not between 1 and 511";
+      return false;
+    }
+    item.keyCode = static_cast<uint16_t>(n);
+    return true;
+  }
+  why = "unknown key name <" + std::string(token) + ">";
+  return false;
+}
+
+}  // namespace
+
+bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, std::string& error) {
+  items.clear();
+  error.clear();
+  int line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      lineStart = i + 1;
+      continue;
+    }
+    if (c == '\r') continue;
+    if (c != '<') {
+      items.push_back(ScriptItem{ScriptItem::Key, static_cast<uint8_t>(c)});
+      continue;
+    }
+    const std::string where =
+        "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1) + ": ";
+    const size_t close = text.find_first_of(">\r\n", i + 1);
+    if (close == std::string_view::npos || text[close] != '>') {
+      error = where + "'<' without '>' on its line (write <lt> for the character <)";
+      items.clear();
+      return false;
+    }
+    ScriptItem item;
+    std::string why;
+    if (!ParseToken(text.substr(i + 1, close - i - 1), item, why)) {
+      error = where + why;
+      items.clear();
+      return false;
+    }
+    items.push_back(item);
+    i = close;
+  }
+  return true;
+}
+
+std::string KeyNotation(uint16_t keyCode) {
+  for (const NamedKey& k : kNamedKeys)
+    if (k.keyCode == keyCode) return std::string("<") + k.name + ">";
+  if (keyCode >= 1 && keyCode <= 26) return std::string("<C-") + char('a' + keyCode - 1) + ">";
+  if (keyCode >= 32 && keyCode <= 126) return std::string(1, static_cast<char>(keyCode));
+  if (keyCode > 256 && keyCode < 512)
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+      if (256 + AltLetterScan(letter) == keyCode) return std::string("<A-") + letter + ">";
+  return "<" + std::to_string(keyCode) + ">";
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+// The one record of the emulated PC's state, shared by the files of this
+// folder and reset by StartPlatform. Nothing outside src/platform/ sees it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/pc.h"
+
+namespace platform::detail {
+
+struct PrinterJob {
+  bool open = false;
+  std::FILE* file = nullptr;     // a file destination
+  int pipeFd = -1;               // a command destination: its stdin
+  pid_t pid = -1;                // ... the shell running it
+  std::FILE* capture = nullptr;  // ... its stdout and stderr
+  std::string writeError;        // first write failure of the job
+};
+
+struct PlatformState {
+  PlatformOptions options;
+  bool started = false;
+  bool finished = false;  // final snapshot written, terminal restored
+
+  uint8_t colorVideo[kVideoBytes] = {};
+  uint8_t monoVideo[kVideoBytes] = {};
+  uint8_t statusColor = 0;  // last value read from 0x3DA
+  uint8_t statusMono = 0;   // ... and from 0x3BA
+  int cursorRow = 0;
+  int cursorCol = 0;
+
+  std::vector<ScriptItem> script;
+  size_t scriptPos = 0;
+  int beeps = 0;
+
+  bool clockFixed = false;
+  DosDate fixedDate;
+  DosTime fixedTime;
+
+  std::string printerBytes;
+  PrinterJob printerJob;
+
+  std::string stdoutBytes;  // everything StdoutWrite was given
+  std::string heldStdout;   // written while the terminal showed the screen
+
+  int dumpFd = -1;
+  std::FILE* record = nullptr;
+  int recordColumn = 0;  // to break long lines of the record file
+
+  bool terminal = false;  // the terminal backend is active
+};
+
+PlatformState& State();
+// Settings that outlive a restart of the platform.
+struct Settings {
+  bool exitThrows = false;
+  std::string printerDestination;
+};
+Settings& GlobalSettings();
+
+// The segment the display shows.
+inline uint8_t* DisplayedVideo() {
+  PlatformState& s = State();
+  return s.options.mono ? s.monoVideo : s.colorVideo;
+}
+
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t c);
+
+// Printer: ends any job left open (at stop and restart).
+void AbortPrinterJob();
+
+// The terminal backend (terminal_*.cpp, signals.cpp).
+bool TerminalStart(bool& colour, std::string& error);
+void TerminalStop();
+void TerminalPresent();
+// Waits up to timeoutMs (-1: forever) for a decoded keystroke; true when one
+// is queued.
+bool TerminalWaitKey(int timeoutMs);
+Keystroke TerminalTakeKey();
+void TerminalBell();
+
+}  // namespace platform::detail

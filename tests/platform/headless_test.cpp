@@ -1,0 +1,165 @@
+// The headless PC: video memory and the BIOS services seen through their
+// effects, scripted keys, beeps, exit and the clock.
+#include <gtest/gtest.h>
+
+#include "platform/pc.h"
+#include "support/headless.h"
+
+namespace {
+
+using namespace platform;
+
+void PutCell(int row, int col, uint8_t ch, uint8_t attr, uint16_t seg = kColorSegment) {
+  uint8_t* v = VideoMemory(seg);
+  v[(row * 80 + col) * 2] = ch;
+  v[(row * 80 + col) * 2 + 1] = attr;
+}
+
+TEST(HeadlessVideo, AdapterFollowsMonoOption) {
+  test::StartHeadless();
+  EXPECT_EQ(BiosEquipmentWord() & 0x30, 0x20);
+  EXPECT_EQ(BiosDataByte(0x87), 0);
+  EXPECT_EQ(VideoMemory(0xA000), nullptr);
+  PutCell(0, 0, 'C', 0x1F);
+  PutCell(0, 0, 'M', 0x07, kMonoSegment);
+  EXPECT_EQ(ScreenChar(0, 0), 'C');
+  EXPECT_EQ(ScreenAttr(0, 0), 0x1F);
+
+  test::StartHeadless(true);
+  EXPECT_EQ(BiosEquipmentWord() & 0x30, 0x30);
+  EXPECT_EQ(ScreenChar(0, 0), 0) << "restart zeroes video memory";
+  PutCell(0, 0, 'M', 0x07, kMonoSegment);
+  EXPECT_EQ(ScreenChar(0, 0), 'M');
+}
+
+TEST(HeadlessVideo, StatusPortsAlternateBitZero) {
+  test::StartHeadless();
+  for (uint16_t port : {uint16_t{0x3DA}, uint16_t{0x3BA}}) {
+    const int first = InPort(port) & 1;
+    EXPECT_NE(InPort(port) & 1, first);
+    EXPECT_EQ(InPort(port) & 1, first);
+  }
+  EXPECT_EQ(InPort(0x60), 0xFF);
+}
+
+TEST(HeadlessVideo, CursorHidesOffScreen) {
+  test::StartHeadless();
+  int row = -1, col = -1;
+  BiosSetCursor(24, 79);
+  BiosGetCursor(row, col);
+  EXPECT_EQ(row, 24);
+  EXPECT_EQ(col, 79);
+  BiosSetCursor(25, 81);
+  EXPECT_NE(Snapshot().find("cursor hidden\n"), std::string::npos);
+  BiosSetCursor(3, 80);
+  BiosGetCursor(row, col);
+  EXPECT_EQ(row, 25);
+  EXPECT_EQ(col, 81);
+}
+
+TEST(HeadlessVideo, ScrollUpMovesAndClearsInsideTheRectangle) {
+  test::StartHeadless();
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) PutCell(r, c, static_cast<uint8_t>('A' + r), 0x07);
+  BiosScrollUp(2, 10, 5, 12, 1, 0x1E);
+  EXPECT_EQ(ScreenChar(2, 10), 'D');
+  EXPECT_EQ(ScreenChar(4, 12), 'F');
+  EXPECT_EQ(ScreenChar(5, 11), ' ');
+  EXPECT_EQ(ScreenAttr(5, 11), 0x1E);
+  EXPECT_EQ(ScreenChar(2, 9), 'C') << "left of the rectangle untouched";
+  EXPECT_EQ(ScreenChar(2, 13), 'C') << "right of the rectangle untouched";
+  EXPECT_EQ(ScreenChar(6, 11), 'G') << "below the rectangle untouched";
+
+  // lines = 0 clears; column 80 and row 30 are clipped to the screen.
+  BiosScrollUp(20, 40, 30, 80, 0, 0x70);
+  EXPECT_EQ(ScreenChar(24, 79), ' ');
+  EXPECT_EQ(ScreenAttr(20, 40), 0x70);
+  EXPECT_EQ(ScreenChar(20, 39), 'U');
+  EXPECT_EQ(ScreenChar(19, 79), 'T');
+}
+
+TEST(HeadlessVideo, RowTextShowsCp437Glyphs) {
+  test::StartHeadless();
+  PutCell(1, 0, 0xC9, 0x07);
+  PutCell(1, 1, 0xCD, 0x07);
+  PutCell(1, 2, 0x01, 0x07);
+  PutCell(1, 3, 0xAF, 0x07);
+  PutCell(1, 4, 'x', 0x07);
+  PutCell(1, 6, 0xFF, 0x07);
+  const std::string row = test::RowText(1);
+  EXPECT_EQ(row.rfind("╔═☺»x \u00a0", 0), 0u) << row;
+  EXPECT_EQ(test::RowTrimmed(1), "╔═☺»x \u00a0");
+  EXPECT_EQ(test::RowTrimmed(2), "") << "zero cells read as blanks";
+}
+
+TEST(HeadlessKeyboard, ScriptKeysThenExitThree) {
+  test::StartHeadless();
+  test::Keys("a<F1><A-x><Enter>");
+  EXPECT_TRUE(BiosKeyWaiting());
+  Keystroke k = BiosReadKey();
+  EXPECT_EQ(k.ch, 'a');
+  EXPECT_EQ(k.scan, 0x1E);
+  k = BiosReadKey();
+  EXPECT_EQ(k.ch, 0);
+  EXPECT_EQ(k.scan, 0x3B);
+  k = BiosReadKey();
+  EXPECT_EQ(k.ch, 0);
+  EXPECT_EQ(k.scan, 0x2D);
+  EXPECT_TRUE(WaitForKeystroke(1000));
+  k = BiosReadKey();
+  EXPECT_EQ(k.ch, 13);
+  EXPECT_EQ(k.scan, 0x1C);
+  EXPECT_FALSE(BiosKeyWaiting()) << "a poll with the script used up answers no key";
+  try {
+    BiosReadKey();
+    FAIL() << "read past the script returned";
+  } catch (const ExitRequest& e) {
+    EXPECT_EQ(e.status, 3);
+  }
+  test::StartHeadless();
+  try {
+    WaitForKeystroke(10);
+    FAIL() << "a wait past the script returned";
+  } catch (const ExitRequest& e) {
+    EXPECT_EQ(e.status, 3);
+  }
+}
+
+TEST(HeadlessKeyboard, BeepsAreCounted) {
+  test::StartHeadless();
+  SpeakerTone(100, 100);
+  SpeakerTone(100, 100);
+  EXPECT_EQ(BeepCount(), 2);
+  EXPECT_NE(Snapshot().find("\nbeeps 2\n"), std::string::npos);
+  test::StartHeadless();
+  EXPECT_EQ(BeepCount(), 0);
+}
+
+TEST(HeadlessExit, ThrowsWithStatusAndKeepsStdout) {
+  test::StartHeadless();
+  StdoutWrite("hello\n");
+  EXPECT_EQ(StdoutBytes(), "hello\n");
+  try {
+    ProcessExit(1);
+  } catch (const ExitRequest& e) {
+    EXPECT_EQ(e.status, 1);
+    return;
+  }
+  FAIL() << "ProcessExit did not throw";
+}
+
+TEST(HeadlessClock, FixedClockAnswersItsValuesAndRestartFreesIt) {
+  test::StartHeadless();
+  SetFixedClock({2003, 2, 1}, {7, 4, 9, 50});
+  EXPECT_EQ(DosGetDate().year, 2003);
+  EXPECT_EQ(DosGetDate().day, 1);
+  EXPECT_EQ(DosGetTime().hundredths, 50);
+  test::StartHeadless();
+  const DosDate d = DosGetDate();
+  const DosTime t = DosGetTime();
+  EXPECT_GE(d.year, 2024);
+  EXPECT_TRUE(d.month >= 1 && d.month <= 12);
+  EXPECT_TRUE(t.hundredths >= 0 && t.hundredths <= 99);
+}
+
+}  // namespace

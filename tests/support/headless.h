@@ -1,0 +1,58 @@
+// Test helpers: a fresh headless PC for each test, and the screen read back.
+//
+//   TEST(Window, Opens) {
+//     test::StartHeadless();
+//     ...
+//     EXPECT_EQ(test::RowTrimmed(0), "File  Edit");
+//     EXPECT_EQ(test::CellAttr(0, 0), 0x70);
+//   }
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/pc.h"
+
+namespace test {
+
+// Starts the headless backend with zeroed video memory, no keys, no beeps,
+// the in-memory printer and an exit that throws platform::ExitRequest.
+inline void StartHeadless(bool mono = false) {
+  platform::PlatformOptions options;
+  options.backend = platform::Backend::Headless;
+  options.mono = mono;
+  std::string error;
+  ASSERT_TRUE(platform::StartPlatform(options, error)) << error;
+  platform::SetExitThrows(true);
+  platform::SetPrinterDestination("");
+}
+
+// Parses `notation` and makes it the key script; fails the test if malformed.
+inline void Keys(std::string_view notation) {
+  std::vector<platform::ScriptItem> items;
+  std::string error;
+  ASSERT_TRUE(platform::ParseKeyScript(notation, items, error)) << error;
+  platform::SetKeyScript(std::move(items));
+}
+
+// The displayed row, 80 cells as UTF-8.
+inline std::string RowText(int row) {
+  return platform::ScreenRowText(row);
+}
+
+// The displayed row without its trailing blanks.
+inline std::string RowTrimmed(int row) {
+  std::string text = platform::ScreenRowText(row);
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+inline uint8_t CellAttr(int row, int col) {
+  return platform::ScreenAttr(row, col);
+}
+inline uint8_t CellChar(int row, int col) {
+  return platform::ScreenChar(row, col);
+}
+
+}  // namespace test
