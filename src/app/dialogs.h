@@ -40,4 +40,7 @@ bool AskDefaultNo(const char* question);
 // The loaders' messages reach the user this way.
 void ShowErrorNotice();
 
+// Forgets every open dialog (for tests).
+void ResetDialogs();
+
 }  // namespace app

@@ -1,0 +1,131 @@
+// The dialog window and the questions and notices asked in it.
+#include "app/dialogs.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/shell_state.h"
+#include "entry/edit_loop.h"
+#include "entry/picture.h"
+#include "screen/keyboard.h"
+#include "screen/window_output.h"
+#include "screen/window_table.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kDialogTop = 1;
+constexpr int kDialogLeft = 1;
+constexpr int kDialogBottom = 2;
+constexpr int kDialogRight = 78;
+constexpr uint16_t kDialogFlags = screen::WIN_VISIBLE | screen::WIN_CURSOR;  // 12
+// Texts start at column 1 of the 78-column window.
+constexpr size_t kDialogTextRoom = kDialogRight - kDialogLeft + 1 - 1;
+
+// Dialogs may nest: a loader's error notice can come up while a command's
+// question is open. Each OpenDialog pushes the window it got (or -1).
+struct DialogState {
+  std::vector<screen::WindowId> open;
+};
+DialogState gDialogs;
+
+bool DialogOpen() {
+  return !gDialogs.open.empty() && gDialogs.open.back() > 0;
+}
+
+// A message longer than its line keeps its start and its end, which between
+// them say what happened and to what, with "..." in place of the middle.
+std::string FitLine(const char* text) {
+  std::string line(text);
+  if (line.size() <= kDialogTextRoom) return line;
+  size_t tail = (kDialogTextRoom - 3) / 2;
+  size_t head = kDialogTextRoom - 3 - tail;
+  return line.substr(0, head) + "..." + line.substr(line.size() - tail);
+}
+
+// Shows "question (Y/N) D" and returns the key read on the default letter.
+screen::KeyCode AskYesNo(const char* question, const char* suffix) {
+  constexpr size_t kSuffixLength = 8;  // " (Y/N) Y"
+  std::string copy(question);          // the question may live in lineBuffer itself
+  std::snprintf(gShell.lineBuffer, sizeof gShell.lineBuffer, "%.*s",
+                static_cast<int>(kScratchRoom - 1 - kSuffixLength), copy.c_str());
+  screen::TrimRight(gShell.lineBuffer);
+  std::strcat(gShell.lineBuffer, suffix);
+  std::string shown = FitLine(gShell.lineBuffer);
+  screen::ClearCurrent();
+  screen::WriteAt(0, 1, shown.c_str());
+  screen::SetCursor(0, static_cast<int>(shown.size()));
+  return screen::GetKey();
+}
+
+}  // namespace
+
+int OpenDialog() {
+  screen::WindowId id = screen::OpenWindow(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight,
+                                           nullptr, kDialogFlags, 0, 0);
+  gDialogs.open.push_back(id);
+  return id;
+}
+
+void CloseDialog() {
+  if (gDialogs.open.empty()) return;
+  screen::WindowId id = gDialogs.open.back();
+  gDialogs.open.pop_back();
+  if (id > 0) screen::CloseWindow(id);
+}
+
+uint16_t AskText(const char* question, char* text, const char* picture) {
+  size_t n = std::strlen(picture);
+  std::memset(text, ' ', n);
+  text[n] = '\0';
+  return AskTextPrefilled(question, text, picture);
+}
+
+uint16_t AskTextPrefilled(const char* question, char* text, const char* picture) {
+  if (!DialogOpen()) return kDialogEsc;
+  screen::ClearCurrent();
+  screen::WriteAt(0, 1, question);
+  int key = entry::ReadValue(text, picture);
+  if (key < 0 || entry::FieldHasData(text, picture) == 0) return kDialogEsc;
+  return static_cast<uint16_t>(key);
+}
+
+void ShowNotice(const char* message) {
+  if (!DialogOpen()) {
+    screen::Beep();
+    return;
+  }
+  screen::ClearCurrent();
+  screen::Beep();
+  screen::WriteAt(0, 1, FitLine(message).c_str());
+  screen::WriteAt(1, 1, "Press any key to continue ");
+  screen::GetKey();
+}
+
+bool AskDefaultYes(const char* question) {
+  if (!DialogOpen()) return false;
+  screen::KeyCode key = AskYesNo(question, " (Y/N) Y");
+  return !(key < 128 && std::toupper(key) == 'N');
+}
+
+bool AskDefaultNo(const char* question) {
+  if (!DialogOpen()) return false;
+  screen::KeyCode key = AskYesNo(question, " (Y/N) N");
+  return key < 128 && std::toupper(key) == 'Y';
+}
+
+void ShowErrorNotice() {
+  OpenDialog();
+  ShowNotice(gShell.messageText);
+  CloseDialog();
+}
+
+void ResetDialogs() {
+  gDialogs = DialogState{};
+}
+
+}  // namespace app

@@ -1,0 +1,136 @@
+// Start-up and the program's exits.
+#include "app/program.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/data_entry_screen.h"
+#include "app/dialogs.h"
+#include "app/file_names.h"
+#include "app/main_menu.h"
+#include "app/shell_state.h"
+#include "app/shell_windows.h"
+#include "forms/form_loader.h"
+#include "forms/form_template.h"
+#include "help/help_index.h"
+#include "platform/pc.h"
+#include "prompts/prompt_loader.h"
+#include "prompts/prompt_record.h"
+#include "screen/keyboard.h"
+#include "screen/window_table.h"
+
+#ifndef VORN_VERSION
+#define VORN_VERSION "0"
+#endif
+
+namespace app {
+
+namespace {
+
+constexpr int kUsageStatus = 1;
+constexpr int kLoadFailureStatus = 1;
+
+void WriteError(const std::string& error) {
+  std::string text = "vornforms: " + error + "\n" + UsageLine();
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+// A load failure at start-up: the loader's message in the dialog, a key,
+// and the end of the program.
+[[noreturn]] void FailLoad(const std::string& message) {
+  std::snprintf(gShell.messageText, sizeof gShell.messageText, "%s", message.c_str());
+  ShowErrorNotice();
+  platform::ProcessExit(kLoadFailureStatus);
+}
+
+void CopyTitle(char* dest, const char* title) {
+  std::snprintf(dest, kTitleRoom, "%s", title);
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  CommandLine line;
+  std::string error;
+  if (!ParseCommandLine(argc, argv, line, error)) {
+    WriteError(error);
+    return kUsageStatus;
+  }
+  if (line.help) {
+    platform::StdoutWrite(HelpText());
+    return 0;
+  }
+  if (line.version) {
+    platform::StdoutWrite("vornforms " VORN_VERSION "\n");
+    return 0;
+  }
+  if (line.positional.empty()) {
+    platform::StdoutWrite("You must specify the name of the Prompt file to be loaded.\n");
+    return kUsageStatus;
+  }
+
+  // 1. File names.
+  DeriveFileNames(line.positional[0].c_str(),
+                  line.positional.size() > 1 ? line.positional[1].c_str() : nullptr);
+  // 2. One line end, so that the shell's prompt line is not overwritten.
+  platform::StdoutWrite("\n");
+
+  // 3. The screen, on a cleared display.
+  platform::PlatformOptions options;
+  options.backend = line.headless ? platform::Backend::Headless : platform::Backend::Terminal;
+  options.mono = line.mono;
+  options.dumpFile = line.dumpFile;
+  options.recordFile = line.recordFile;
+  if (!platform::StartPlatform(options, error)) {
+    WriteError(error);
+    return kUsageStatus;
+  }
+  if (line.printerGiven) platform::SetPrinterDestination(line.printer);
+  if (!line.keys.empty()) platform::SetKeyScript(std::move(line.keys));
+  screen::InitScreen(0);
+
+  // 4, 5. The prompt file, then the form file with its control file.
+  std::string message;
+  if (!prompts::LoadPromptFile(gShell.promptFileName.c_str(), message)) FailLoad(message);
+  CopyTitle(gShell.promptTitle, prompts::gPrompts.promptTitle);
+  if (!forms::LoadFormFile(gShell.formFileName, message)) FailLoad(message);
+  CopyTitle(gShell.formTitle, forms::gForms.title);
+
+  // 6, 7. The fixed windows and the data-entry hooks.
+  OpenShellWindows();
+  InstallDataEntryHooks();
+
+  // 8. The menu tree and its hooks.
+  BuildMenuTree();
+
+  // 9, 10. Help. Missing help files do not stop the program; asking for
+  // help reports them.
+  help::OpenHelpFiles(help::LocateHelpFile("VRNHELP.HLP", argv[0]),
+                      help::LocateHelpFile("VRNHELP.NDX", argv[0]));
+  InstallHelpHook();
+  screen::SetHelpTopic("general help");
+
+  // 11, 12. The data-entry screen and its run, which the Quit command ends.
+  LayoutDataEntryScreen();
+  RunDataEntry();
+
+  // 13.
+  screen::ShutdownScreen(1);
+  platform::ProcessExit(0);
+}
+
+void ExitWithMessage(const char* text) {
+  screen::ShutdownScreen(1);
+  platform::StdoutWrite(text);
+  platform::StdoutWrite("\n");
+  platform::ProcessExit(1);
+}
+
+void AbortWithText(const char* text) {
+  platform::StdoutWrite(text);
+  platform::ProcessExit(2);
+}
+
+}  // namespace app

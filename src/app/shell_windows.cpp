@@ -1,0 +1,63 @@
+// The fixed windows and the status lines.
+#include "app/shell_windows.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/file_names.h"
+#include "app/shell_state.h"
+#include "prompts/prompt_record.h"
+#include "screen/video.h"
+#include "screen/window_output.h"
+#include "screen/window_table.h"
+
+namespace app {
+
+const char kBanner[] = "VORN Forms - press / for the menu, F1 for help";
+
+namespace {
+
+constexpr uint16_t kMainFlags = screen::WIN_BORDER | screen::WIN_VISIBLE | screen::WIN_CURSOR;
+constexpr uint16_t kStatusFlags = screen::WIN_BORDER | screen::WIN_VISIBLE;
+constexpr uint16_t kModeFlags = screen::WIN_VISIBLE;
+constexpr int kStatusColumns = 78;  // interior of the bordered 80-column window
+// However long its title, a line keeps this much room for the file's name.
+constexpr size_t kLeastNameRoom = 20;
+
+}  // namespace
+
+void OpenShellWindows() {
+  gShell.statusWindow = screen::OpenWindow(19, 0, 23, 79, "Status Window", kStatusFlags, 0, 0);
+  if (gShell.statusWindow == -1) screen::FatalError("Unable to open status window");
+  gShell.modeWindow = screen::OpenWindow(24, 0, 24, 79, nullptr, kModeFlags, 0, 0);
+  if (gShell.modeWindow == -1) screen::FatalError("Unable to open mode window");
+  // One buffer row per prompt: the window keeps the current field's row in
+  // view when there are more prompts than rows.
+  gShell.mainWindow =
+      screen::OpenWindow(0, 0, 18, 79, kBanner, kMainFlags, prompts::gPrompts.promptsOnScreen, 0);
+  if (gShell.mainWindow == -1) screen::FatalError("Unable to open main window");
+  screen::SetMessageWindow(gShell.statusWindow);
+  screen::SetMessagePosition(2, 3);
+  screen::SelectWindow(gShell.mainWindow);
+}
+
+void WriteFileLine(int row, const char* label, const std::string& name, const char* title) {
+  size_t fixed = std::strlen(label) + 2 + std::strlen(title);
+  size_t room = fixed < kStatusColumns ? kStatusColumns - fixed : 0;
+  std::string shown = ShownName(name, std::max(room, kLeastNameRoom));
+  std::snprintf(gShell.lineBuffer, sizeof gShell.lineBuffer, "%s%s  %s", label, shown.c_str(),
+                title);
+  // Blanks to the end of the row replace whatever a longer line left.
+  size_t n = std::strlen(gShell.lineBuffer);
+  if (n < kStatusColumns) std::memset(gShell.lineBuffer + n, ' ', kStatusColumns - n);
+  gShell.lineBuffer[kStatusColumns] = '\0';
+  screen::WindowWriteText(gShell.statusWindow, row, 0, gShell.lineBuffer);
+}
+
+void ShowFileStatus() {
+  WriteFileLine(0, "Prompt File: ", gShell.promptFileName, gShell.promptTitle);
+  WriteFileLine(1, "Form File: ", gShell.formFileName, gShell.formTitle);
+}
+
+}  // namespace app
