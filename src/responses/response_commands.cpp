@@ -1,0 +1,183 @@
+// Save, Retrieve, Delete and Clear (see response_commands.h). The index is
+// loaded at the start of each command and released before it returns.
+//
+// A write that fails never reports success: the user is told which file
+// could not be written and why, the old files stay as they were, and the
+// command returns cancel.
+#include "responses/response_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "app/shell_state.h"
+#include "entry/get_field.h"
+#include "platform/pc.h"
+#include "responses/ask_file_name.h"
+#include "responses/pick_list.h"
+#include "responses/response_fields.h"
+#include "responses/response_file.h"
+#include "responses/response_index.h"
+#include "screen/keyboard.h"
+
+namespace responses {
+
+namespace {
+
+constexpr const char* kNoResponseFiles = "There are no  Response Files for the current Prompt File";
+constexpr const char* kTitlePicture = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+
+void Notify(const std::string& text) {
+  std::snprintf(app::gShell.messageText, app::kScratchRoom, "%s", text.c_str());
+  app::ShowErrorNotice();
+}
+
+void NotifyCannot(const char* what, const std::string& name, const std::string& reason) {
+  Notify(std::string("Unable to ") + what + " " + name + ": " + reason);
+}
+
+// Loads the index for Retrieve and Delete; false (after telling the user
+// why) when there is nothing to choose from.
+bool LoadIndexToChoose() {
+  std::string reason;
+  if (LoadIndex(app::gShell.indexFileName, &reason) > 0) return true;
+  if (!reason.empty()) {
+    NotifyCannot("read", app::gShell.indexFileName, reason);
+  } else {
+    app::OpenDialog();
+    app::ShowNotice(kNoResponseFiles);
+    app::CloseDialog();
+  }
+  ReleaseIndex();
+  return false;
+}
+
+// Puts the index file back as it was before a save whose response file
+// could not be written.
+void RestoreIndex(const std::vector<IndexEntry>& before, bool existed) {
+  if (!existed) {
+    std::string ignored;
+    platform::DosDeleteFile(app::gShell.indexFileName, ignored);
+    return;
+  }
+  gIndex.entries = before;
+  std::string ignored;
+  WriteIndex(app::gShell.indexFileName, ignored);
+}
+
+}  // namespace
+
+uint16_t SaveResponsesCommand() {
+  char name[kAskedNameRoom] = {};
+  if (!AskNewFileName("Enter the name of the file in which to store responses ", name)) {
+    return kResultCancel;
+  }
+  const std::string& indexName = app::gShell.indexFileName;
+  std::string reason;
+  LoadIndex(indexName, &reason);
+  if (gIndex.incomplete) {
+    // Writing it back now would lose the records that were not read.
+    ReleaseIndex();
+    NotifyCannot("read", indexName, reason);
+    return kResultCancel;
+  }
+
+  app::OpenDialog();
+  FindIndexTitle(app::gShell.responseTitle, name);
+  screen::KeyCode key = app::AskTextPrefilled("Enter a title for these responses ",
+                                              app::gShell.responseTitle, kTitlePicture);
+  app::CloseDialog();
+  if (key == screen::kKeyEsc) {
+    ReleaseIndex();
+    return kResultCancel;
+  }
+
+  const std::vector<IndexEntry> before = gIndex.entries;
+  const bool indexExisted = platform::DosFileExists(indexName);
+  if (AddIndexEntry(name, app::gShell.responseTitle) != 0) {
+    ReleaseIndex();
+    return kResultCancel;
+  }
+  if (WriteIndex(indexName, reason) != 0) {
+    ReleaseIndex();
+    NotifyCannot("write", indexName, reason);
+    return kResultCancel;
+  }
+  if (!WriteResponseFile(name, app::gShell.responseTitle, reason)) {
+    RestoreIndex(before, indexExisted);
+    ReleaseIndex();
+    NotifyCannot("write", name, reason);
+    return kResultCancel;
+  }
+  ReleaseIndex();
+  return kResultSaved;
+}
+
+uint16_t RetrieveResponsesCommand() {
+  if (!LoadIndexToChoose()) return kResultCancel;
+  char name[kIndexNameRoom] = {};
+  if (!PickResponseFile(name)) {
+    ReleaseIndex();
+    return kResultCancel;
+  }
+  ReleaseIndex();
+
+  std::string problem;
+  if (!ReadResponseFile(name, /*toScreen=*/true, &problem) && !problem.empty()) {
+    // Removed or made unreadable since the index was loaded.
+    Notify(problem);
+    return kResultCancel;
+  }
+  if (entry::GetList* list = entry::CurrentGetList()) list->current = list->first;
+  screen::PushKey(screen::kKeyAltX);
+  return kResultDone;
+}
+
+uint16_t DeleteResponsesCommand() {
+  if (!LoadIndexToChoose()) return kResultCancel;
+  char name[kIndexNameRoom] = {};
+  if (!PickResponseFile(name)) {
+    ReleaseIndex();
+    return kResultCancel;
+  }
+  ReleaseIndex();
+
+  std::snprintf(app::gShell.messageText, app::kScratchRoom, "Okay to delete %s? ", name);
+  app::OpenDialog();
+  bool yes = app::AskDefaultNo(app::gShell.messageText);
+  app::CloseDialog();
+  if (!yes) return kResultCancel;
+
+  // The index keeps the entry; LoadIndex passes over it from now on.
+  std::string reason;
+  if (!DeleteFile(name, &reason)) {
+    NotifyCannot("delete", name, reason);
+    return kResultCancel;
+  }
+  return kResultDone;
+}
+
+uint16_t ClearResponsesCommand() {
+  app::OpenDialog();
+  if (!app::AskDefaultNo("Erase the current responses? ")) {
+    app::CloseDialog();
+    return kResultCancel;
+  }
+  entry::GetList* list = entry::CurrentGetList();
+  for (entry::GetField* f = list ? list->first : nullptr; f; f = f->next) {
+    if (!f->buffer) continue;
+    size_t width = f->effectivePicture ? std::strlen(f->effectivePicture) : f->bufferLength;
+    if (width > f->bufferLength) width = f->bufferLength;
+    size_t old = std::strlen(f->buffer);
+    std::memset(f->buffer, ' ', width);
+    if (old <= width) f->buffer[width] = '\0';
+    entry::ShowField(f, f->window, f->normalAttribute, 0);
+  }
+  if (list) list->current = list->first;
+  app::CloseDialog();
+  return kResultDone;
+}
+
+}  // namespace responses

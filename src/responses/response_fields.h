@@ -1,0 +1,26 @@
+// Moving a set of answers between a response file and the data-entry fields
+// of the current GetList: one line per field, in creation order (the screen
+// order of the prompts), each as its edit buffer shows it.
+#pragma once
+
+#include <string>
+
+namespace responses {
+
+// Writes `title` and every field's edit buffer to the file `name`, replacing
+// it as a whole. False with the reason in `error` when it could not be
+// written; the old file is then left as it was.
+bool WriteResponseFile(const std::string& name, const char* title, std::string& error);
+
+// Reads the file into the fields: toScreen, into each field's edit buffer,
+// redrawn; otherwise into each field's variable (the prompt's textValue),
+// nothing drawn. Each line is cut or padded to the field's picture length.
+// Fields without a line keep their text; extra lines are not read. The title
+// line goes to gShell.responseTitle.
+//
+// False when nothing was read. A file that is empty or whose title line has
+// no line end is passed over quietly (`message` empty); one that cannot be
+// opened puts a text naming it and the reason into `message`.
+bool ReadResponseFile(const std::string& name, bool toScreen, std::string* message = nullptr);
+
+}  // namespace responses

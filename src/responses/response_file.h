@@ -1,0 +1,39 @@
+// Response files on disk: a title line and one line per data-entry field,
+// plain DOS text. This half knows only lines; response_fields.h moves them
+// between the file and the fields. Nothing here touches the screen.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace responses {
+
+constexpr int kTitleLineRoom = 81;  // a title line is read 80 characters at a time
+constexpr int kLineRoom = 133;      // any other line 132 characters at a time
+
+// True when the file can be opened for reading.
+bool FileExists(const std::string& name);
+// Deletes the file. False with the reason in `error` (if given) when it
+// could not be deleted.
+bool DeleteFile(const std::string& name, std::string* error = nullptr);
+
+// Creates or replaces the file with the title and the lines, each followed
+// by a line end. Written beside the old file and renamed over it, so a
+// failure leaves the old file as it was. Returns false with the reason.
+bool WriteResponseLines(const std::string& name, const std::string& title,
+                        const std::vector<std::string>& lines, std::string& error);
+
+enum class ResponseRead {
+  Read,        // the title and up to maxLines lines were read
+  NoLines,     // the file is empty or its title line has no line end
+  CannotOpen,  // the file could not be opened; `error` holds the reason
+};
+
+// Reads the title line (at most 80 characters) and then at most `maxLines`
+// lines of at most 132 characters each; a longer line arrives in pieces,
+// each piece counting as a line.
+ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::string& title,
+                               std::vector<std::string>& lines, std::string& error);
+
+}  // namespace responses

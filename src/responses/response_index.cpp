@@ -1,0 +1,191 @@
+// Loading, changing and writing the response index (see response_index.h).
+#include "responses/response_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/pc.h"
+#include "responses/response_file.h"
+#include "screen/video.h"
+
+namespace responses {
+
+ResponseIndex gIndex;
+
+namespace {
+
+constexpr const char* kNoMemoryText = "couldn't allocate an index entry\n";
+
+char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameNameIgnoringCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    if (AsciiUpper(*a) != AsciiUpper(*b)) return false;
+    if (*a == '\0') return true;
+  }
+}
+
+// A record read from a file may lack its terminators; the last byte of each
+// field is made a zero so that no field runs into the next one.
+void TerminateFields(IndexEntry& e) {
+  e.fileName[kIndexNameRoom - 1] = '\0';
+  e.date[kIndexDateRoom - 1] = '\0';
+  e.time[kIndexTimeRoom - 1] = '\0';
+  e.title[kIndexTitleRoom - 1] = '\0';
+}
+
+// Copies text into a field, cut to fit; the rest of the field is zeros so
+// that the bytes written for an entry never depend on what was there before.
+void SetField(char* field, size_t room, const char* text) {
+  std::memset(field, 0, room);
+  std::strncpy(field, text, room - 1);
+}
+
+IndexEntry* FindEntry(const char* name) {
+  for (IndexEntry& e : gIndex.entries) {
+    if (SameNameIgnoringCase(e.fileName, name)) return &e;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ResetResponseIndex() {
+  gIndex.entries.clear();
+  gIndex.entries.shrink_to_fit();
+  gIndex.incomplete = false;
+}
+
+void ReleaseIndex() {
+  ResetResponseIndex();
+}
+
+int IndexCount() {
+  return static_cast<int>(gIndex.entries.size());
+}
+
+int LoadIndex(const std::string& fileName, std::string* message) {
+  ResetResponseIndex();
+  // An index that exists but cannot be read is not the same as no index:
+  // Save must not replace it with one that lists only the new entry.
+  if (!platform::DosFileExists(fileName) && !FileExists(fileName)) return 0;
+
+  platform::DosFile file;
+  if (!file.OpenRead(fileName, platform::DosMode::Text)) {
+    gIndex.incomplete = true;
+    if (message) *message = file.Error();
+    return 0;
+  }
+  // Every record is read: the file holds as many as have been saved.
+  for (;;) {
+    IndexEntry record;
+    size_t got = file.Read(reinterpret_cast<char*>(&record), kIndexRecordSize);
+    if (got < kIndexRecordSize) {
+      if (!file.Error().empty()) {
+        gIndex.incomplete = true;
+        if (message) *message = file.Error();
+      }
+      break;
+    }
+    TerminateFields(record);
+    if (!FileExists(record.fileName)) continue;
+    try {
+      gIndex.entries.push_back(record);
+    } catch (const std::bad_alloc&) {
+      platform::StdoutWrite(kNoMemoryText);
+      gIndex.incomplete = true;
+      if (message) *message = "couldn't allocate an index entry";
+      break;
+    }
+  }
+  file.Close();
+
+  std::stable_sort(gIndex.entries.begin(), gIndex.entries.end(),
+                   [](const IndexEntry& a, const IndexEntry& b) {
+                     return std::strcmp(a.fileName, b.fileName) < 0;
+                   });
+  return IndexCount();
+}
+
+int WriteIndex(const std::string& fileName, std::string& error) {
+  if (gIndex.incomplete) {
+    error = "the index was not read whole";
+    return -1;
+  }
+  platform::DosFile file;
+  if (!file.OpenWrite(fileName, platform::DosMode::Text, /*atomic=*/true)) {
+    error = file.Error();
+    return -1;
+  }
+  for (const IndexEntry& e : gIndex.entries) {
+    if (!file.Write(std::string_view(reinterpret_cast<const char*>(&e), kIndexRecordSize))) {
+      error = file.Error();
+      file.Abandon();
+      return -1;
+    }
+  }
+  if (!file.Close()) {
+    error = file.Error();
+    return -1;
+  }
+  return 0;
+}
+
+int AddIndexEntry(const char* name, const char* title) {
+  IndexEntry* entry = FindEntry(name);
+  if (!entry) {
+    try {
+      gIndex.entries.emplace_back();
+    } catch (const std::bad_alloc&) {
+      platform::StdoutWrite(kNoMemoryText);
+      return -1;
+    }
+    entry = &gIndex.entries.back();
+    std::memset(entry, 0, sizeof *entry);
+    SetField(entry->fileName, kIndexNameRoom, name);
+  }
+  SetField(entry->title, kIndexTitleRoom, title);
+
+  char date[kIndexDateRoom + 8] = {};
+  screen::DateText(date);
+  SetField(entry->date, kIndexDateRoom, date);
+  char time[16] = {};
+  screen::TimeText(time);
+  time[kIndexTimeRoom - 1] = '\0';
+  SetField(entry->time, kIndexTimeRoom, time);
+  return 0;
+}
+
+char* FindIndexTitle(char* titleOut, const char* name) {
+  if (const IndexEntry* e = FindEntry(name)) {
+    // Padded to the full width: the title field of the Save dialog takes its
+    // length from the text it is offered.
+    size_t n = strnlen(e->title, kTitleWidth);
+    std::memcpy(titleOut, e->title, n);
+    std::memset(titleOut + n, ' ', kTitleWidth - n);
+    titleOut[kTitleWidth] = '\0';
+  } else {
+    std::memset(titleOut, ' ', kTitleWidth);
+    titleOut[kTitleWidth] = '\0';
+  }
+  return titleOut;
+}
+
+int FindByPrefix(const char* prefix, int start) {
+  const int count = IndexCount();
+  const size_t n = std::strlen(prefix);
+  auto matches = [&](int i) { return std::strncmp(gIndex.entries[i].fileName, prefix, n) == 0; };
+  if (start < 0) start = 0;
+  for (int i = start; i < count; ++i) {
+    if (matches(i)) return i;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (matches(i)) return i;
+  }
+  return -1;
+}
+
+}  // namespace responses

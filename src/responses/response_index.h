@@ -1,0 +1,75 @@
+// The response index of a prompt file: one 77-byte record per saved response
+// file (its name, the date and time of its last save, its title), kept in a
+// binary file beside the prompt file. Each command that needs it loads it,
+// works on it in memory and releases it before it ends; only Save writes it.
+//
+// Nothing here touches the screen: failures come back as texts for the
+// caller to show.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace responses {
+
+constexpr int kIndexNameRoom = 21;   // at most 20 characters and a zero
+constexpr int kIndexDateRoom = 9;    // "MM/DD/YY"
+constexpr int kIndexTimeRoom = 6;    // "HH:MM"
+constexpr int kIndexTitleRoom = 41;  // the 40-character title field
+constexpr int kTitleWidth = 40;
+
+// One record, laid out in memory exactly as in the file. The field offsets
+// (0, 21, 30, 36) are also the columns of the pick list.
+struct IndexEntry {
+  char fileName[kIndexNameRoom];
+  char date[kIndexDateRoom];
+  char time[kIndexTimeRoom];
+  char title[kIndexTitleRoom];
+};
+static_assert(sizeof(IndexEntry) == 77, "an index record is 77 bytes");
+constexpr size_t kIndexRecordSize = sizeof(IndexEntry);
+
+struct ResponseIndex {
+  std::vector<IndexEntry> entries;  // sorted by name after LoadIndex; new ones at the end
+  // Set when the index file exists but could not be read whole: writing the
+  // index back would then lose the records that were not read.
+  bool incomplete = false;
+};
+extern ResponseIndex gIndex;
+
+// Empties the index (tests; ReleaseIndex does the same between commands).
+void ResetResponseIndex();
+
+// Loads the index file: every record whose response file exists, sorted by
+// name (bytes compared, so upper case sorts before lower case). Returns the
+// number of entries, 0 when the file does not exist. When the file exists but
+// cannot be read, `message` (if given) receives the reason, the index is
+// marked incomplete and the entries read so far are kept.
+int LoadIndex(const std::string& fileName, std::string* message = nullptr);
+
+// Creates or replaces the index file with every entry in memory order. The
+// file is written beside the old one and renamed over it, so a failure leaves
+// the old index as it was. Returns 0, or -1 with the reason in `error`.
+int WriteIndex(const std::string& fileName, std::string& error);
+
+// Finds the entry of `name` (letters compared without regard to case) or
+// appends a new one, and stamps it with `title` and the date and time of
+// day. The entry keeps the spelling it was first saved with. Returns 0, or
+// -1 when no memory is left for a new entry.
+int AddIndexEntry(const char* name, const char* title);
+
+// Copies the title of name's entry (case ignored) into titleOut, which holds
+// at least 41 bytes; 40 blanks when the name has no entry. Returns titleOut.
+char* FindIndexTitle(char* titleOut, const char* name);
+
+// Frees every entry.
+void ReleaseIndex();
+
+// The first entry from `start` on (wrapping round to the first) whose name
+// begins with `prefix`, bytes compared exactly; -1 when none does.
+int FindByPrefix(const char* prefix, int start);
+
+int IndexCount();
+
+}  // namespace responses
