@@ -1,0 +1,233 @@
+// Help index lookup and the help viewer's word flow, paging and end marker,
+// on the headless PC.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "help/help_index.h"
+#include "help/help_viewer.h"
+#include "platform/pc.h"
+#include "screen/keyboard.h"
+#include "screen/window_output.h"
+#include "screen/window_table.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HelpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("vorn_help_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    std::string error;
+    platform::PlatformOptions options;
+    options.backend = platform::Backend::Headless;
+    ASSERT_TRUE(platform::StartPlatform(options, error)) << error;
+    platform::SetExitThrows(true);
+    screen::ResetScreenState();
+    screen::InitScreen(0);
+    help::ResetHelpState();
+  }
+  void TearDown() override {
+    help::ResetHelpState();
+    screen::ResetScreenState();
+    platform::StopPlatform();
+    fs::remove_all(dir_);
+  }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  // An index of the given topics (name, offset) under a header count.
+  static std::string Index(int count, const std::vector<std::pair<std::string, long>>& topics) {
+    std::string s = std::string("HDR") + '\0' + " " + std::to_string(count) + "\r\n";
+    for (const auto& [name, offset] : topics)
+      s += name + '\0' + " " + std::to_string(offset) + "\r\n";
+    return s;
+  }
+
+  // Opens help files holding one message at offset 0 under TOPIC.
+  void OpenMessage(const std::string& message) {
+    std::string text = Write("H.HLP", message);
+    std::string index = Write("H.NDX", Index(1, {{"TOPIC", 0}}));
+    ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
+    char topic[] = "topic";
+    ASSERT_TRUE(help::FindHelpTopic(topic));
+  }
+
+  // Runs the viewer in the help command's window with the given keys.
+  void View(const std::string& keys) {
+    std::vector<platform::ScriptItem> items;
+    std::string error;
+    ASSERT_TRUE(platform::ParseKeyScript(keys + "<Snap>", items, error)) << error;
+    platform::SetKeyScript(items);
+    window_ = screen::OpenSimpleWindow(3, 0, 21, 79, "HELP SCREEN");
+    ASSERT_GT(window_, 0);
+    try {
+      help::ShowHelpText(window_);
+    } catch (const platform::ExitRequest&) {
+      ADD_FAILURE() << "the viewer asked for more keys than the script gave";
+    }
+  }
+  // Interior row r of the help window, trailing blanks cut.
+  static std::string Row(int r) {
+    // Columns 1-78 of the screen are the interior.
+    std::string inner;
+    for (int c = 1; c <= 78; ++c) inner += static_cast<char>(platform::ScreenChar(4 + r, c));
+    while (!inner.empty() && inner.back() == ' ') inner.pop_back();
+    return inner;
+  }
+
+  fs::path dir_;
+  screen::WindowId window_ = 0;
+};
+
+TEST_F(HelpTest, FindsTopicsByUpperCaseNameOnly) {
+  std::string text = Write("H.HLP", "first@second@");
+  std::string index = Write("H.NDX", Index(2, {{"RETRIEVE PROMPTS", 0}, {"lower case", 6}}));
+  ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
+  char found[] = "retrieve prompts";
+  EXPECT_TRUE(help::FindHelpTopic(found));
+  EXPECT_STREQ(found, "RETRIEVE PROMPTS");  // upper-cased in place
+  char lower[] = "lower case";
+  EXPECT_FALSE(help::FindHelpTopic(lower));
+}
+
+TEST_F(HelpTest, HeaderCountHidesLaterRecords) {
+  std::string text = Write("H.HLP", "a@b@");
+  std::string index = Write("H.NDX", Index(1, {{"ONE", 0}, {"TWO", 2}}));
+  ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
+  char one[] = "one", two[] = "two";
+  EXPECT_TRUE(help::FindHelpTopic(one));
+  EXPECT_FALSE(help::FindHelpTopic(two));
+}
+
+TEST_F(HelpTest, OpenResultsAndMissingFiles) {
+  std::string text = Write("H.HLP", "a@");
+  std::string index = Write("H.NDX", Index(0, {}));
+  EXPECT_EQ(help::OpenHelpFiles((dir_ / "none.hlp").string(), index), -1);
+  char any[] = "general help";
+  EXPECT_FALSE(help::FindHelpTopic(any));
+  EXPECT_EQ(help::OpenHelpFiles(text, (dir_ / "none.ndx").string()), -2);
+  EXPECT_FALSE(help::FindHelpTopic(any));
+}
+
+TEST_F(HelpTest, BadIndexesNeitherCrashNorFindGarbage) {
+  std::string text = Write("H.HLP", "a@");
+  std::string longName(60, 'L');
+  std::string many;
+  for (int i = 0; i < 400; ++i) many += "T" + std::to_string(i) + '\0' + " 0\n";
+  const std::vector<std::string> indexes = {
+      Index(5, {{longName, 0}}),  // name over 39 characters
+      std::string("HDR") + '\0' + " 999999999999999\n" + "X" + '\0' + "-5\n",  // huge count
+      std::string("HDR") + '\0' + " 500\n" + many,  // more than 300 records
+      std::string("\x01\x02\xff garbage \x1a more"),
+      std::string(),
+  };
+  for (const std::string& bytes : indexes) {
+    std::string index = Write("BAD.NDX", bytes);
+    EXPECT_EQ(help::OpenHelpFiles(text, index), 0);
+    char topic[64];
+    std::snprintf(topic, sizeof topic, "%s", longName.c_str());
+    EXPECT_FALSE(help::FindHelpTopic(topic));
+  }
+  // The negative offset's sign is not part of the number: X is at offset 5.
+  std::string index = Write("NEG.NDX", std::string("HDR") + '\0' + " 1\n" + "X" + '\0' + "-5\n");
+  ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
+  char x[] = "x";
+  EXPECT_TRUE(help::FindHelpTopic(x));
+}
+
+TEST_F(HelpTest, FlowsWordsToTheWindowWidth) {
+  // 40 words of 4 letters: 15 fit in a 75-character line.
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word" + std::string(i % 7 == 6 ? "\n" : " ");
+  OpenMessage(words + "end@");
+  View("<Esc>");
+  std::string full;
+  for (int i = 0; i < 15; ++i) full += std::string(i ? " " : "") + "word";
+  EXPECT_EQ(Row(0), " " + full);
+  EXPECT_EQ(Row(1), " " + full);
+  EXPECT_EQ(Row(2).substr(0, 5), " word");
+  EXPECT_EQ(Row(2).size(), 1 + 10 * 5 - 1);  // ten words; "end" ran into the at sign
+  EXPECT_EQ(Row(16), std::string(70, ' ') + "End...");
+}
+
+TEST_F(HelpTest, TildeBreaksParagraphsAndEscapes) {
+  OpenMessage("alpha~beta ~ gamma\n\ndelta\n\n\nepsilon a\\@b a\\~b lost@");
+  View("<Esc>");
+  EXPECT_EQ(Row(0), " alpha");  // the word before "~" is shown once
+  EXPECT_EQ(Row(1), " beta");
+  EXPECT_EQ(Row(2), " gamma");
+  EXPECT_EQ(Row(3), "");
+  EXPECT_EQ(Row(4), " delta");
+  EXPECT_EQ(Row(5), "");  // two empty lines: three empty rows
+  EXPECT_EQ(Row(6), "");
+  EXPECT_EQ(Row(7), "");
+  EXPECT_EQ(Row(8), " epsilon a@b a~b");  // "lost" runs into the at sign
+}
+
+TEST_F(HelpTest, PagesWithMoreAndEscStopsAtOnce) {
+  std::string lines;
+  for (int i = 0; i < 20; ++i) lines += "line" + std::to_string(i) + "~\n";
+  OpenMessage(lines + "@");
+  View("x<Esc>");  // x turns the page; Esc then ends the message at "End..."
+  EXPECT_EQ(Row(0), " line16");
+  EXPECT_EQ(Row(16), std::string(70, ' ') + "End...");
+
+  screen::CloseWindow(window_);
+  OpenMessage(lines + "@");
+  View("<Esc>");  // Esc at "more..." ends without "End..."
+  EXPECT_EQ(Row(15), " line15");
+  EXPECT_EQ(Row(16), std::string(69, ' ') + "more...");
+}
+
+TEST_F(HelpTest, EndWaitsForEscOnly) {
+  OpenMessage("short\n@");
+  View("ab<Enter><Esc>");
+  EXPECT_EQ(Row(0), " short");
+  EXPECT_FALSE(platform::BiosKeyWaiting());  // every key up to Esc was read
+}
+
+TEST_F(HelpTest, LongWordStandsOnItsOwnLine) {
+  std::string longWord(76, 'w');
+  OpenMessage("a " + longWord + " b\n@");
+  View("<Esc>");
+  EXPECT_EQ(Row(0), " a");
+  EXPECT_EQ(Row(1), " " + longWord.substr(0, 77));
+  EXPECT_EQ(Row(2), " b");
+}
+
+// The shipped help files answer every topic the program looks up.
+TEST_F(HelpTest, ShippedHelpHasEveryTopic) {
+  const std::string base = VORN_BINARY_DIR;
+  ASSERT_EQ(help::OpenHelpFiles(base + "/VRNHELP.HLP", base + "/VRNHELP.NDX"), 0);
+  const char* topics[] = {
+      "general help",     "menu help",      "main menu",       "files menu",
+      "rf menu",          "print menu",     "printer menu",    "screen menu",
+      "options menu",     "goto",           "clear",           "quit",
+      "retrieve prompts", "retrieve form",  "save responses",  "retrieve responses",
+      "delete responses", "print one form", "print all forms", "show one form",
+      "show all forms"};
+  for (const char* t : topics) {
+    char topic[40];
+    std::snprintf(topic, sizeof topic, "%s", t);
+    EXPECT_TRUE(help::FindHelpTopic(topic)) << t;
+    int first = help::gHelp.text.GetChar();
+    EXPECT_TRUE(first >= 'A' && first <= 'Z') << t << " starts with " << first;
+  }
+}
+
+}  // namespace
