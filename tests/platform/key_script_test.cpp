@@ -1,0 +1,182 @@
+// The key notation (parser, writer and its errors) and the snapshot format.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/pc.h"
+#include "support/headless.h"
+
+namespace {
+
+using namespace platform;
+
+std::vector<uint16_t> Codes(std::string_view text) {
+  std::vector<ScriptItem> items;
+  std::string error;
+  EXPECT_TRUE(ParseKeyScript(text, items, error)) << error;
+  std::vector<uint16_t> codes;
+  for (const ScriptItem& i : items) codes.push_back(i.kind == ScriptItem::Snap ? 0 : i.keyCode);
+  return codes;
+}
+
+TEST(KeyScript, NamesAndBytes) {
+  struct Case {
+    const char* text;
+    std::vector<uint16_t> codes;  // 0 stands for a snapshot
+  } cases[] = {
+      {"ab 1", {'a', 'b', ' ', '1'}},
+      {"a\r\nb\n", {'a', 'b'}},
+      {"<Enter><esc><TAB><S-Tab><bs>", {13, 27, 9, 271, 8}},
+      {"<Up><Down><Left><Right><Home><End><PgUp><PgDn><Ins><Del>",
+       {328, 336, 331, 333, 327, 335, 329, 337, 338, 339}},
+      {"<F1><f10>", {315, 324}},
+      {"<C-Left><C-Right><C-End><C-PgDn><C-Home><C-PgUp><C-Enter>",
+       {371, 372, 373, 374, 375, 388, 10}},
+      {"<A-x><A-Q><a-a><A-m>", {301, 272, 286, 306}},
+      {"<C-a><c-Z>", {1, 26}},
+      {"<lt>x>", {'<', 'x', '>'}},
+      {"<Snap><300><1><511>", {0, 300, 1, 511}},
+      {"\x82", {0x82}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Codes(c.text), c.codes) << c.text;
+}
+
+TEST(KeyScript, MalformedTokensGivePositionAndNothingRuns) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"ab<Foo>", "line 1, column 3: unknown key name <Foo>"},
+      {"ok\n  <F11>", "line 2, column 3: unknown key name <F11>"},
+      {"a < b", "line 1, column 3: '<' without '>' on its line (write <lt> for the character <)"},
+      {"<Enter\n>",
+       "line 1, column 1: '<' without '>' on its line (write <lt> for the character <)"},
+      {"<0>", "line 1, column 1: key code 0 is not between 1 and 511"},
+      {"x<512>", "line 1, column 2: key code 512 is not between 1 and 511"},
+      {"<>", "line 1, column 1: unknown key name <>"},
+      {"<A-1>", "line 1, column 1: unknown key name <A-1>"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptItem> items;
+    std::string error;
+    EXPECT_FALSE(ParseKeyScript(c.text, items, error)) << c.text;
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(items.empty());
+  }
+}
+
+TEST(KeyScript, NotationRoundTripsEveryKeyCode) {
+  for (uint16_t code = 1; code < 512; ++code) {
+    const std::string text = KeyNotation(code);
+    std::vector<uint16_t> back = Codes(text);
+    ASSERT_EQ(back.size(), 1u) << text;
+    EXPECT_EQ(back[0], code) << text;
+  }
+  EXPECT_EQ(KeyNotation('a'), "a");
+  EXPECT_EQ(KeyNotation('<'), "<lt>");
+  EXPECT_EQ(KeyNotation(13), "<Enter>");
+  EXPECT_EQ(KeyNotation(10), "<C-Enter>");
+  EXPECT_EQ(KeyNotation(3), "<C-c>");
+  EXPECT_EQ(KeyNotation(315), "<F1>");
+  EXPECT_EQ(KeyNotation(301), "<A-x>");
+  EXPECT_EQ(KeyNotation(300), "<A-z>");
+  EXPECT_EQ(KeyNotation(389), "<389>");
+  EXPECT_EQ(KeyNotation(0xB3), "<179>");
+}
+
+TEST(KeyScript, KeystrokesAreThePcKeyboards) {
+  struct Case {
+    uint16_t code;
+    uint8_t scan, ch;
+  } cases[] = {
+      {'a', 0x1E, 'a'}, {'A', 0x1E, 'A'}, {'1', 0x02, '1'}, {'!', 0x02, '!'},
+      {' ', 0x39, ' '}, {'/', 0x35, '/'}, {13, 0x1C, 13},   {10, 0x1C, 10},
+      {27, 0x01, 27},   {8, 0x0E, 8},     {9, 0x0F, 9},     {3, 0x2E, 3},
+      {315, 0x3B, 0},   {388, 0x84, 0},   {301, 0x2D, 0},   {0x82, 0, 0x82},
+  };
+  for (const Case& c : cases) {
+    const Keystroke k = KeystrokeFor(c.code);
+    EXPECT_EQ(k.scan, c.scan) << c.code;
+    EXPECT_EQ(k.ch, c.ch) << c.code;
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string TempPath(const char* name) {
+  return std::string(::testing::TempDir()) + "/" + name + std::to_string(::getpid());
+}
+
+TEST(Snapshot, MatchesTheHandMadeDump) {
+  const std::string dump = TempPath("dump");
+  PlatformOptions options;
+  options.dumpFile = dump;
+  std::string error;
+  ASSERT_TRUE(StartPlatform(options, error)) << error;
+  SetExitThrows(true);
+  uint8_t* v = VideoMemory(kColorSegment);
+  const uint8_t cells[] = {0xC9, 0xCD, 'H', 'i', 0x00, 0xBB};
+  for (int i = 0; i < 6; ++i) {
+    v[i * 2] = cells[i];
+    v[i * 2 + 1] = static_cast<uint8_t>(0x1E + i);
+  }
+  v[(24 * 80 + 79) * 2] = 0x01;
+  v[(24 * 80 + 79) * 2 + 1] = 0xCF;
+  BiosSetCursor(3, 7);
+  SpeakerTone(100, 100);
+  test::Keys("<Snap>q");
+  EXPECT_EQ(BiosReadKey().ch, 'q');
+  BiosSetCursor(25, 81);
+  try {
+    BiosReadKey();
+  } catch (const ExitRequest& e) {
+    EXPECT_EQ(e.status, 3);
+  }
+
+  std::string blankRow(80, ' ');
+  std::string rows = "╔═Hi ╗" + std::string(74, ' ') + "\n";
+  for (int r = 1; r < 24; ++r) rows += blankRow + "\n";
+  rows += std::string(79, ' ') + "☺\n";
+  std::string attrs = "1e1f20212223" + std::string(148, '0') + "\n";
+  for (int r = 1; r < 24; ++r) attrs += std::string(160, '0') + "\n";
+  attrs += std::string(158, '0') + "cf\n";
+  const std::string first =
+      "screen\n" + rows + "cursor 3 7\nbeeps 1\nattributes\n" + attrs + "end\n";
+  const std::string last =
+      "screen\n" + rows + "cursor hidden\nbeeps 1\nattributes\n" + attrs + "end\n";
+  EXPECT_EQ(ReadFile(dump), first + last);
+  std::remove(dump.c_str());
+}
+
+TEST(Snapshot, RecordFileReplaysTheKeys) {
+  const std::string record = TempPath("record");
+  PlatformOptions options;
+  options.recordFile = record;
+  std::string error;
+  ASSERT_TRUE(StartPlatform(options, error)) << error;
+  SetExitThrows(true);
+  test::Keys("a<lt><F1><Enter><A-x><Snap>");
+  for (int i = 0; i < 5; ++i) BiosReadKey();
+  StopPlatform();
+  const std::string text = ReadFile(record);
+  EXPECT_EQ(text, "a<lt><F1><Enter>\n<A-x>");
+  EXPECT_EQ(Codes(text), (std::vector<uint16_t>{'a', '<', 315, 13, 301}));
+  std::remove(record.c_str());
+}
+
+TEST(Snapshot, UnwritableDumpFailsStart) {
+  PlatformOptions options;
+  options.dumpFile = "/nonexistent-dir/dump";
+  std::string error;
+  EXPECT_FALSE(StartPlatform(options, error));
+  EXPECT_NE(error.find("/nonexistent-dir/dump"), std::string::npos) << error;
+}
+
+}  // namespace
