@@ -1,9 +1,15 @@
 // The prompt records and the tables that find them: one record per prompt of
 // the prompt file, the 26 x 200 field table by name, and the screen order of
 // the prompts that get a line on the data-entry screen.
+//
+// Owned texts (picture, message, condition, printerPrefix, printerSuffix) are
+// heap copies made with OwnText (or strdup/malloc) and are freed with free()
+// when the record is released. Code that replaces one frees the old text first.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace entry {
 struct GetField;
@@ -25,7 +31,10 @@ constexpr int kLetters = 26;
 constexpr int kNumbers = 200;
 constexpr int kTextValueSize = 81;  // 80 characters and the terminating zero
 constexpr int kLabelSize = 17;      // 16 characters and the terminating zero
+constexpr int kTitleSize = 81;      // a title line: 80 characters and the zero
+constexpr int kLineSize = 133;      // any other line: 132 characters and the zero
 constexpr int kPromptOrderRoom = 300;
+constexpr int kMostPromptsOnScreen = 255;  // promptsOnScreen is 8 bits wide
 
 struct PromptRecord {
   char textValue[kTextValueSize] = {};
@@ -40,18 +49,75 @@ struct PromptRecord {
   uint8_t numberIndex = 0;
   entry::GetField* getField = nullptr;
   PromptRecord* dependsOn = nullptr;
-  char* condition = nullptr;  // owned; none (nullptr) and empty ("") differ
-  char* printerPrefix = nullptr;
-  char* printerSuffix = nullptr;
+  char* condition = nullptr;      // owned; none (nullptr) and empty ("") differ
+  char* printerPrefix = nullptr;  // owned, or none
+  char* printerSuffix = nullptr;  // owned, or none
+
+  PromptRecord() = default;
+  PromptRecord(const PromptRecord&) = delete;
+  PromptRecord& operator=(const PromptRecord&) = delete;
+  ~PromptRecord();  // frees the owned texts
 };
+
+// A heap copy of `text` with its terminating zero, to be freed with free().
+// Null when no memory is left.
+char* OwnText(std::string_view text);
 
 // Process-wide prompt definitions.
 struct PromptState {
+  // The record of each field name; an entry is empty or holds one record.
   PromptRecord* fieldTable[kLetters][kNumbers] = {};
+  // The prompts with a screen line, in file order; promptsOnScreen are used.
   PromptRecord* promptOrder[kPromptOrderRoom] = {};
   uint8_t promptsOnScreen = 0;
-  unsigned lineCounter = 0;  // lines read from the file being loaded
+
+  // The title line of the prompt file. The shell shows it on its status
+  // line; it stays here, where the loader put it.
+  char promptTitle[kTitleSize] = {};
+
+  // Every record made since the last release, each once. A field defined
+  // twice leaves its earlier record out of the field table (and a formula
+  // field out of the screen order too), yet other records may still point at
+  // it through dependsOn, so records are owned here and freed only together.
+  std::vector<PromptRecord*> records;
+
+  // Lines read by ReadTextLine from the file being loaded, for the line
+  // numbers of load messages. A loader sets it to 0 before its first line.
+  unsigned lineCounter = 0;
+  // Whether the line (or piece) ReadTextLine returned last ended with a line
+  // feed; false for a piece of a longer line and for a last line without one.
+  bool lineEnded = false;
+  // A character read ahead by ReadTextLine past a full buffer, to begin the
+  // next piece of the same file (see line_reader.cpp).
+  const void* pendingFile = nullptr;
+  long pendingPosition = 0;
+  int pendingChar = -1;
 };
 extern PromptState gPrompts;
+
+// Makes a record with every member at its initial value, owned by the prompt
+// state (freed by ReleasePrompts). Null when no memory is left.
+PromptRecord* CreatePromptRecord();
+
+// Enters `record` in the field table under its letterIndex and numberIndex;
+// an entry that already holds a record is overwritten (that record stays
+// owned and alive until ReleasePrompts).
+void EnterInFieldTable(PromptRecord* record);
+
+// Appends `record` to the screen order. False (nothing changed) when the
+// order already holds kMostPromptsOnScreen prompts.
+bool AppendToPromptOrder(PromptRecord* record);
+
+// The record of a field, or null when none is defined (or the indexes are
+// out of range).
+PromptRecord* FindField(int letterIndex, int numberIndex);
+
+// Frees every record with the texts it owns, empties every field table
+// entry and the screen order, and sets promptsOnScreen to 0.
+void ReleasePrompts();
+
+// For tests: ReleasePrompts, and the title, the line counter and the line
+// reader's read-ahead back to their start values.
+void ResetPromptState();
 
 }  // namespace prompts

@@ -1,0 +1,158 @@
+// EvaluateFormula: the table-driven shift-reduce parser over the tokens of
+// the upper-case copy of a formula, computing each rule's value as it
+// reduces.
+#include <cstring>
+
+#include "formula/formula.h"
+#include "formula/lexer.h"
+#include "formula/math_functions.h"
+#include "formula/parser_tables.h"
+#include "platform/pc.h"
+
+namespace formula {
+namespace {
+
+constexpr int kStackSize = 20;
+
+struct StackEntry {
+  uint8_t state = 0;
+  TokenValue value;
+};
+
+// Rule 11: the sum over a row (same number, letters in order) or a column
+// (same letter, numbers in order). False for a range that is neither.
+bool RangeSum(const TokenValue& first, const TokenValue& second, double& sum) {
+  sum = 0.0;
+  if (first.numberIndex == second.numberIndex) {
+    if (second.letterIndex < first.letterIndex) return false;
+    for (int letter = first.letterIndex; letter <= second.letterIndex; ++letter) {
+      sum = Add(sum, FieldNumberValue(letter, first.numberIndex));
+    }
+    return true;
+  }
+  if (first.letterIndex == second.letterIndex) {
+    if (second.numberIndex < first.numberIndex) return false;
+    for (int number = first.numberIndex; number <= second.numberIndex; ++number) {
+      sum = Add(sum, FieldNumberValue(first.letterIndex, number));
+    }
+    return true;
+  }
+  return false;
+}
+
+class Parser {
+ public:
+  explicit Parser(const char* text) : point_(text) {}
+
+  // True with the formula's value, false for an invalid formula.
+  bool Run(double& result);
+
+ private:
+  void Push(uint8_t state, const TokenValue& value);
+  void Advance() { lookahead_ = NextFormulaToken(point_, lookaheadValue_); }
+  bool ReduceBy(int rule);
+
+  const char* point_;
+  FormulaToken lookahead_ = kTokEnd;
+  TokenValue lookaheadValue_;
+  StackEntry stack_[kStackSize];
+  int depth_ = 0;
+};
+
+void Parser::Push(uint8_t state, const TokenValue& value) {
+  if (depth_ == kStackSize) {
+    platform::StdoutWrite("Parser stack overflow.");
+    platform::ProcessExit(2);
+  }
+  stack_[depth_].state = state;
+  stack_[depth_].value = value;
+  ++depth_;
+}
+
+bool Parser::ReduceBy(int rule) {
+  const Rule& shape = kRules[rule];
+  const StackEntry* right = &stack_[depth_ - shape.length];
+  TokenValue value;
+  double& v = value.number;
+  switch (rule) {
+    case 1:
+      v = Add(right[0].value.number, right[2].value.number);
+      break;
+    case 2:
+      v = Subtract(right[0].value.number, right[2].value.number);
+      break;
+    case 4:
+      v = Multiply(right[0].value.number, right[2].value.number);
+      break;
+    case 5:
+      v = Divide(right[0].value.number, right[2].value.number);
+      break;
+    case 7:
+      v = Power(right[0].value.number, right[2].value.number);
+      break;
+    case 9:
+      v = -right[1].value.number;
+      break;
+    case 11:
+      if (!RangeSum(right[0].value, right[2].value, v)) return false;
+      break;
+    case 13:
+      v = FieldNumberValue(right[0].value.letterIndex, right[0].value.numberIndex);
+      break;
+    case 14:
+      v = right[1].value.number;
+      break;
+    case 16:
+      v = ApplyFunction(right[0].value.name, right[2].value.number);
+      break;
+    default:
+      value = right[0].value;
+      break;  // a single symbol passes its value on
+  }
+  depth_ -= shape.length;
+  Push(static_cast<uint8_t>(GotoState(stack_[depth_ - 1].state, shape.left)), value);
+  return true;
+}
+
+bool Parser::Run(double& result) {
+  Push(0, TokenValue{});
+  Advance();
+  for (;;) {
+    const Action action = ActionFor(stack_[depth_ - 1].state, lookahead_);
+    switch (action.kind) {
+      case Action::Shift:
+        Push(action.target, lookaheadValue_);
+        Advance();
+        break;
+      case Action::Reduce:
+        if (!ReduceBy(action.target)) return false;
+        break;
+      case Action::Accept:
+        result = stack_[depth_ - 1].value.number;
+        return true;
+      case Action::Error:
+        return false;
+    }
+  }
+}
+
+}  // namespace
+
+double EvaluateFormula(char* text, int& status) {
+  status = kFormulaInvalid;
+  const size_t length = std::strlen(text);
+  if (length > static_cast<size_t>(kMostFormulaChars)) return 0.0;
+  char upper[kMostFormulaChars + 1];
+  for (size_t i = 0; i <= length; ++i) {
+    const char c = text[i];
+    upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  Parser parser(upper);
+  double result = 0.0;
+  if (!parser.Run(result)) return 0.0;
+  std::memcpy(text, upper, length + 1);
+  status = kFormulaValid;
+  return result;
+}
+
+}  // namespace formula

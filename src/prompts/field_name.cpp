@@ -1,0 +1,51 @@
+// Reading a field name (letter and number) out of a line of text.
+#include "prompts/field_name.h"
+
+#include "prompts/prompt_record.h"
+
+namespace prompts {
+namespace {
+
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+const char* ScanFieldName(const char* text, int& letterIndex, int& numberIndex) {
+  letterIndex = -1;
+  numberIndex = -1;
+  const char* p = text;
+  while (*p != '\0' && !IsLetter(*p)) ++p;
+  if (*p == '\0') return text;
+
+  const int letter = Upper(*p) - 'A';
+  ++p;
+  if (IsLetter(*p)) return text;  // two letters: no field has such a name
+  if (!IsDigit(*p)) {
+    letterIndex = letter;
+    return text;
+  }
+
+  // However many digits (leading zeros included) there are, the value only
+  // needs to be known up to "above 200".
+  long number = 0;
+  while (IsDigit(*p)) {
+    if (number <= kNumbers) number = number * 10 + (*p - '0');
+    ++p;
+  }
+  if (number < 1 || number > kNumbers) return text;
+
+  while (*p != '\0' && !IsLetter(*p) && !IsDigit(*p)) ++p;
+  letterIndex = letter;
+  numberIndex = static_cast<int>(number - 1);
+  return p;
+}
+
+}  // namespace prompts

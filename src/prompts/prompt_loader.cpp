@@ -1,0 +1,237 @@
+// Loading a prompt file: the title, then per prompt a name line (field name,
+// optional condition, prompt text), a type line (kind, picture, decimals or
+// formula) and a message line. The first error stops the load.
+#include "prompts/prompt_loader.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "formula/formula.h"
+#include "platform/pc.h"
+#include "prompts/field_name.h"
+#include "prompts/line_reader.h"
+#include "prompts/prompt_record.h"
+
+namespace prompts {
+namespace {
+
+constexpr int kMessageSize = 133;  // the shell's message buffer
+
+bool IsWhite(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Blanks only: a tab at either end stays part of the text.
+char* TrimBlanks(char* text) {
+  while (*text == ' ') ++text;
+  size_t length = std::strlen(text);
+  while (length > 0 && text[length - 1] == ' ') --length;
+  text[length] = '\0';
+  return text;
+}
+
+class Loader {
+ public:
+  Loader(const char* fileName, std::string& message) : fileName_(fileName), message_(message) {}
+
+  bool Run();
+
+ private:
+  bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  bool ReadLine(char* buffer, int capacity) { return ReadTextLine(file_, buffer, capacity); }
+  bool ParseNameLine(PromptRecord* record);
+  bool ParseTypeLine(PromptRecord* record);
+  bool TakeMessage(PromptRecord* record);
+  char Letter(const PromptRecord* record) const {
+    return static_cast<char>(record->letterIndex + 'A');
+  }
+  int Number(const PromptRecord* record) const { return record->numberIndex + 1; }
+
+  const char* fileName_;
+  std::string& message_;
+  platform::DosFile file_;
+  char line_[kLineSize] = {};
+};
+
+bool Loader::Fail(const char* format, ...) {
+  char text[kMessageSize];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  message_ = text;
+  file_.Close();
+  ReleasePrompts();
+  return false;
+}
+
+bool Loader::Run() {
+  message_.clear();
+  gPrompts.lineCounter = 0;
+  if (!file_.OpenRead(fileName_, platform::DosMode::Text)) {
+    return Fail("The prompt File %s does not exist", fileName_);
+  }
+  if (!ReadLine(gPrompts.promptTitle, kTitleSize)) {
+    return Fail("The Prompt File %s is empty", fileName_);
+  }
+  for (;;) {
+    if (!ReadLine(line_, kLineSize)) break;
+    PromptRecord* record = CreatePromptRecord();
+    if (record == nullptr) return Fail("Too many prompts in %s", fileName_);
+    const unsigned nameLine = gPrompts.lineCounter;
+    if (!ParseNameLine(record)) return false;
+
+    if (!ReadLine(line_, kLineSize)) {
+      return Fail("On line %u of %s, no type specified for Field %c,%d", nameLine, fileName_,
+                  Letter(record), Number(record));
+    }
+    if (!ParseTypeLine(record)) return false;
+    if (record->kind != kFormula) {
+      AppendToPromptOrder(record);  // room was checked with the type line
+      PadToWidth(record->textValue, kTextValueSize - 1);
+    }
+
+    if (!ReadLine(line_, kLineSize)) break;
+    if (!TakeMessage(record)) return false;
+  }
+  file_.Close();
+  return true;
+}
+
+bool Loader::ParseNameLine(PromptRecord* record) {
+  int letter = -1;
+  int number = -1;
+  const char* rest = ScanFieldName(line_, letter, number);
+  if (letter < 0 || number < 0) {
+    return Fail("Invalid Field Name on line %u of Prompt File %s", gPrompts.lineCounter, fileName_);
+  }
+  record->letterIndex = static_cast<int8_t>(letter);
+  record->numberIndex = static_cast<uint8_t>(number);
+  EnterInFieldTable(record);
+
+  // The entry is made before the condition is read, so a prompt may depend
+  // on its own answer; a name not defined yet gives no dependsOn but is
+  // taken out of the prompt text all the same.
+  const char* text = rest;
+  int onLetter = -1;
+  int onNumber = -1;
+  const char* afterName = ScanFieldName(rest, onLetter, onNumber);
+  if (onLetter >= 0 && onNumber >= 0) {
+    record->dependsOn = gPrompts.fieldTable[onLetter][onNumber];
+    text = afterName;
+    // The first "=" anywhere after the field's own name, prompt text included.
+    const char* equals = std::strchr(rest, '=');
+    if (equals != nullptr && equals[1] != '\0') {
+      if (IsWhite(equals[1])) {
+        record->condition = OwnText("");
+      } else {
+        const char* start = equals + 1;
+        const char* end = start;
+        while (*end != '\0' && !IsWhite(*end)) ++end;
+        record->condition = OwnText(std::string_view(start, end - start));
+        text = end;
+        while (IsWhite(*text)) ++text;
+      }
+      if (record->condition == nullptr) return Fail("Too many prompts in %s", fileName_);
+    }
+  }
+  // Longer prompt texts are cut to what the label holds.
+  std::snprintf(record->label, kLabelSize, "%s", text);
+  return true;
+}
+
+bool Loader::ParseTypeLine(PromptRecord* record) {
+  const unsigned typeLine = gPrompts.lineCounter;
+  char* type = TrimBlanks(line_);
+  const char first = type[0];
+  if (IsDigit(first)) {
+    record->kind = kNumber;
+    unsigned decimals = 0;
+    for (const char* p = type; IsDigit(*p); ++p) decimals = (decimals * 10 + (*p - '0')) % 256;
+    record->decimals = static_cast<uint8_t>(decimals);
+  } else if (first == '=') {
+    char* text = type + 1;
+    // The evaluator reads no more than 79 characters; a longer formula would
+    // be stored cut, so it is refused as invalid.
+    int status = formula::kFormulaInvalid;
+    if (std::strlen(text) <= static_cast<size_t>(formula::kMostFormulaChars)) {
+      formula::EvaluateFormula(text, status);
+    }
+    if (status != formula::kFormulaValid) {
+      return Fail("The formula for Field %c%d on line %u of %s is invalid", Letter(record),
+                  Number(record), typeLine, fileName_);
+    }
+    std::snprintf(record->textValue, kTextValueSize, "%s", text);
+    record->kind = kFormula;
+    record->decimals = 2;
+  } else if (first == '"') {
+    const char* picture = type + 1;
+    size_t length = std::strlen(picture);
+    while (length > 0 && picture[length - 1] == '"') --length;
+    if (length == 0) {
+      return Fail("The Picture for Field %c%d on line %u of %s is blank", Letter(record),
+                  Number(record), typeLine, fileName_);
+    }
+    record->picture = OwnText(std::string_view(picture, length));
+    if (record->picture == nullptr) return Fail("Too many prompts in %s", fileName_);
+    record->kind = kText;
+  } else {
+    const char* picture = nullptr;
+    switch (first) {
+      case 'd':
+      case 'D':
+        record->kind = kDate;
+        picture = "99/99/99";
+        break;
+      case 'p':
+      case 'P':
+        record->kind = kTelephone;
+        picture = "(999) 999-9999";
+        break;
+      case 'z':
+      case 'Z':
+        record->kind = kZip;
+        picture = "99999";
+        break;
+      case 's':
+      case 'S':
+        record->kind = kSocialSecurity;
+        picture = "999-99-9999";
+        break;
+      default:
+        record->kind = kText;
+        break;
+    }
+    if (picture != nullptr) {
+      record->picture = OwnText(picture);
+      if (record->picture == nullptr) return Fail("Too many prompts in %s", fileName_);
+    }
+  }
+  // The screen order counts in 8 bits: a 256th prompt with a screen line
+  // cannot be shown, and is refused rather than wrapping the count.
+  if (record->kind != kFormula && gPrompts.promptsOnScreen >= kMostPromptsOnScreen) {
+    return Fail("Too many prompts in %s", fileName_);
+  }
+  return true;
+}
+
+bool Loader::TakeMessage(PromptRecord* record) {
+  const char* text = TrimBlanks(line_);
+  if (*text == '\0') return true;
+  record->message = OwnText(text);
+  if (record->message == nullptr) return Fail("Too many prompts in %s", fileName_);
+  return true;
+}
+
+}  // namespace
+
+bool LoadPromptFile(const char* fileName, std::string& message) {
+  Loader loader(fileName, message);
+  return loader.Run();
+}
+
+}  // namespace prompts

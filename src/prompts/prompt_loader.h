@@ -1,0 +1,22 @@
+// The prompt file loader: reads the title line and the three-line groups
+// (name line, type line, message line) of a prompt file into prompt records,
+// the field table and the screen order.
+#pragma once
+
+#include <string>
+
+namespace prompts {
+
+// Loads the prompt file `fileName` (the shell's promptFileName, which also
+// names the file in messages). Sets gPrompts.promptTitle from the title line.
+//
+// On failure it returns false with the message, formatted as the shell's
+// 133-byte message buffer holds it, in `message`. By then the file is closed
+// and every record built so far (the one being built included) has been
+// released with ReleasePrompts; nothing of that is visible, so the caller
+// keeps the order the user sees: show the message with a beep and "Press
+// any key to continue ", wait for the key, end the program. promptTitle
+// keeps the title when it was read.
+bool LoadPromptFile(const char* fileName, std::string& message);
+
+}  // namespace prompts

@@ -1,0 +1,76 @@
+// The one instance of the prompt definitions, and the operations that make,
+// enter and release prompt records.
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "prompts/prompt_record.h"
+
+namespace prompts {
+
+PromptState gPrompts;
+
+PromptRecord::~PromptRecord() {
+  std::free(picture);
+  std::free(message);
+  std::free(condition);
+  std::free(printerPrefix);
+  std::free(printerSuffix);
+}
+
+char* OwnText(std::string_view text) {
+  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+  if (copy == nullptr) return nullptr;
+  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  return copy;
+}
+
+PromptRecord* CreatePromptRecord() {
+  PromptRecord* record = new (std::nothrow) PromptRecord;
+  if (record == nullptr) return nullptr;
+  try {
+    gPrompts.records.push_back(record);
+  } catch (const std::bad_alloc&) {
+    delete record;
+    return nullptr;
+  }
+  return record;
+}
+
+void EnterInFieldTable(PromptRecord* record) {
+  gPrompts.fieldTable[record->letterIndex][record->numberIndex] = record;
+}
+
+bool AppendToPromptOrder(PromptRecord* record) {
+  if (gPrompts.promptsOnScreen >= kMostPromptsOnScreen) return false;
+  gPrompts.promptOrder[gPrompts.promptsOnScreen++] = record;
+  return true;
+}
+
+PromptRecord* FindField(int letterIndex, int numberIndex) {
+  if (letterIndex < 0 || letterIndex >= kLetters || numberIndex < 0 || numberIndex >= kNumbers) {
+    return nullptr;
+  }
+  return gPrompts.fieldTable[letterIndex][numberIndex];
+}
+
+void ReleasePrompts() {
+  for (PromptRecord* record : gPrompts.records) delete record;
+  gPrompts.records.clear();
+  std::memset(gPrompts.fieldTable, 0, sizeof gPrompts.fieldTable);
+  std::memset(gPrompts.promptOrder, 0, sizeof gPrompts.promptOrder);
+  gPrompts.promptsOnScreen = 0;
+}
+
+void ResetPromptState() {
+  ReleasePrompts();
+  std::memset(gPrompts.promptTitle, 0, sizeof gPrompts.promptTitle);
+  gPrompts.lineCounter = 0;
+  gPrompts.lineEnded = false;
+  gPrompts.pendingFile = nullptr;
+  gPrompts.pendingPosition = 0;
+  gPrompts.pendingChar = -1;
+}
+
+}  // namespace prompts
