@@ -1,0 +1,306 @@
+// The edit loop: runs a GetList field by field, and the field driver that
+// edits one field (enter and leave hooks, the choice popup, the text or
+// number editor, and the valid hook that may send the user back in).
+#include "entry/edit_loop.h"
+
+#include <cstring>
+
+#include "entry/choice_list.h"
+#include "entry/entry_state.h"
+#include "entry/field_draw.h"
+#include "entry/number_editor.h"
+#include "screen/error_code.h"
+#include "screen/keyboard.h"
+#include "screen/window_output.h"
+#include "screen/window_table.h"
+
+namespace entry {
+namespace {
+
+ListHook Swap(ListHook& slot, ListHook hook) {
+  const ListHook previous = slot;
+  slot = hook;
+  return previous;
+}
+
+// The first field of the next window after `from` in editing order, or
+// null when every following field is in from's window.
+GetField* NextWindowField(GetField* from) {
+  GetField* field = from;
+  while (field->following != nullptr) {
+    field = field->following;
+    if (field->window != from->window) return field;
+  }
+  return nullptr;
+}
+
+// The first field of the window before `from`, or null when there is none.
+GetField* PreviousWindowField(GetField* from) {
+  GetField* field = from;
+  while (field->prev != nullptr) {
+    field = field->prev;
+    if (field->window != from->window) break;
+  }
+  if (field->window == from->window) return nullptr;
+  while (field->prev != nullptr && field->prev->window == field->window) field = field->prev;
+  return field;
+}
+
+// A chosen item's value goes into the buffer as typed text would.
+void PutChoiceValue(GetField* field, const char* value) {
+  if (value == nullptr) value = "";
+  if (field->numeric) {
+    PutNumberText(field->buffer, value);
+    return;
+  }
+  size_t k = 0;
+  for (; field->buffer[k] != '\0' && value[k] != '\0'; ++k) field->buffer[k] = value[k];
+  for (; field->buffer[k] != '\0'; ++k) field->buffer[k] = ' ';
+}
+
+}  // namespace
+
+ListHook SetBeforeFieldHook(ListHook hook) {
+  return Swap(Entry().beforeFieldHook, hook);
+}
+ListHook SetAfterFieldHook(ListHook hook) {
+  return Swap(Entry().afterFieldHook, hook);
+}
+ListHook SetEndOfListHook(ListHook hook) {
+  return Swap(Entry().endOfListHook, hook);
+}
+
+bool InsertMode() {
+  return Entry().insertMode;
+}
+
+bool SetInsertMode(bool on) {
+  const bool previous = Entry().insertMode;
+  Entry().insertMode = on;
+  return previous;
+}
+
+void ResetEntryState() {
+  EntryState& state = Entry();
+  if (state.currentList != nullptr) DeleteGetList(state.currentList);
+  state = EntryState{};
+}
+
+int LinkGetList(GetList* list) {
+  if (list == nullptr || list->tag != kGetListTag) {
+    screen::ErrorCode = kErrNotList;
+    return -1;
+  }
+  GetField* previous = nullptr;
+  for (GetField* field = list->first; field != nullptr; field = field->next) {
+    field->prev = previous;
+    field->following = nullptr;
+    if (previous != nullptr) previous->following = field;
+    previous = field;
+  }
+  list->current = list->first;
+  return 0;
+}
+
+int RunGetList(GetList* list) {
+  if (list == nullptr || list->tag != kGetListTag) {
+    screen::ErrorCode = kErrNotList;
+    return -1;
+  }
+  if (list->first == nullptr) {
+    screen::ErrorCode = kErrEmptyList;
+    return -1;
+  }
+  LinkGetList(list);
+  if (list->start != nullptr) list->current = list->start;
+  const screen::WindowId rememberedWindow = screen::CurrentWindow();
+  int direction = +1;
+  EntryState& state = Entry();
+
+  for (;;) {
+    GetField* field = list->current;
+    if (field == nullptr) {
+      if (state.endOfListHook != nullptr && state.endOfListHook(list) != 0) continue;
+      break;
+    }
+    if (field->tag != kGetFieldTag) {
+      screen::ErrorCode = kErrBadField;
+      return -1;
+    }
+    if (screen::OpenWindowCount() > 0 && field->window > 0) screen::SelectWindow(field->window);
+
+    const char* rememberedTopic = nullptr;
+    if (field->message != nullptr) screen::ShowMessage(field->message, -1);
+    if (field->helpTopic != nullptr) rememberedTopic = screen::SetHelpTopic(field->helpTopic);
+    const auto restore = [&] {
+      if (field->message != nullptr) screen::ShowMessage(" ", -1);
+      if (field->helpTopic != nullptr) screen::SetHelpTopic(rememberedTopic);
+    };
+
+    if (state.beforeFieldHook != nullptr && state.beforeFieldHook(list) != 0) {
+      // The field was not edited: its message and topic do not stay behind.
+      restore();
+      continue;
+    }
+    list->lastKey = static_cast<screen::KeyCode>(EditField(list, field));
+    restore();
+
+    if (state.afterFieldHook != nullptr && state.afterFieldHook(list) != 0) continue;
+
+    if (list->lastKey == 0) {
+      // A field that may not be touched is passed over in the direction of
+      // travel; going back from the first field turns forward again, so a
+      // list that begins with such fields cannot hold the loop.
+      const bool back = direction < 0 && field->prev != nullptr;
+      list->lastKey = back ? screen::KeyPrevField : screen::kKeyEnter;
+      if (!back) direction = +1;
+    }
+
+    const screen::KeyCode key = list->lastKey;
+    if (key == screen::KeyEscape || key == screen::KeyAcceptAll) {
+      list->current = nullptr;
+    } else if (key == screen::KeyPrevField) {
+      if (field->prev != nullptr) list->current = field->prev;
+      direction = -1;
+    } else if (key == screen::kKeyEnter) {
+      list->current = field->following;
+      direction = +1;
+    } else if (key == screen::KeyNextField) {
+      if (field->following != nullptr) list->current = field->following;
+      direction = +1;
+    } else if (key == screen::KeyPageDown) {
+      GetField* target = NextWindowField(field);
+      if (target == nullptr) {
+        screen::Beep();
+      } else {
+        list->current = target;
+      }
+      direction = +1;
+    } else if (key == screen::KeyPageUp) {
+      GetField* target = PreviousWindowField(field);
+      if (target == nullptr) {
+        screen::Beep();
+      } else {
+        list->current = target;
+      }
+      direction = +1;
+    }
+    // Any other key: the same field is edited again.
+  }
+
+  list->runCount++;
+  if (list->lastKey != screen::KeyEscape) StoreGetList(list);
+  if (rememberedWindow > 0) screen::SelectWindow(rememberedWindow);
+  return list->lastKey;
+}
+
+int RunCurrentGetList() {
+  GetList* list = Entry().currentList;
+  if (list == nullptr) {
+    screen::ErrorCode = kErrNoCurrentList;
+    return -1;
+  }
+  const int result = RunGetList(list);
+  if (list->first != nullptr) ClearGetList(list);
+  return result;
+}
+
+int EditField(GetList* list, GetField* field) {
+  if (field == nullptr || field->tag != kGetFieldTag) {
+    screen::ErrorCode = kErrNotList;
+    return 0;
+  }
+  if (!FieldEditable(field) && !FieldVisible(field)) {
+    screen::ErrorCode = kErrNoAccess;
+    return 0;
+  }
+  if (field->enterHook != nullptr) field->enterHook(list);
+  field->currentAttribute = field->editAttribute;
+  DrawField(field, 0);
+
+  int key = 0;
+  bool freeEditing = field->choices == nullptr;
+  while (!freeEditing) {
+    ChoiceItem* chosen = nullptr;
+    const int result = ShowChoices(field->choices, &chosen);
+    if (result > 0) {
+      PutChoiceValue(field, chosen != nullptr ? chosen->value : "");
+      key = screen::kKeyEnter;
+      break;
+    }
+    if (result == 0) {
+      key = screen::KeyEscape;
+      break;
+    }
+    if (result == -1) {
+      key = screen::KeyPrevField;
+      break;
+    }
+    if (result == -2) {
+      key = screen::KeyNextField;
+      break;
+    }
+    if (result == -3) {
+      if (field->flags & ChoicesOnly) {
+        while (screen::KeyReady()) screen::GetKey();
+        continue;
+      }
+      freeEditing = true;
+    }
+  }
+
+  if (freeEditing) {
+    if (!field->numeric) {
+      int hint = -1;
+      for (;;) {
+        key = EditText(list, field, hint);
+        if (field->validHook == nullptr || key == screen::KeyEscape ||
+            key == screen::KeyAcceptAll) {
+          break;
+        }
+        hint = field->validHook(field->buffer, list);
+        if (hint == 0) break;
+      }
+    } else {
+      for (;;) {
+        key = EditNumber(list, field);
+        if (field->validHook == nullptr || key == screen::KeyEscape ||
+            key == screen::KeyAcceptAll) {
+          break;
+        }
+        if (field->validHook(field->buffer, list) == 0) break;
+      }
+    }
+  }
+
+  field->currentAttribute = field->normalAttribute;
+  if (field->leaveHook != nullptr) field->leaveHook(list);
+  DrawField(field, 0);
+  return key;
+}
+
+int ReadValue(char* text, const char* picture) {
+  GetList* list = CreateGetList(nullptr);
+  if (list == nullptr) return -1;
+  int row = screen::ScreenCursorRow();
+  int column = screen::ScreenCursorCol();
+  if (screen::OpenWindowCount() > 0) {
+    const screen::WindowRecord* record = screen::Window(screen::CurrentWindow());
+    row = record->cursorRow;
+    column = record->cursorCol;
+  }
+  if (atget(list, -1, row, column, text, picture, nullptr, nullptr, nullptr, -1, -1, -1,
+            kDefaultFieldFlags, nullptr, nullptr, nullptr) != 0) {
+    DeleteGetList(list);
+    return -1;
+  }
+  LinkGetList(list);
+  GetField* field = list->first;
+  const int key = EditField(nullptr, field);
+  std::memcpy(text, field->buffer, field->bufferLength);
+  text[field->bufferLength] = '\0';
+  DeleteGetList(list);
+  return key;
+}
+
+}  // namespace entry

@@ -1,0 +1,24 @@
+// The process-wide state of the data-entry engine, in one place.
+#pragma once
+
+#include "entry/edit_loop.h"
+#include "entry/get_field.h"
+
+namespace entry {
+
+struct EntryState {
+  GetList* currentList = nullptr;  // made by the first atget on no list
+  int accessLevel = 0;             // nothing in this system changes it
+  bool insertMode = false;         // shared by every field and run
+  ListHook beforeFieldHook = nullptr;
+  ListHook afterFieldHook = nullptr;
+  ListHook endOfListHook = nullptr;
+};
+
+EntryState& Entry();
+
+// Attributes of the window a field stands in (its own when open, else the
+// current one), or null when no window is open.
+const screen::WindowRecord* FieldWindowRecord(screen::WindowId window);
+
+}  // namespace entry

@@ -1,0 +1,50 @@
+// Placeholders of the picture language and the test for an answered field.
+#include "entry/picture.h"
+
+#include <cstring>
+
+namespace entry {
+
+int IsPlaceholder(int character) {
+  switch (character) {
+    case '#':
+    case '9':
+    case 'A':
+    case 'X':
+    case 'a':
+    case 'x':
+      return character;
+    default:
+      return 0;
+  }
+}
+
+static bool IsLetter(int key) {
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+}
+
+int AcceptsChar(int key, int placeholder) {
+  if (key < 0 || key >= 128) return 0;
+  switch (placeholder) {
+    case '9':
+      return key >= '0' && key <= '9';
+    case 'A':
+    case 'a':
+      return IsLetter(key);
+    case 'X':
+    case 'x':
+      return key >= 32 && key <= 127;
+    default:
+      return 0;
+  }
+}
+
+int FieldHasData(const char* text, const char* picture) {
+  if (text == nullptr || picture == nullptr) return 0;
+  for (size_t i = 0; text[i] != '\0' && picture[i] != '\0'; ++i) {
+    if (IsPlaceholder(static_cast<unsigned char>(picture[i])) && text[i] != ' ') return 1;
+  }
+  return 0;
+}
+
+}  // namespace entry
