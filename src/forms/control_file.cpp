@@ -1,0 +1,90 @@
+// Reading printer strings from the control file.
+#include "forms/control_file.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "forms/slot_name.h"
+#include "platform/pc.h"
+#include "prompts/line_reader.h"
+#include "prompts/prompt_record.h"
+
+namespace forms {
+namespace {
+
+bool IsWhite(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The run of characters from `at` to the next white space; `at` moves past it.
+std::string_view NextRun(const char* line, size_t& at) {
+  while (line[at] != '\0' && IsWhite(line[at])) ++at;
+  size_t start = at;
+  while (line[at] != '\0' && !IsWhite(line[at])) ++at;
+  return std::string_view(line + start, at - start);
+}
+
+void Replace(char*& slot, const std::string& text) {
+  char* copy = prompts::OwnText(text);
+  if (copy == nullptr) return;  // out of memory: the old string stays
+  std::free(slot);
+  slot = copy;
+}
+
+}  // namespace
+
+std::string ControlFileName(const std::string& formFileName) {
+  size_t dot = formFileName.find('.');
+  return formFileName.substr(0, dot) + ".ctl";
+}
+
+std::string DecodePrinterString(std::string_view written) {
+  std::string decoded;
+  size_t i = 0;
+  while (i < written.size() && decoded.size() < static_cast<size_t>(kMostPrinterStringChars)) {
+    if (written[i] == '\\' && i + 3 < written.size() &&
+        IsDigit(static_cast<unsigned char>(written[i + 1])) &&
+        IsDigit(static_cast<unsigned char>(written[i + 2])) &&
+        IsDigit(static_cast<unsigned char>(written[i + 3]))) {
+      int code =
+          ((written[i + 1] - '0') * 100 + (written[i + 2] - '0') * 10 + (written[i + 3] - '0')) %
+          256;
+      if (code != 0) {
+        decoded += static_cast<char>(code);
+        i += 4;
+        continue;
+      }
+    }
+    decoded += written[i++];
+  }
+  return decoded;
+}
+
+bool ApplyControlLine(const char* line) {
+  size_t at = 0;
+  while (line[at] != '\0' && !IsLetter(static_cast<unsigned char>(line[at]))) ++at;
+  if (line[at] == '\0') return false;
+  SlotName name = ReadSlotName(std::string_view(line + at));
+  if (!name.valid) return false;
+  prompts::PromptRecord* field = FieldAt(name.position);
+  if (field == nullptr) return false;
+
+  // Only white space stands between the name and the prefix, so a prefix
+  // may begin with an escape or a punctuation mark.
+  at += name.end;
+  std::string prefix = DecodePrinterString(NextRun(line, at));
+  if (prefix.empty()) return false;
+  Replace(field->printerPrefix, prefix);
+  std::string suffix = DecodePrinterString(NextRun(line, at));
+  if (!suffix.empty()) Replace(field->printerSuffix, suffix);
+  return true;
+}
+
+void LoadControlFile(const std::string& formFileName) {
+  platform::DosFile file;
+  if (!file.OpenRead(ControlFileName(formFileName), platform::DosMode::Text)) return;
+  char line[prompts::kLineSize];
+  while (prompts::ReadTextLine(file, line, sizeof line)) ApplyControlLine(line);
+}
+
+}  // namespace forms

@@ -1,0 +1,113 @@
+// Loading and checking a form file.
+#include "forms/form_loader.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "forms/control_file.h"
+#include "forms/form_template.h"
+#include "forms/slot_name.h"
+#include "platform/pc.h"
+#include "prompts/line_reader.h"
+
+namespace forms {
+namespace {
+
+// Messages are shown from the shell's 132-character message buffer.
+constexpr size_t kMostMessageChars = 132;
+
+bool Fail(std::string& message, const char* format, ...) {
+  char text[kMostMessageChars + 1];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  message = text;
+  ResetFormsState();
+  return false;
+}
+
+// Checks the slots of one template line, giving each field its width and,
+// at its first slot, a picture when it has none. False, with the message set,
+// on the first error.
+bool CheckLine(const std::string& line, FieldPosition& position, const std::string& fileName,
+               std::string& message) {
+  const unsigned lineNumber = prompts::gPrompts.lineCounter;
+  size_t at = 0;
+  while ((at = line.find('^', at)) != std::string::npos) {
+    size_t close = line.find('^', at + 1);
+    if (close == std::string::npos) {
+      return Fail(message, "Missing closing field delimiter on line %u of Form File %s", lineNumber,
+                  fileName.c_str());
+    }
+    std::string_view inside(line.data() + at + 1, close - at - 1);
+    std::string shown;
+    if (!inside.empty() && IsLetter(static_cast<unsigned char>(inside[0]))) {
+      SlotName name = ReadSlotName(inside);
+      if (name.valid) position = name.position;
+      shown = name.shown;
+      if (!name.valid) {
+        return Fail(message, "On line %u of %s, use of undefined field %s.", lineNumber,
+                    fileName.c_str(), shown.c_str());
+      }
+    } else {
+      NextDefinedField(position);
+    }
+    prompts::PromptRecord* field = FieldAt(position);
+    if (field == nullptr) {
+      return Fail(message, "On line %u of %s, use of undefined field %c%d.", lineNumber,
+                  fileName.c_str(), 'A' + position.letter, position.number + 1);
+    }
+
+    const int width = static_cast<int>(close - at + 1);
+    field->width = static_cast<uint8_t>(width);
+    if (field->picture == nullptr && field->kind != prompts::kFormula) {
+      // A number's picture needs a place for the point before its decimals;
+      // without one no value of the field could ever be shown in the slot.
+      if (field->kind == prompts::kNumber && field->decimals > 0 && field->decimals >= width) {
+        return Fail(message, "On line %u of %s, field %c%d has too many decimals for its slot.",
+                    lineNumber, fileName.c_str(), 'A' + position.letter, position.number + 1);
+      }
+      field->picture = prompts::OwnText(MakeDefaultPicture(*field, width));
+    }
+    at = close + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string MakeDefaultPicture(const prompts::PromptRecord& field, int width) {
+  if (width < 0) width = 0;
+  if (field.kind != prompts::kNumber) return std::string(static_cast<size_t>(width), 'x');
+  std::string picture(static_cast<size_t>(width), '#');
+  const int decimals = field.decimals;
+  if (decimals > 0 && decimals < width) picture[static_cast<size_t>(width - decimals - 1)] = '.';
+  return picture;
+}
+
+bool LoadFormFile(const std::string& fileName, std::string& message) {
+  message.clear();
+  ResetFormsState();
+  platform::DosFile file;
+  if (!file.OpenRead(fileName, platform::DosMode::Text)) {
+    return Fail(message, "The Form File %s doesn't exist", fileName.c_str());
+  }
+  prompts::gPrompts.lineCounter = 0;
+  if (!prompts::ReadTextLine(file, gForms.title, sizeof gForms.title)) {
+    return Fail(message, "The Form File %s is empty", fileName.c_str());
+  }
+
+  FieldPosition position;
+  char buffer[kFormLineRoom];
+  while (prompts::ReadTextLine(file, buffer, sizeof buffer)) {
+    gForms.lines.emplace_back(buffer);
+    if (!CheckLine(gForms.lines.back(), position, fileName, message)) return false;
+  }
+  file.Close();
+  LoadControlFile(fileName);
+  return true;
+}
+
+}  // namespace forms
