@@ -1,0 +1,85 @@
+// Command-line options and their errors.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace {
+
+bool Parse(std::vector<std::string> args, app::CommandLine& line, std::string& error) {
+  args.insert(args.begin(), "vornforms");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), line, error);
+}
+
+std::string TempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+TEST(CommandLine, OptionsAndPositionalArguments) {
+  std::string keys = TempPath("vorn_app_keys.txt");
+  std::ofstream(keys) << "ab<Enter><Snap>";
+  std::string dump = TempPath("vorn_app_dump.txt");
+  std::remove(dump.c_str());
+  app::CommandLine line;
+  std::string error;
+  ASSERT_TRUE(Parse({"--headless", "TAX", "--mono", "--keys=" + keys, "--dump=" + dump,
+                     "--printer=|lpr -P x", "W2", "extra"},
+                    line, error))
+      << error;
+  EXPECT_TRUE(line.headless);
+  EXPECT_TRUE(line.mono);
+  EXPECT_EQ(line.positional, (std::vector<std::string>{"TAX", "W2", "extra"}));
+  EXPECT_EQ(line.printer, "|lpr -P x");
+  EXPECT_TRUE(line.printerGiven);
+  ASSERT_EQ(line.keys.size(), 4u);
+  EXPECT_EQ(line.keys[2].keyCode, 13);
+  EXPECT_EQ(line.keys[3].kind, platform::ScriptItem::Snap);
+  EXPECT_TRUE(std::filesystem::exists(dump));
+  std::remove(keys.c_str());
+  std::remove(dump.c_str());
+}
+
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+  app::CommandLine line;
+  std::string error;
+  ASSERT_TRUE(Parse({"--", "--odd-name"}, line, error)) << error;
+  EXPECT_EQ(line.positional, (std::vector<std::string>{"--odd-name"}));
+}
+
+TEST(CommandLine, ErrorsNameTheirArgument) {
+  std::string badKeys = TempPath("vorn_app_badkeys.txt");
+  std::ofstream(badKeys) << "a<Nonsense>";
+  struct Case {
+    std::vector<std::string> args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--frobnicate", "TAX"}, "--frobnicate"},
+      {{"--keys", "TAX"}, "--keys"},
+      {{"--keys=", "TAX"}, "--keys"},
+      {{"--keys=/nonexistent/vorn/keys", "TAX"}, "/nonexistent/vorn/keys"},
+      {{"--keys=" + badKeys, "TAX"}, badKeys},
+      {{"--dump=/nonexistent/vorn/dump", "TAX"}, "/nonexistent/vorn/dump"},
+      {{"--record=/nonexistent/vorn/rec", "TAX"}, "/nonexistent/vorn/rec"},
+      {{"--printer", "TAX"}, "--printer"},
+      {{"--headless=yes", "TAX"}, "--headless"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    app::CommandLine line;
+    std::string error;
+    EXPECT_FALSE(Parse(c.args, line, error));
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  std::remove(badKeys.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// A headless screen with the shell's windows and the data-entry screen laid
+// out from a prompt file of tests/fixtures/app/.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/data_entry_screen.h"
+#include "app/dialogs.h"
+#include "app/shell_state.h"
+#include "app/shell_windows.h"
+#include "entry/edit_loop.h"
+#include "entry/get_field.h"
+#include "prompts/field_name.h"
+#include "prompts/prompt_loader.h"
+#include "prompts/prompt_record.h"
+#include "screen/window_table.h"
+#include "support/headless.h"
+
+namespace apptest {
+
+inline std::string Fixture(const char* name) {
+  return std::string(VORN_SOURCE_DIR) + "/tests/fixtures/app/" + name;
+}
+
+// n screen cells from (row, col) as their character bytes.
+inline std::string Cells(int row, int col, int n) {
+  std::string text;
+  for (int c = col; c < col + n && c < 80; ++c) text += static_cast<char>(test::CellChar(row, c));
+  return text;
+}
+
+// Resets every subsystem the shell touches.
+inline void ResetAll() {
+  entry::ResetEntryState();
+  screen::ResetScreenState();
+  prompts::ResetPromptState();
+  app::ResetDialogs();
+  app::ResetShellState();
+}
+
+class ShellScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::StartHeadless();
+    ResetAll();
+    screen::InitScreen(0);
+  }
+  void TearDown() override { ResetAll(); }
+
+  // Loads the fixture and lays out the screen as start-up does.
+  void Layout(const char* fixture) {
+    app::gShell.promptFileName = Fixture(fixture);
+    std::string message;
+    ASSERT_TRUE(prompts::LoadPromptFile(app::gShell.promptFileName.c_str(), message)) << message;
+    std::strcpy(app::gShell.promptTitle, prompts::gPrompts.promptTitle);
+    app::OpenShellWindows();
+    app::InstallDataEntryHooks();
+    app::LayoutDataEntryScreen();
+    list_ = entry::CurrentGetList();
+    ASSERT_NE(list_, nullptr);
+    entry::LinkGetList(list_);
+  }
+
+  entry::GetField* Field(const char* name) {
+    int letter = -1;
+    int number = -1;
+    prompts::ScanFieldName(name, letter, number);
+    prompts::PromptRecord* prompt = prompts::FindField(letter, number);
+    EXPECT_NE(prompt, nullptr) << name;
+    return prompt != nullptr ? prompt->getField : nullptr;
+  }
+
+  static std::string NameOf(const entry::GetField* field) {
+    if (field == nullptr) return "none";
+    auto* prompt = static_cast<const prompts::PromptRecord*>(field->userData);
+    return std::string(1, static_cast<char>('A' + prompt->letterIndex)) +
+           std::to_string(prompt->numberIndex + 1);
+  }
+
+  // Types an answer straight into a field's edit buffer.
+  void Answer(const char* name, const char* text) {
+    entry::GetField* field = Field(name);
+    std::memcpy(field->buffer, text, std::strlen(text));
+  }
+
+  entry::GetList* list_ = nullptr;
+};
+
+}  // namespace apptest
