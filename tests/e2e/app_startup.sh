@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The program's start-up and exits, run on the built binary: usage errors,
+# load errors shown in the dialog, answers typed from a key script, and the
+# exit statuses.
+set -u
+bin="$VORN_BIN/vornforms"
+fixtures="$VORN_SRC/tests/fixtures/app"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# run NAME ARGS...: runs the binary, leaving stdout, stderr and status.
+run() {
+  "$bin" "$@" >out.txt 2>err.txt </dev/null
+  status=$?
+}
+
+# No argument: the message on standard output, nothing drawn, status 1.
+run
+[ "$status" = 1 ] || fail "no argument: status $status"
+[ "$(cat out.txt)" = "You must specify the name of the Prompt file to be loaded." ] ||
+  fail "no argument: output $(cat out.txt)"
+if grep -q $'\e' out.txt err.txt; then fail "no argument: terminal codes written"; fi
+
+# Option errors: one line naming the option, then the usage line; status 1.
+for args in "--frobnicate TAX" "--keys=$work/none.keys TAX" "--dump= TAX" "--headless=1 TAX"; do
+  # shellcheck disable=SC2086
+  run $args
+  [ "$status" = 1 ] || fail "$args: status $status"
+  opt=${args%% *}
+  opt=${opt%%=*}
+  head -1 err.txt | grep -q -- "$opt" || fail "$args: error does not name $opt: $(cat err.txt)"
+  [ "$(sed -n 2p err.txt)" = "Usage: vornforms [options] PROMPTFILE [FORMFILE]" ] ||
+    fail "$args: no usage line"
+done
+
+run --help
+[ "$status" = 0 ] && grep -q -- "--headless" out.txt || fail "--help: status $status"
+run --version
+[ "$status" = 0 ] && grep -q "^vornforms " out.txt || fail "--version: status $status"
+
+# A missing prompt file: the dialog shows the message; after a key, status 1.
+printf '<Snap>x' >snap-then-key.keys
+run --headless --keys=snap-then-key.keys --dump=missing.dump TAX
+[ "$status" = 1 ] || fail "missing prompt file: status $status"
+first=$(sed -n '1,/^end$/p' missing.dump)
+grep -q "^  The prompt File TAX.pro does not exist" <<<"$first" ||
+  fail "missing prompt file: message not in the dialog"
+grep -q "^  Press any key to continue" <<<"$first" || fail "missing prompt file: no key prompt"
+grep -q "^beeps 1$" <<<"$first" || fail "missing prompt file: no beep"
+[ "$(head -c 1 out.txt | od -An -c | tr -d ' ')" = '\n' ] ||
+  fail "missing prompt file: no line end before the screen"
+
+# A form file with an undefined field: its message, then status 1.
+cp "$fixtures/small.pro" "$fixtures/badform.frm" .
+run --headless --keys=snap-then-key.keys --dump=badform.dump small badform
+[ "$status" = 1 ] || fail "bad form file: status $status"
+grep -q "undefined field Z9" badform.dump || fail "bad form file: message not shown"
+
+# Answers typed from the key script appear on the screen; keys used up: 3.
+cp "$fixtures/small.frm" .
+printf 'Smith<Enter>010203<Enter>42<Enter><Snap>' >answers.keys
+run --headless --keys=answers.keys --dump=answers.dump small
+[ "$status" = 3 ] || fail "answers: status $status (keys used up should give 3)"
+snap=$(sed -n '1,/^end$/p' answers.dump)
+grep -q "Name            Smith " <<<"$snap" || fail "answers: name not shown"
+grep -q "Born            01/02/03 " <<<"$snap" || fail "answers: date not shown"
+grep -q "Amount  *42.00 " <<<"$snap" || fail "answers: amount not shown"
+grep -q "Prompt File: small.pro  Small test form" <<<"$snap" || fail "answers: prompt-file line"
+grep -q "Form File: small.frm  Small form" <<<"$snap" || fail "answers: form-file line"
+grep -q "^Field A1:      Data Entry mode" <<<"$snap" || fail "answers: mode line"
+[ "$(grep -c '^end$' answers.dump)" = 2 ] || fail "answers: no final snapshot"
+
+# A refused date comes back to the field; the keys run out: status 3.
+printf 'x<Enter>139903<Enter><Snap>' >baddate.keys
+run --headless --keys=baddate.keys --dump=baddate.dump small
+[ "$status" = 3 ] || fail "bad date: status $status"
+grep -q "^Field A2:" baddate.dump || fail "bad date: left the date field"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failed"
+  exit 1
+fi
+echo "app start-up: all checks passed"
