@@ -1,0 +1,166 @@
+// The response index: its records on disk, loading, sorting, stamping and
+// the failures that must not lose an index.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "responses/response_index.h"
+#include "responses_fixture.h"
+
+namespace responses_test {
+namespace {
+
+using responses::gIndex;
+
+class IndexTest : public ResponsesTest {};
+
+TEST_F(IndexTest, SaveStampsDateAndTimeIntoA77ByteRecord) {
+  ASSERT_EQ(responses::AddIndexEntry("SMITH", "Smith family"), 0);
+  std::string error;
+  ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0) << error;
+  EXPECT_EQ(ReadBytes("TAX.ndx"), Record("SMITH", "03/07/88", "09:05", "Smith family"));
+}
+
+TEST_F(IndexTest, NamesMatchWithoutRegardToCaseAndKeepTheFirstSpelling) {
+  responses::AddIndexEntry("smith", "first");
+  platform::SetFixedClock({2003, 2, 1}, {17, 45, 0, 0});
+  responses::AddIndexEntry("SMITH", "second");
+  responses::AddIndexEntry("SMITHSON", "other");
+  ASSERT_EQ(responses::IndexCount(), 2);
+  EXPECT_STREQ(gIndex.entries[0].fileName, "smith");
+  EXPECT_STREQ(gIndex.entries[0].title, "second");
+  EXPECT_STREQ(gIndex.entries[0].date, "02/01/03");
+  EXPECT_STREQ(gIndex.entries[0].time, "17:45");
+  EXPECT_STREQ(gIndex.entries[1].fileName, "SMITHSON");
+
+  char title[41];
+  EXPECT_STREQ(responses::FindIndexTitle(title, "Smith"),
+               std::string("second").append(34, ' ').c_str());
+  EXPECT_STREQ(responses::FindIndexTitle(title, "JONES"), std::string(40, ' ').c_str());
+}
+
+TEST_F(IndexTest, LoadPassesOverMissingFilesAndSortsByBytes) {
+  for (const char* name : {"Baker", "abbot", "ADAMS"}) Touch(name);
+  WriteBytes("TAX.ndx", Record("Baker", "01/01/88", "10:00", "b") +
+                            Record("GONE", "01/01/88", "10:00", "deleted") +
+                            Record("abbot", "01/01/88", "10:00", "a") +
+                            Record("ADAMS", "01/01/88", "10:00", "A"));
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 3);
+  EXPECT_STREQ(gIndex.entries[0].fileName, "ADAMS");
+  EXPECT_STREQ(gIndex.entries[1].fileName, "Baker");
+  EXPECT_STREQ(gIndex.entries[2].fileName, "abbot");
+  EXPECT_FALSE(gIndex.incomplete);
+
+  // Written back, the deleted entry is gone and the rest are byte-identical.
+  std::string error;
+  ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0);
+  EXPECT_EQ(ReadBytes("TAX.ndx"), Record("ADAMS", "01/01/88", "10:00", "A") +
+                                      Record("Baker", "01/01/88", "10:00", "b") +
+                                      Record("abbot", "01/01/88", "10:00", "a"));
+}
+
+TEST_F(IndexTest, NoIndexFileLoadsEmpty) {
+  std::string message;
+  EXPECT_EQ(responses::LoadIndex("TAX.ndx", &message), 0);
+  EXPECT_TRUE(message.empty());
+  EXPECT_FALSE(gIndex.incomplete);
+}
+
+TEST_F(IndexTest, EveryRecordIsKeptBeyondTwoHundred) {
+  std::string file;
+  for (int i = 0; i < 250; ++i) {
+    std::string name = "R" + std::to_string(1000 + i);
+    Touch(name);
+    file += Record(name, "03/07/88", "09:05", "t");
+  }
+  WriteBytes("TAX.ndx", file);
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 250);
+  std::string error;
+  ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0);
+  EXPECT_EQ(ReadBytes("TAX.ndx"), file);
+}
+
+// The index is a text file: a byte 10 inside a record goes out as 13 10 and
+// comes back as 10; a byte 26 ends the file; a part record is not read.
+TEST_F(IndexTest, TextTranslationOfRecords) {
+  Touch("A");
+  Touch("B");
+  responses::AddIndexEntry("A", "line\nfeed");
+  std::string error;
+  ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0);
+  std::string bytes = ReadBytes("TAX.ndx");
+  ASSERT_EQ(bytes.size(), 78u);
+  EXPECT_EQ(bytes.substr(36, 11), std::string("line\r\nfeed\0", 11));
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 1);
+  EXPECT_STREQ(gIndex.entries[0].title, "line\nfeed");
+
+  WriteBytes("TAX.ndx", Record("A", "", "", "") + "\x1a" + Record("B", "", "", ""));
+  EXPECT_EQ(responses::LoadIndex("TAX.ndx"), 1);
+  WriteBytes("TAX.ndx", Record("A", "", "", "") + Record("B", "", "", "").substr(0, 50));
+  EXPECT_EQ(responses::LoadIndex("TAX.ndx"), 1);
+}
+
+TEST_F(IndexTest, UnterminatedFieldsAreCutAtTheirEnd) {
+  std::string r(77, 'Q');
+  Touch(std::string(20, 'Q'));
+  WriteBytes("TAX.ndx", r);
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 1);
+  EXPECT_EQ(std::strlen(gIndex.entries[0].fileName), 20u);
+  EXPECT_EQ(std::strlen(gIndex.entries[0].title), 40u);
+}
+
+TEST_F(IndexTest, FindByPrefixSearchesOnFromStartThenWraps) {
+  for (const char* name : {"ADAMS", "BAKER", "BARNES"}) responses::AddIndexEntry(name, "");
+  struct Case {
+    const char* prefix;
+    int start;
+    int found;
+  } cases[] = {{"B", 0, 1}, {"BA", 1, 1}, {"BAR", 1, 2}, {"B", 2, 2},
+               {"A", 2, 0}, {"b", 0, -1}, {"BX", 0, -1}, {"", 1, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(responses::FindByPrefix(c.prefix, c.start), c.found) << c.prefix << " " << c.start;
+  }
+}
+
+TEST_F(IndexTest, WriteOverADirectoryFailsAndLeavesIt) {
+  fs::create_directory("TAX.ndx");
+  responses::AddIndexEntry("SMITH", "t");
+  std::string error;
+  EXPECT_EQ(responses::WriteIndex("TAX.ndx", error), -1);
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_directory("TAX.ndx"));
+}
+
+TEST_F(IndexTest, WriteInAReadOnlyDirectoryFailsAndKeepsTheOldIndex) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  const std::string old = Record("OLD", "01/01/88", "10:00", "old");
+  WriteBytes("TAX.ndx", old);
+  fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
+  responses::AddIndexEntry("SMITH", "t");
+  std::string error;
+  EXPECT_EQ(responses::WriteIndex("TAX.ndx", error), -1);
+  EXPECT_FALSE(error.empty());
+  fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ReadBytes("TAX.ndx"), old);
+}
+
+TEST_F(IndexTest, AnUnreadableIndexIsNeverWrittenBack) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  const std::string old = Record("OLD", "01/01/88", "10:00", "old");
+  Touch("OLD");
+  WriteBytes("TAX.ndx", old);
+  chmod("TAX.ndx", 0);
+  std::string message;
+  EXPECT_EQ(responses::LoadIndex("TAX.ndx", &message), 0);
+  EXPECT_FALSE(message.empty());
+  EXPECT_TRUE(gIndex.incomplete);
+  responses::AddIndexEntry("SMITH", "t");
+  std::string error;
+  EXPECT_EQ(responses::WriteIndex("TAX.ndx", error), -1);
+  chmod("TAX.ndx", 0644);
+  EXPECT_EQ(ReadBytes("TAX.ndx"), old);
+}
+
+}  // namespace
+}  // namespace responses_test
