@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr size_t kMaxName = 39;    // the index reader keeps 39 characters and the NUL
-constexpr size_t kMaxTopics = 299; // the in-memory index has 300 entries with the header
+constexpr size_t kMaxName = 39;     // the index reader keeps 39 characters and the NUL
+constexpr size_t kMaxTopics = 299;  // the in-memory index has 300 entries with the header
 
 struct Topic {
   std::string name;
