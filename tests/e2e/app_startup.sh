@@ -79,6 +79,26 @@ run --headless --keys=baddate.keys --dump=baddate.dump small
 [ "$status" = 3 ] || fail "bad date: status $status"
 grep -q "^Field A2:" baddate.dump || fail "bad date: left the date field"
 
+# A prompt file with only its title: an empty screen whose keys beep.
+cp "$fixtures/empty.pro" "$fixtures/empty.frm" .
+printf 'a<Snap>' >empty.keys
+run --headless --keys=empty.keys --dump=empty.dump empty
+[ "$status" = 3 ] || fail "empty prompt file: status $status"
+grep -q "^beeps 1$" empty.dump || fail "empty prompt file: the key did not beep"
+
+# More prompts than rows: the main window scrolls to keep the field in view.
+{
+  echo "Many prompts"
+  for i in $(seq 1 30); do printf 'A%d Prompt %d\n"xxxx"\nMessage %d\n' "$i" "$i" "$i"; done
+} >many.pro
+printf 'Many form\n' >many.frm
+printf 'one<C-PgDn>last<Snap>' >many.keys
+run --headless --keys=many.keys --dump=many.dump many
+[ "$status" = 3 ] || fail "many prompts: status $status"
+snap=$(sed -n '1,/^end$/p' many.dump)
+grep -q "Prompt 30       last" <<<"$snap" || fail "many prompts: last prompt not in view"
+grep -q "^Field A30:" <<<"$snap" || fail "many prompts: mode line"
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"
   exit 1
