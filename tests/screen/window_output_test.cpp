@@ -1,0 +1,338 @@
+// Window output: characters, wrapping and scrolling, view follow, covered
+// cells, control characters, strings and the cursor, the message line,
+// clearing, attribute runs, boxes and the text helpers.
+#include "screen_fixture.h"
+
+namespace screentest {
+namespace {
+
+using namespace screen;
+
+TEST_F(ScreenTest, EightyFirstCharacterWrapsToColumnZero) {
+  WindowId id = OpenWindow(0, 0, 0, 79, nullptr, 0x0004, 0, 0);
+  WindowWrite(id, std::string(80, 'a').c_str(), 0x07);
+  WindowWrite(id, "b", 0x07);
+  EXPECT_EQ(test::CellChar(0, 0), 'b');
+  EXPECT_EQ(test::CellChar(0, 1), 'a');
+  EXPECT_EQ(Window(id)->cursorRow, 0);
+  EXPECT_EQ(Window(id)->cursorCol, 1);
+}
+
+TEST_F(ScreenTest, ScrollingWindowMovesItsBufferUp) {
+  WindowId id = OpenWindow(0, 0, 3, 9, nullptr, 0x0016, 0, 0);  // 2 x 8 interior, scrolls
+  WindowWrite(id, "11111111", -1);
+  WindowWrite(id, "22222222", -1);
+  EXPECT_EQ(Window(id)->cursorRow, 1);
+  EXPECT_EQ(Chars(1, 1, 8), "22222222");
+  EXPECT_EQ(Chars(2, 1, 8), "        ");
+  EXPECT_EQ(Window(id)->buffer[8].ch, ' ') << "the last row was blanked";
+  WindowWrite(id, "3", -1);
+  EXPECT_EQ(Chars(1, 1, 8), "22222222");
+  EXPECT_EQ(Chars(2, 1, 8), "3       ");
+}
+
+TEST_F(ScreenTest, ViewFollowsTheCursorDownAHundredRowBuffer) {
+  WindowId id = OpenWindow(0, 0, 17, 79, nullptr, 0x000E, 100, 0);
+  const std::string line(78, 'x');
+  for (int r = 0; r < 16; ++r) WindowWrite(id, line.c_str(), -1);
+  EXPECT_EQ(Window(id)->cursorRow, 16);
+  EXPECT_EQ(Window(id)->viewRow, 1);
+  WindowWrite(id, "row16", -1);
+  EXPECT_EQ(Chars(16, 1, 5), "row16");
+  for (int r = 16; r < 99; ++r) {
+    SetWindowCursor(id, r, 0);
+    WindowWrite(id, line.c_str(), -1);
+    ASSERT_EQ(Window(id)->viewRow, r - 14) << r;
+  }
+  WindowWrite(id, line.c_str(), -1);  // the last row: back to the top
+  EXPECT_EQ(Window(id)->cursorRow, 0);
+  EXPECT_EQ(Window(id)->viewRow, 0);
+  EXPECT_EQ(HardwareCursor(), std::make_pair(1, 1));
+}
+
+TEST_F(ScreenTest, ViewJumpsSidewaysInStepsOfEight) {
+  struct Case {
+    int written, cursorCol, viewCol;
+  };
+  // A 60-column buffer in a 20-column interior.
+  const Case cases[] = {{19, 19, 0}, {20, 20, 8}, {28, 28, 16}, {51, 51, 40 - 8}, {52, 52, 40}};
+  for (const Case& c : cases) {
+    WindowId id = OpenWindow(0, 0, 3, 21, nullptr, 0x000E, 0, 60);
+    WindowWrite(id, std::string(static_cast<size_t>(c.written), 'h').c_str(), -1);
+    EXPECT_EQ(Window(id)->cursorCol, c.cursorCol);
+    EXPECT_EQ(Window(id)->viewCol, c.viewCol) << c.written;
+    CloseWindow(id);
+  }
+  // Back to the left: within the first eight columns the view goes to 0.
+  WindowId id = OpenWindow(0, 0, 3, 21, nullptr, 0x000E, 0, 60);
+  SetWindowCursor(id, 0, 59);
+  SetWindowCursor(id, 0, 30);
+  EXPECT_EQ(Window(id)->viewCol, 22);
+  SetWindowCursor(id, 0, 5);
+  EXPECT_EQ(Window(id)->viewCol, 0);
+}
+
+TEST_F(ScreenTest, CharactersUnderACoverWaitForSelect) {
+  WindowId a = OpenSimpleWindow(2, 2, 10, 30, "A");
+  WindowId b = OpenSimpleWindow(4, 10, 8, 40, "B");
+  auto before = VideoBytes();
+  WindowWriteAt(a, 3, 10, "XYZ", -1);  // screen (6, 13): under b
+  EXPECT_TRUE(Changed(before, VideoBytes()).empty());
+  WindowWriteAt(a, 0, 0, "top", -1);  // screen (3, 3): not covered
+  EXPECT_EQ(Chars(3, 3, 3), "top");
+  EXPECT_EQ(CurrentWindow(), b) << "writing does not select";
+  SelectWindow(a);
+  EXPECT_EQ(Chars(6, 13, 3), "XYZ");
+}
+
+TEST_F(ScreenTest, StringToAnotherWindowLeavesTheCursorWithTheCurrentOne) {
+  WindowId a = OpenSimpleWindow(2, 2, 10, 30, "A");
+  WindowId b = OpenSimpleWindow(12, 2, 20, 30, "B");
+  SetCursor(1, 1);
+  EXPECT_EQ(HardwareCursor(), std::make_pair(14, 4));
+  WindowWriteText(a, 2, 2, "elsewhere");
+  EXPECT_EQ(HardwareCursor(), std::make_pair(14, 4));
+  EXPECT_EQ(CurrentWindow(), b);
+  EXPECT_EQ(Window(a)->cursorCol, 11);
+  WriteAt(0, 0, "here");
+  EXPECT_EQ(Chars(13, 3, 4), "here");
+  EXPECT_EQ(ScreenCursorCol(), 4);
+  EXPECT_EQ(HardwareCursor(), std::make_pair(13, 7));
+  EXPECT_EQ(test::CellAttr(13, 3), Window(b)->textAttr);
+  WriteAtAttr(1, 0, "red", 0x4F);
+  EXPECT_EQ(test::CellAttr(14, 3), 0x4F);
+}
+
+TEST_F(ScreenTest, ControlCharactersMoveTheCursor) {
+  struct Case {
+    int row, col;
+    int ch;
+    int wantRow, wantCol;
+  };
+  // A 5 x 160 buffer that interprets control characters.
+  const Case cases[] = {
+      {2, 5, 13, 3, 0},
+      {2, 5, 10, 3, 5},
+      {4, 5, 10, 0, 5},
+      {0, 3, 9, 0, 8},
+      {0, 8, 9, 0, 16},
+      {0, 151, 9, 0, 152},
+      {0, 155, 9, 0, 8},
+      {1, 4, KeyBackspace, 1, 3},
+      {1, 0, KeyCursorLeft, 0, 159},
+      {1, 4, KeyCursorRight, 1, 5},
+      {0, 4, KeyCursorUp, 4, 4},
+      {4, 4, KeyCursorDown, 0, 4},
+  };
+  for (const Case& c : cases) {
+    WindowId id = OpenWindow(0, 0, 6, 79, nullptr, 0x008E, 0, 160);
+    SetWindowCursor(id, c.row, c.col);
+    EXPECT_EQ(WindowPutChar(id, c.ch, 0x07), 0);
+    EXPECT_EQ(Window(id)->cursorRow, c.wantRow) << c.row << "," << c.col << " " << c.ch;
+    EXPECT_EQ(Window(id)->cursorCol, c.wantCol) << c.row << "," << c.col << " " << c.ch;
+    for (int i = 0; i < 5 * 160; ++i) ASSERT_EQ(Window(id)->buffer[i].ch, ' ') << "stored";
+    CloseWindow(id);
+  }
+}
+
+TEST_F(ScreenTest, ControlLineFeedScrollsAScrollingWindow) {
+  WindowId id = OpenWindow(0, 0, 2, 9, nullptr, 0x009E, 0, 0);  // one row, scrolls
+  WindowWrite(id, "abc", -1);
+  WindowPutChar(id, 13, 0x07);
+  EXPECT_EQ(Window(id)->cursorRow, 0);
+  EXPECT_EQ(Window(id)->cursorCol, 0);
+  EXPECT_EQ(Chars(1, 1, 3), "   ");
+}
+
+TEST_F(ScreenTest, WithoutControlFlagControlCharactersAreStored) {
+  WindowId id = OpenSimpleWindow(0, 0, 4, 20, nullptr);
+  WindowWrite(id, "a\rb\tc", -1);
+  EXPECT_EQ(Window(id)->cursorCol, 5);
+  EXPECT_EQ(test::CellChar(1, 2), '\r');
+  EXPECT_EQ(test::CellChar(1, 4), '\t');
+  // PutChar keeps the low byte only: 331 is stored as 'K'.
+  PutChar(331, 0x07);
+  EXPECT_EQ(test::CellChar(1, 6), 'K');
+}
+
+TEST_F(ScreenTest, ATabPastTheLastColumnWrapsToTheNextRow) {
+  WindowId id = OpenWindow(0, 0, 4, 11, nullptr, 0x008E, 0, 0);  // 3 x 10
+  SetWindowCursor(id, 0, 9);
+  WindowPutChar(id, 9, 0x07);  // column 16 is outside the row
+  WindowPutChar(id, 'x', 0x07);
+  EXPECT_EQ(Window(id)->buffer[10 + 6].ch, 'x');
+  EXPECT_EQ(test::CellChar(2, 7), 'x');
+}
+
+TEST_F(ScreenTest, ShowMessageErasesTheRestOfTheLongerOne) {
+  WindowId status = OpenWindow(0, 0, 3, 79, nullptr, 0x0006, 0, 0);
+  EXPECT_EQ(SetMessageWindow(status), 0);
+  EXPECT_EQ(MessageWindow(), status);
+  EXPECT_EQ(SetMessagePosition(1, 3), 0);
+  EXPECT_EQ(SetMessagePosition(1, 3), 1 * 256 + 3);
+  ShowMessage("ABCDEFGHIJ", -1);
+  EXPECT_EQ(Chars(2, 4, 10), "ABCDEFGHIJ");
+  EXPECT_EQ(test::CellAttr(2, 4), Window(status)->textAttr);
+  ShowMessage("xyz", 0x4F);
+  EXPECT_EQ(Chars(2, 4, 11), "xyz        ");
+  EXPECT_EQ(test::CellAttr(2, 4), 0x4F);
+  EXPECT_EQ(test::CellAttr(2, 7), Window(status)->fillAttr);
+  WindowWriteAt(status, 1, 6, "kept", -1);
+  ShowMessage(nullptr, -1);
+  EXPECT_EQ(Chars(2, 4, 7), "   kept");
+  ShowMessage("q", -1);
+  EXPECT_EQ(Chars(2, 4, 4), "q  k") << "the previous message was empty";
+}
+
+TEST_F(ScreenTest, NoWindowOutputGoesStraightToTheScreen) {
+  SetCursor(24, 79);
+  PutChar('z', 0x1F);
+  EXPECT_EQ(test::CellChar(24, 79), 'z');
+  EXPECT_EQ(test::CellAttr(24, 79), 0x1F);
+  EXPECT_EQ(ScreenCursorRow(), 0);
+  EXPECT_EQ(ScreenCursorCol(), 0);
+  EXPECT_EQ(HardwareCursor(), std::make_pair(0, 0));
+  SetCursor(5, 79);
+  PutChar('y', 0x07);
+  EXPECT_EQ(ScreenCursorRow(), 6);
+  EXPECT_EQ(ScreenCursorCol(), 0);
+  WriteAt(3, 0, std::string(80, 'Q').c_str());
+  WriteAt(4, 0, "next");
+  SetCursor(3, 70);
+  ClearToEol();
+  EXPECT_EQ(Chars(3, 60, 20), std::string(10, 'Q') + std::string(10, ' '));
+  EXPECT_EQ(Chars(4, 0, 4), "next");
+  ClearCurrent();
+  EXPECT_EQ(test::RowTrimmed(4), "");
+  EXPECT_EQ(HardwareCursor(), std::make_pair(0, 0));
+  ClearCurrentAttr(0x1F);
+  EXPECT_EQ(test::CellAttr(12, 40), 0x1F);
+}
+
+TEST_F(ScreenTest, ClearingAWindow) {
+  WindowId id = OpenWindow(0, 0, 5, 21, nullptr, 0x000E, 20, 0);
+  for (int r = 0; r < 20; ++r) WindowWriteAt(id, r, 0, "text on a row", -1);
+  EXPECT_EQ(Window(id)->viewRow, 16);
+  SetWindowCursor(id, 18, 5);
+  ClearWindowToEol(id, 0x4F);
+  EXPECT_EQ(Chars(3, 1, 13), "text         ");
+  EXPECT_EQ(test::CellAttr(3, 6), 0x4F);
+  EXPECT_EQ(test::CellAttr(3, 21), Window(id)->borderAttr);
+  EXPECT_EQ(Window(id)->cursorCol, 5);
+  ClearWindow(id, -1);
+  EXPECT_EQ(Window(id)->viewRow, 0);
+  EXPECT_EQ(Window(id)->cursorRow, 0);
+  EXPECT_EQ(Chars(1, 1, 13), std::string(13, ' '));
+  EXPECT_EQ(test::CellAttr(1, 1), Window(id)->fillAttr);
+  EXPECT_EQ(HardwareCursor(), std::make_pair(1, 1));
+  EXPECT_EQ(ClearWindow(40, -1), -1);
+  EXPECT_EQ(ClearWindowToEol(40, -1), -1);
+}
+
+TEST_F(ScreenTest, AttributeRunRecoloursWithoutMovingTheCursor) {
+  WindowId id = OpenSimpleWindow(0, 0, 5, 21, nullptr);  // 4 x 20
+  WindowWriteText(id, 0, 0, "File  Edit  Help");
+  SetWindowCursor(id, 0, 6);
+  EXPECT_EQ(SetAttrRun(id, 0x4F, 4), 0);
+  EXPECT_EQ(Chars(1, 7, 4), "Edit");
+  EXPECT_EQ(test::CellAttr(1, 6), Window(id)->textAttr);
+  for (int c = 7; c < 11; ++c) EXPECT_EQ(test::CellAttr(1, c), 0x4F);
+  EXPECT_EQ(test::CellAttr(1, 11), Window(id)->textAttr);
+  EXPECT_EQ(Window(id)->cursorCol, 6);
+  // A run past the end of the row goes on in the next one.
+  SetWindowCursor(id, 1, 18);
+  SetAttrRun(id, 0x2F, 4);
+  EXPECT_EQ(test::CellAttr(2, 19), 0x2F);
+  EXPECT_EQ(test::CellAttr(2, 20), 0x2F);
+  EXPECT_EQ(test::CellAttr(3, 1), 0x2F);
+  EXPECT_EQ(test::CellAttr(3, 2), 0x2F);
+  EXPECT_EQ(test::CellAttr(3, 3), Window(id)->fillAttr);
+  EXPECT_EQ(test::CellAttr(2, 21), Window(id)->borderAttr);
+  EXPECT_EQ(SetAttrRun(42, 0x2F, 4), -1);
+}
+
+TEST_F(ScreenTest, AttributeRunUnderACoverStaysCovered) {
+  WindowId a = OpenSimpleWindow(0, 0, 5, 30, nullptr);
+  WindowWriteText(a, 0, 0, "covered");
+  OpenSimpleWindow(0, 3, 5, 40, nullptr);
+  SetWindowCursor(a, 0, 0);
+  SetAttrRun(a, 0x4F, 10);
+  EXPECT_EQ(test::CellAttr(1, 1), 0x4F);
+  EXPECT_EQ(test::CellAttr(1, 2), 0x4F);
+  EXPECT_NE(test::CellAttr(1, 3), 0x4F) << "the cover's border";
+  EXPECT_NE(test::CellAttr(1, 4), 0x4F);
+}
+
+TEST_F(ScreenTest, Boxes) {
+  WindowId id = OpenSimpleWindow(0, 0, 10, 40, nullptr);
+  DrawBox(0, 0, 0, 9, 1, -1);
+  EXPECT_EQ(Chars(1, 1, 10), std::string(10, '\xC4'));
+  EXPECT_EQ(test::CellChar(1, 11), ' ');
+  EXPECT_EQ(test::CellAttr(1, 1), Window(id)->textAttr);
+  EXPECT_EQ(ScreenCursorCol(), 10);
+  EXPECT_EQ(HardwareCursor(), std::make_pair(1, 11));
+
+  DrawBox(2, 0, 5, 0, 0, 0x1F);  // a vertical line
+  for (int r = 3; r <= 6; ++r) EXPECT_EQ(test::CellChar(r, 1), 186);
+  EXPECT_EQ(test::CellAttr(3, 1), 0x1F);
+
+  DrawBox(2, 3, 5, 8, 2, 0x2F);
+  EXPECT_EQ(Chars(3, 4, 6), "\xD5\xCD\xCD\xCD\xCD\xB8");
+  EXPECT_EQ(Chars(4, 4, 6), "\xB3    \xB3");
+  EXPECT_EQ(Chars(5, 4, 6), "\xB3    \xB3");
+  EXPECT_EQ(Chars(6, 4, 6), "\xD4\xCD\xCD\xCD\xCD\xBE");
+  EXPECT_EQ(ScreenCursorRow(), 5);
+  EXPECT_EQ(ScreenCursorCol(), 9);
+
+  DrawBox(8, 20, 8, 20, 1, -1);  // a single cell
+  EXPECT_EQ(test::CellChar(9, 21), 196);
+}
+
+TEST_F(ScreenTest, HiddenWindowShownAgainBringsItsViewToTheCursor) {
+  WindowId id = OpenWindow(0, 0, 5, 21, nullptr, 0x000E, 60, 0);  // 4 rows shown of 60
+  HideWindow(id);
+  SetWindowCursor(id, 50, 0);
+  WindowWrite(id, "Z", -1);
+  EXPECT_EQ(test::CellChar(1, 1), ' ');
+  ShowWindow(id);
+  const WindowRecord& w = *Window(id);
+  EXPECT_LE(w.viewRow, 50);
+  EXPECT_GT(w.viewRow + 4, 50);
+  EXPECT_EQ(test::CellChar(1 + 50 - w.viewRow, 1), 'Z');
+  WindowWrite(id, "Y", -1);
+  EXPECT_EQ(test::CellChar(1 + 50 - w.viewRow, 2), 'Y');
+}
+
+TEST_F(ScreenTest, OutputToAClosedWindowIsRefused) {
+  EXPECT_EQ(WindowPutChar(3, 'x', 7), -1);
+  EXPECT_EQ(WindowWrite(3, "x", 7), -1);
+  EXPECT_EQ(WindowWriteAt(3, 0, 0, "x", 7), -1);
+  EXPECT_EQ(SetWindowCursor(3, 0, 0), -1);
+  EXPECT_EQ(WindowPutChar(-1, 'x', 7), -1);
+  EXPECT_EQ(WindowPutChar(51, 'x', 7), -1);
+}
+
+TEST(TextHelpers, BlankStringAndTrimRight) {
+  char buffer[8];
+  std::memset(buffer, 'x', sizeof buffer);
+  BlankString(buffer, 6);
+  EXPECT_STREQ(buffer, "     ");
+  EXPECT_EQ(buffer[6], 'x');
+  BlankString(buffer, 1);
+  EXPECT_STREQ(buffer, "");
+
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  for (const Case& c : {Case{"abc   ", "abc"}, Case{"   ", ""}, Case{"", ""}, Case{" a b ", " a b"},
+                        Case{"x", "x"}}) {
+    char text[16];
+    std::strcpy(text, c.in);
+    EXPECT_EQ(TrimRight(text), text);
+    EXPECT_STREQ(text, c.out);
+  }
+}
+
+}  // namespace
+}  // namespace screentest
