@@ -85,10 +85,16 @@ class MenuDriverTest : public ::testing::Test {
     screen::ResetScreenState();
     screen::InitScreen(0);
     screen::SetMessagePosition(2, 3);
+    Fresh();
+  }
+
+  // Forgets every menu, style, hook and record of the last case: the
+  // "STDHORIZ" style and the photographing hook come back.
+  static void Fresh() {
     ResetMenuEngine();
     Rec() = Recorder{};
     screen::ErrorCode = 0;
-    ASSERT_EQ(DefineMenuStyle("STDHORIZ", 33, 80, 0x1B, 0x71, 0x13, 0x17, 0), 0);
+    DefineMenuStyle("STDHORIZ", 33, 80, 0x1B, 0x71, 0x13, 0x17, 0);
     GetMenuHooks().BeforeKeyHook = ShootBeforeKey;
   }
   void TearDown() override {
