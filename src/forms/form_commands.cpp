@@ -1,0 +1,165 @@
+// The print and display commands: the question, the answers they take, and
+// the printer job or the full-screen window they fill.
+#include "forms/form_commands.h"
+
+#include <string>
+
+#include "app/dialogs.h"
+#include "app/shell_state.h"
+#include "entry/get_field.h"
+#include "forms/form_output.h"
+#include "formula/formula.h"
+#include "platform/pc.h"
+#include "responses/response_fields.h"
+#include "responses/response_index.h"
+#include "screen/keyboard.h"
+#include "screen/window_output.h"
+#include "screen/window_table.h"
+
+namespace forms {
+namespace {
+
+constexpr uint16_t kFormWindowFlags = screen::WIN_VISIBLE | screen::WIN_CURSOR;  // 0x000C
+
+bool AskResponsesOnly() {
+  app::OpenDialog();
+  const bool only = app::AskDefaultYes(kResponsesOnlyQuestion);
+  app::CloseDialog();
+  return only;
+}
+
+void Notice(const std::string& text) {
+  app::OpenDialog();
+  app::ShowNotice(text.c_str());
+  app::CloseDialog();
+}
+
+// The current answers as the user sees them, with every number and formula
+// brought up to date.
+void TakeCurrentAnswers() {
+  if (entry::GetList* list = entry::CurrentGetList()) entry::StoreGetList(list);
+  formula::Recalculate();
+}
+
+// Loads the index of the prompt file; false (the user told, when the index
+// could not be read) when there is nothing to output.
+bool LoadAnswerSets() {
+  std::string reason;
+  responses::LoadIndex(app::gShell.indexFileName, &reason);
+  if (!reason.empty()) {
+    responses::ReleaseIndex();
+    Notice(reason);
+    return false;
+  }
+  if (responses::IndexCount() == 0) {
+    responses::ReleaseIndex();
+    return false;
+  }
+  return true;
+}
+
+// Reads the answers of one index entry into the fields. A file that reads
+// as nothing is passed over, so that no form goes out with the answers of
+// the file before it; one that cannot be opened is also reported.
+bool TakeAnswerSet(const responses::IndexEntry& entry) {
+  std::string message;
+  if (!responses::ReadResponseFile(entry.fileName, false, &message)) {
+    if (!message.empty()) Notice(message);
+    return false;
+  }
+  formula::Recalculate();
+  return true;
+}
+
+screen::WindowId OpenFormWindow() {
+  screen::WindowId id = screen::OpenWindow(0, 0, 24, 79, nullptr, kFormWindowFlags, 0, 0);
+  if (id <= 0) Notice("The form cannot be shown: no window could be opened");
+  return id;
+}
+
+screen::KeyCode WaitAtPrompt(const char* prompt) {
+  screen::WriteAt(kPromptRow, kPromptColumn, prompt);
+  return screen::GetKey();
+}
+
+}  // namespace
+
+void PrintForm(bool responsesOnly) {
+  platform::PrinterWrite(PrintedForm(responsesOnly));
+}
+
+void ShowForm(bool responsesOnly) {
+  const std::vector<std::vector<std::string>> pages = ScreenPages(responsesOnly);
+  for (size_t page = 0; page < pages.size(); ++page) {
+    if (page > 0) {
+      // Any key only goes on, Esc included.
+      WaitAtPrompt(kSeeMorePrompt);
+      screen::ClearCurrent();
+    }
+    for (size_t row = 0; row < pages[page].size(); ++row) {
+      screen::WriteAt(static_cast<int>(row), 0, pages[page][row].c_str());
+    }
+  }
+}
+
+uint16_t PrintCurrentForm(menu::MenuRecord*) {
+  const bool only = AskResponsesOnly();
+  std::string error;
+  if (!platform::PrinterOpen(error)) {
+    Notice(error);
+    return kFormCommandResult;
+  }
+  TakeCurrentAnswers();
+  PrintForm(only);
+  if (!platform::PrinterClose(error)) Notice(error);
+  return kFormCommandResult;
+}
+
+uint16_t PrintAllForms(menu::MenuRecord*) {
+  const bool only = AskResponsesOnly();
+  if (!LoadAnswerSets()) return kFormCommandResult;
+  std::string error;
+  if (!platform::PrinterOpen(error)) {
+    responses::ReleaseIndex();
+    Notice(error);
+    return kFormCommandResult;
+  }
+  // A copy: a notice shown on the way must not see the index change.
+  const std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
+  for (const responses::IndexEntry& entry : entries) {
+    if (TakeAnswerSet(entry)) PrintForm(only);
+  }
+  responses::ReleaseIndex();
+  if (!platform::PrinterClose(error)) Notice(error);
+  return kFormCommandResult;
+}
+
+uint16_t ShowCurrentForm(menu::MenuRecord*) {
+  const bool only = AskResponsesOnly();
+  TakeCurrentAnswers();
+  screen::WindowId window = OpenFormWindow();
+  if (window <= 0) return kFormCommandResult;
+  ShowForm(only);
+  WaitAtPrompt(kContinuePrompt);
+  screen::CloseWindow(window);
+  return kFormCommandResult;
+}
+
+uint16_t ShowAllForms(menu::MenuRecord*) {
+  const bool only = AskResponsesOnly();
+  screen::WindowId window = OpenFormWindow();
+  if (window <= 0) return kFormCommandResult;
+  if (LoadAnswerSets()) {
+    const std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
+    for (const responses::IndexEntry& entry : entries) {
+      if (!TakeAnswerSet(entry)) continue;
+      ShowForm(only);
+      if (WaitAtPrompt(kContinuePrompt) == screen::KeyEscape) break;
+    }
+    responses::ReleaseIndex();
+  }
+  screen::CloseWindow(window);
+  return kFormCommandResult;
+}
+
+}  // namespace forms

@@ -1,0 +1,35 @@
+// The four commands that produce completed forms, for the current answers or
+// for every response file of the index, on the printer or on the screen.
+// Each is the action of a menu item and leaves its menu open.
+#pragma once
+
+#include <cstdint>
+
+namespace menu {
+struct MenuRecord;
+}
+
+namespace forms {
+
+inline constexpr char kResponsesOnlyQuestion[] = "Print only the responses? ";
+inline constexpr char kSeeMorePrompt[] = "Press any key to see more ";
+inline constexpr char kContinuePrompt[] = "Press any key to continue ";
+constexpr int kPromptRow = 24;
+constexpr int kPromptColumn = 20;
+
+// The action result of every command: none of the bits that close the menu
+// or redraw all of it.
+constexpr uint16_t kFormCommandResult = 0;
+
+uint16_t PrintCurrentForm(menu::MenuRecord* menu);
+uint16_t PrintAllForms(menu::MenuRecord* menu);
+uint16_t ShowCurrentForm(menu::MenuRecord* menu);
+uint16_t ShowAllForms(menu::MenuRecord* menu);
+
+// One form from the current field values: to the open printer job, or into
+// the current window page by page, with "Press any key to see more " on row
+// 24 between pages.
+void PrintForm(bool responsesOnly);
+void ShowForm(bool responsesOnly);
+
+}  // namespace forms

@@ -1,0 +1,317 @@
+// The print and display commands on the headless PC, with the shell's
+// windows and data-entry screen laid out from tests/fixtures/forms/WORK.*:
+// the question, the answers each command takes, the printer job and its
+// failures, the screen pages and their prompts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/data_entry_screen.h"
+#include "app/dialogs.h"
+#include "app/shell_state.h"
+#include "app/shell_windows.h"
+#include "entry/edit_loop.h"
+#include "entry/get_field.h"
+#include "forms/form_commands.h"
+#include "forms/form_loader.h"
+#include "forms/form_template.h"
+#include "platform/pc.h"
+#include "prompts/prompt_loader.h"
+#include "prompts/prompt_record.h"
+#include "responses/response_index.h"
+#include "screen/window_table.h"
+
+namespace formstest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+void ResetAll() {
+  entry::ResetEntryState();
+  screen::ResetScreenState();
+  prompts::ResetPromptState();
+  forms::ResetFormsState();
+  responses::ResetResponseIndex();
+  app::ResetDialogs();
+  app::ResetShellState();
+}
+
+// The printed form of WORK.frm for one set of answers (name cut or padded
+// to 10, the age and twice the age).
+std::string WorkForm(const char* name, int age, bool responsesOnly = false) {
+  char line1[64];
+  char line2[64];
+  std::snprintf(line1, sizeof line1,
+                "%s\x1b"
+                "E%-10s\x1b"
+                "F%s%-5d",
+                responsesOnly ? "      " : "Name: ", name,
+                responsesOnly ? "       " : "  Age: ", age);
+  std::snprintf(line2, sizeof line2, "%s%-8.2f", responsesOnly ? "       " : "Twice: ", age * 2.0);
+  return std::string(line1) + "\r\n" + line2 + "\r\n\f";
+}
+
+class FormCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/forms-commands-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    oldDir_ = fs::current_path();
+    fs::current_path(dir_);
+    for (const char* name : {"WORK.pro", "WORK.frm", "WORK.ctl"}) {
+      fs::copy_file(std::string(VORN_SOURCE_DIR) + "/tests/fixtures/forms/" + name, name);
+    }
+
+    platform::PlatformOptions options;
+    options.backend = platform::Backend::Headless;
+    options.dumpFile = dir_ + "/dump.txt";
+    std::string error;
+    ASSERT_TRUE(platform::StartPlatform(options, error)) << error;
+    platform::SetExitThrows(true);
+    platform::SetPrinterDestination("");
+    ResetAll();
+    screen::InitScreen(0);
+
+    app::gShell.promptFileName = "WORK.pro";
+    app::gShell.indexFileName = "WORK.ndx";
+    app::gShell.formFileName = "WORK.frm";
+    std::string message;
+    ASSERT_TRUE(prompts::LoadPromptFile("WORK.pro", message)) << message;
+    ASSERT_TRUE(forms::LoadFormFile("WORK.frm", message)) << message;
+    app::OpenShellWindows();
+    app::InstallDataEntryHooks();
+    app::LayoutDataEntryScreen();
+    ASSERT_NE(entry::CurrentGetList(), nullptr);
+  }
+
+  void TearDown() override {
+    ResetAll();
+    platform::StopPlatform();
+    fs::current_path(oldDir_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  void Keys(std::string_view notation) {
+    std::vector<platform::ScriptItem> items;
+    std::string error;
+    ASSERT_TRUE(platform::ParseKeyScript(notation, items, error)) << error;
+    platform::SetKeyScript(std::move(items));
+  }
+
+  static prompts::PromptRecord* Prompt(int letter, int number) {
+    return prompts::FindField(letter, number);
+  }
+  // Types an answer into the edit buffer of A1 (name) or A2 (age).
+  static void Answer(int number, const char* text) {
+    entry::GetField* field = Prompt(0, number)->getField;
+    std::memset(field->buffer, ' ', std::strlen(field->buffer));
+    std::memcpy(field->buffer, text, std::strlen(text));
+  }
+  static std::string TextValue(int number) {
+    std::string text = Prompt(0, number)->textValue;
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+  }
+
+  // Saves a response file and enters it in the index file.
+  static void SaveAnswers(const char* file, const char* name, const char* age) {
+    WriteBytes(file, std::string("Answers\r\n") + name + "\r\n" + age + "\r\n");
+    responses::LoadIndex("WORK.ndx");
+    responses::AddIndexEntry(file, "Answers");
+    std::string error;
+    ASSERT_EQ(responses::WriteIndex("WORK.ndx", error), 0) << error;
+    responses::ReleaseIndex();
+  }
+
+  // The screens taken at the <Snap>s of the key script, each 25 rows.
+  std::vector<std::vector<std::string>> Snaps() {
+    std::vector<std::vector<std::string>> snaps;
+    std::string dump = ReadBytes(dir_ + "/dump.txt");
+    size_t at = 0;
+    while ((at = dump.find("screen\n", at)) != std::string::npos) {
+      at += 7;
+      std::vector<std::string> rows;
+      for (int row = 0; row < 25; ++row) {
+        size_t end = dump.find('\n', at);
+        rows.push_back(dump.substr(at, end - at));
+        at = end + 1;
+      }
+      snaps.push_back(rows);
+    }
+    return snaps;
+  }
+
+  std::string dir_;
+  fs::path oldDir_;
+};
+
+TEST_F(FormCommandsTest, PrintCurrentFormAsksAndPrintsTheCurrentAnswers) {
+  Answer(0, "Smith");
+  Answer(1, "   42");
+  Keys("<Snap>n");
+  EXPECT_EQ(forms::PrintCurrentForm(nullptr), 0);
+  EXPECT_EQ(platform::PrinterBytes(), WorkForm("Smith", 42));
+  EXPECT_EQ(TextValue(0), "Smith");  // the buffers were stored
+
+  auto snaps = Snaps();
+  ASSERT_EQ(snaps.size(), 1u);
+  EXPECT_NE(snaps[0][1].find("Print only the responses? (Y/N) Y"), std::string::npos)
+      << snaps[0][1];
+
+  // Any other answer than N prints the values alone, at their places.
+  for (const char* key : {"<Enter>", "<Esc>", "y"}) {
+    Keys(key);
+    size_t before = platform::PrinterBytes().size();
+    forms::PrintCurrentForm(nullptr);
+    EXPECT_EQ(platform::PrinterBytes().substr(before), WorkForm("Smith", 42, true)) << key;
+  }
+}
+
+TEST_F(FormCommandsTest, PrintAllFormsFollowsTheIndexOrder) {
+  SaveAnswers("ZED.RSP", "Jones", "7");
+  SaveAnswers("ABE.RSP", "Adams", "30");
+  Answer(0, "Smith");
+  Keys("n");
+  EXPECT_EQ(forms::PrintAllForms(nullptr), 0);
+  EXPECT_EQ(platform::PrinterBytes(), WorkForm("Adams", 30) + WorkForm("Jones", 7));
+  // The fields keep the last file's answers; the screen is left as it was.
+  EXPECT_EQ(TextValue(0), "Jones");
+  EXPECT_EQ(std::string(Prompt(0, 0)->getField->buffer).substr(0, 5), "Smith");
+  EXPECT_EQ(responses::IndexCount(), 0);  // released
+}
+
+TEST_F(FormCommandsTest, NoIndexPrintsNothing) {
+  platform::SetPrinterDestination("|exit 1");  // would fail loudly if a job were made
+  Keys("n");
+  EXPECT_NO_THROW(forms::PrintAllForms(nullptr));  // no notice waits for a key
+  EXPECT_TRUE(platform::PrinterBytes().empty());
+}
+
+// Runs `command` with the answer N and one key for a notice; the screen
+// at the notice, or nothing when none was shown.
+#define EXPECT_NOTICE(command, text)                                                 \
+  do {                                                                               \
+    size_t before = Snaps().size();                                                  \
+    Keys("n<Snap>x");                                                                \
+    EXPECT_EQ(command(nullptr), 0);                                                  \
+    auto snaps = Snaps();                                                            \
+    ASSERT_EQ(snaps.size(), before + 1);                                             \
+    EXPECT_NE(snaps.back()[1].find(text), std::string::npos) << snaps.back()[1];     \
+    EXPECT_NE(snaps.back()[2].find("Press any key to continue"), std::string::npos); \
+  } while (0)
+
+TEST_F(FormCommandsTest, PrinterThatCannotBeOpenedChangesNothing) {
+  Answer(0, "Smith");
+  SaveAnswers("ABE.RSP", "Adams", "30");
+  platform::SetPrinterDestination(dir_ + "/no/such/dir/lpt");
+  EXPECT_NOTICE(forms::PrintCurrentForm, "cannot open printer file");
+  EXPECT_NOTICE(forms::PrintAllForms, "cannot open printer file");
+  // The buffers were not stored and no response file was read.
+  EXPECT_EQ(TextValue(0), "");
+}
+
+TEST_F(FormCommandsTest, FailingPrinterCommandIsShown) {
+  SaveAnswers("ABE.RSP", "Adams", "30");
+  platform::SetPrinterDestination("|cat >/dev/null; echo jammed >&2; exit 3");
+  EXPECT_NOTICE(forms::PrintCurrentForm, "failed with status 3: jammed");
+  EXPECT_NOTICE(forms::PrintAllForms, "failed with status 3: jammed");
+}
+
+TEST_F(FormCommandsTest, EachPrintCommandIsOneJob) {
+  const std::string paper = dir_ + "/paper.txt";
+  platform::SetPrinterDestination(paper);
+  SaveAnswers("ABE.RSP", "Adams", "30");
+  SaveAnswers("BOB.RSP", "Brown", "5");
+  Keys("n");
+  forms::PrintAllForms(nullptr);
+  EXPECT_EQ(ReadBytes(paper), WorkForm("Adams", 30) + WorkForm("Brown", 5));
+}
+
+TEST_F(FormCommandsTest, ShowCurrentFormOnTheWholeScreen) {
+  Answer(0, "Smith");
+  Answer(1, "   42");
+  screen::WindowId before = screen::CurrentWindow();
+  Keys("n<Snap>x");
+  EXPECT_EQ(forms::ShowCurrentForm(nullptr), 0);
+  EXPECT_EQ(screen::CurrentWindow(), before);  // the form window is gone
+  EXPECT_TRUE(platform::PrinterBytes().empty());
+  auto snaps = Snaps();
+  ASSERT_EQ(snaps.size(), 1u);
+  const auto& rows = snaps[0];
+  EXPECT_EQ(rows[0], "Name: Smith       Age: 42" + std::string(55, ' '));  // no printer strings
+  EXPECT_EQ(rows[1], "Twice: 84.00" + std::string(68, ' '));
+  EXPECT_EQ(rows[2], std::string(80, ' '));
+  EXPECT_EQ(rows[24], std::string(20, ' ') + "Press any key to continue " + std::string(34, ' '));
+}
+
+TEST_F(FormCommandsTest, ShowFormPagesOf24Lines) {
+  forms::gForms.lines.clear();
+  for (int i = 1; i <= 25; ++i) forms::gForms.lines.push_back("line " + std::to_string(i));
+  // Esc at "see more" only goes on.
+  Keys("n<Snap><Esc><Snap>x");
+  forms::ShowCurrentForm(nullptr);
+  auto snaps = Snaps();
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0][0].substr(0, 7), "line 1 ");
+  EXPECT_EQ(snaps[0][23].substr(0, 8), "line 24 ");
+  EXPECT_EQ(snaps[0][24].substr(20, 26), "Press any key to see more ");
+  EXPECT_EQ(snaps[1][0].substr(0, 8), "line 25 ");
+  EXPECT_EQ(snaps[1][1], std::string(80, ' '));  // the window was cleared
+  EXPECT_EQ(snaps[1][24].substr(20, 26), "Press any key to continue ");
+
+  forms::gForms.lines.pop_back();
+  Keys("n<Snap>x");
+  forms::ShowCurrentForm(nullptr);
+  snaps = Snaps();
+  ASSERT_EQ(snaps.size(), 3u);
+  EXPECT_EQ(snaps[2][23].substr(0, 8), "line 24 ");
+  EXPECT_EQ(snaps[2][24].substr(20, 26), "Press any key to continue ");
+}
+
+TEST_F(FormCommandsTest, ShowAllFormsStopsAtEsc) {
+  SaveAnswers("A.RSP", "Adams", "30");
+  SaveAnswers("B.RSP", "Brown", "5");
+  SaveAnswers("C.RSP", "Clark", "9");
+  Keys("n<Snap>x<Snap><Esc>");
+  EXPECT_EQ(forms::ShowAllForms(nullptr), 0);
+  auto snaps = Snaps();
+  ASSERT_EQ(snaps.size(), 2u);
+  EXPECT_EQ(snaps[0][0].substr(0, 26), "Name: Adams       Age: 30 ");
+  EXPECT_EQ(snaps[1][0].substr(0, 26), "Name: Brown       Age: 5  ");
+  EXPECT_EQ(TextValue(0), "Brown");  // C.RSP was never read
+
+  Keys("y<Snap>x<Snap>x<Snap>x");
+  forms::ShowAllForms(nullptr);
+  snaps = Snaps();
+  ASSERT_EQ(snaps.size(), 5u);
+  EXPECT_EQ(snaps[4][0].substr(0, 26),
+            std::string(6, ' ') + "Clark" + std::string(12, ' ') + "9  ");
+  EXPECT_EQ(TextValue(0), "Clark");
+}
+
+TEST_F(FormCommandsTest, ShowAllFormsWithNoIndexOpensAndClosesAtOnce) {
+  screen::WindowId before = screen::CurrentWindow();
+  Keys("n");
+  EXPECT_NO_THROW(forms::ShowAllForms(nullptr));
+  EXPECT_EQ(screen::CurrentWindow(), before);
+}
+
+}  // namespace
+}  // namespace formstest

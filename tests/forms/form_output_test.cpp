@@ -1,0 +1,97 @@
+// The printed bytes and the screen pages of one form: page breaks, line
+// ends, printer strings only on paper, long lines.
+#include <string>
+
+#include "forms/form_output.h"
+#include "forms/form_template.h"
+#include "forms_fixture.h"
+
+namespace formstest {
+namespace {
+
+using forms::gForms;
+using forms::PrintedForm;
+using forms::ScreenPages;
+
+class FormOutputTest : public FormsTest {
+ protected:
+  // A template of n lines "line 1" ... "line n".
+  void Lines(int n) {
+    gForms.lines.clear();
+    for (int i = 1; i <= n; ++i) gForms.lines.push_back("line " + std::to_string(i));
+  }
+  static std::string Printed(int from, int to) {
+    std::string bytes;
+    for (int i = from; i <= to; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    return bytes;
+  }
+};
+
+TEST_F(FormOutputTest, PrinterPagesOf54Lines) {
+  Lines(0);
+  EXPECT_EQ(PrintedForm(false), "\f");
+  Lines(54);
+  EXPECT_EQ(PrintedForm(false), Printed(1, 54) + "\f");
+  Lines(55);
+  EXPECT_EQ(PrintedForm(false), Printed(1, 54) + "\f" + Printed(55, 55) + "\f");
+  Lines(109);
+  EXPECT_EQ(PrintedForm(false),
+            Printed(1, 54) + "\f" + Printed(55, 108) + "\f" + Printed(109, 109) + "\f");
+}
+
+TEST_F(FormOutputTest, ScreenPagesOf24Lines) {
+  Lines(0);
+  EXPECT_TRUE(ScreenPages(false).empty());
+  Lines(24);
+  ASSERT_EQ(ScreenPages(false).size(), 1u);
+  Lines(25);
+  auto pages = ScreenPages(false);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].size(), 24u);
+  EXPECT_EQ(pages[0][23], "line 24");
+  ASSERT_EQ(pages[1].size(), 1u);
+  EXPECT_EQ(pages[1][0], "line 25");
+}
+
+TEST_F(FormOutputTest, PaperAndScreenDiffer) {
+  prompts::PromptRecord* name = Field("A1", prompts::kText, "Smith");
+  Field("A2", prompts::kNumber, "42", 42.0, 0);
+  name->printerPrefix = prompts::OwnText(
+      "\x1b"
+      "E");
+  name->printerSuffix = prompts::OwnText(
+      "\x1b"
+      "F");
+  std::string wide = std::string(90, '-') + "^A2^";
+  gForms.lines = {"Name: ^A1      ^  Age: ^A2 ^", wide};
+
+  EXPECT_EQ(PrintedForm(false),
+            "Name: \x1b"
+            "ESmith     \x1b"
+            "F  Age: 42   \r\n" +
+                std::string(90, '-') + "42  \r\n\f");
+  EXPECT_EQ(PrintedForm(true),
+            "      \x1b"
+            "ESmith     \x1b"
+            "F       42   \r\n" +
+                std::string(90, ' ') + "42  \r\n\f");
+
+  auto pages = ScreenPages(false);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0][0], "Name: Smith       Age: 42   ");
+  EXPECT_EQ(pages[0][1], std::string(80, '-'));  // cut at column 80
+  EXPECT_EQ(ScreenPages(true)[0][0],
+            std::string(6, ' ') + "Smith" + std::string(12, ' ') + "42" + std::string(3, ' '));
+}
+
+TEST_F(FormOutputTest, EveryFormStartsFromTheFirstField) {
+  Field("A1", prompts::kText, "one");
+  Field("A2", prompts::kText, "two");
+  gForms.lines = {"^  ^ ^  ^"};
+  EXPECT_EQ(PrintedForm(false), "one  two \r\n\f");
+  EXPECT_EQ(PrintedForm(false), "one  two \r\n\f");
+  EXPECT_EQ(ScreenPages(false)[0][0], "one  two ");
+}
+
+}  // namespace
+}  // namespace formstest
