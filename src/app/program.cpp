@@ -32,8 +32,9 @@ namespace {
 constexpr int kUsageStatus = 1;
 constexpr int kLoadFailureStatus = 1;
 
-void WriteError(const std::string& error) {
-  std::string text = "vornforms: " + error + "\n" + UsageLine();
+void WriteError(const std::string& error, bool withUsage) {
+  std::string text = "vornforms: " + error + "\n";
+  if (withUsage) text += UsageLine();
   std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
@@ -55,7 +56,7 @@ int RunProgram(int argc, char** argv) {
   CommandLine line;
   std::string error;
   if (!ParseCommandLine(argc, argv, line, error)) {
-    WriteError(error);
+    WriteError(error, true);
     return kUsageStatus;
   }
   if (line.help) {
@@ -84,7 +85,7 @@ int RunProgram(int argc, char** argv) {
   options.dumpFile = line.dumpFile;
   options.recordFile = line.recordFile;
   if (!platform::StartPlatform(options, error)) {
-    WriteError(error);
+    WriteError(error, false);
     return kUsageStatus;
   }
   if (line.printerGiven) platform::SetPrinterDestination(line.printer);
