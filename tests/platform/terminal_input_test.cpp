@@ -1,0 +1,154 @@
+// Terminal input to BIOS keystrokes: what xterm, rxvt, tmux/screen and the
+// Linux console send, in, and the KeyCode of the PC keyboard's keystroke out.
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include "platform/keycodes.h"
+#include "platform/terminal_input.h"
+
+namespace {
+
+using platform::Keystroke;
+using platform::detail::KeyDecoder;
+using platform::detail::TermInput;
+
+// Feeds bytes (UTF-8 decoded into code points, as ncurses' get_wch does),
+// then the end of input, and returns the KeyCodes with their scan codes.
+std::vector<std::pair<int, int>> Decode(const std::string& bytes, KeyDecoder* d = nullptr) {
+  KeyDecoder local;
+  KeyDecoder& dec = d ? *d : local;
+  std::vector<Keystroke> out;
+  for (size_t i = 0; i < bytes.size();) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    int cp = c, extra = 0;
+    if (c >= 0xF0)
+      cp = c & 0x07, extra = 3;
+    else if (c >= 0xE0)
+      cp = c & 0x0F, extra = 2;
+    else if (c >= 0xC0)
+      cp = c & 0x1F, extra = 1;
+    ++i;
+    for (; extra > 0 && i < bytes.size(); --extra, ++i) cp = (cp << 6) | (bytes[i] & 0x3F);
+    dec.Feed(TermInput{false, cp}, out);
+  }
+  dec.Timeout(out);
+  std::vector<std::pair<int, int>> codes;
+  for (Keystroke k : out) codes.push_back({platform::KeyCodeOf(k), k.scan});
+  return codes;
+}
+
+std::vector<int> Codes(const std::string& bytes) {
+  std::vector<int> codes;
+  for (auto [code, scan] : Decode(bytes)) codes.push_back(code);
+  return codes;
+}
+
+TEST(TerminalInput, SequencesOfTheCommonTerminals) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<int> codes;
+  } cases[] = {
+      {"xterm F1-F4", "\eOP\eOQ\eOR\eOS", {315, 316, 317, 318}},
+      {"xterm F5-F10", "\e[15~\e[17~\e[18~\e[19~\e[20~\e[21~", {319, 320, 321, 322, 323, 324}},
+      {"rxvt/screen F1-F4", "\e[11~\e[12~\e[13~\e[14~", {315, 316, 317, 318}},
+      {"Linux console F1-F5", "\e[[A\e[[B\e[[C\e[[D\e[[E", {315, 316, 317, 318, 319}},
+      {"arrows normal mode", "\e[A\e[B\e[D\e[C", {328, 336, 331, 333}},
+      {"arrows application mode", "\eOA\eOB\eOD\eOC", {328, 336, 331, 333}},
+      {"home end xterm", "\e[H\e[F\eOH\eOF", {327, 335, 327, 335}},
+      {"home end vt220/linux", "\e[1~\e[4~\e[7~\e[8~", {327, 335, 327, 335}},
+      {"page ins del", "\e[5~\e[6~\e[2~\e[3~", {329, 337, 338, 339}},
+      {"shift-tab", "\e[Z", {271}},
+      {"xterm ctrl keys",
+       "\e[1;5D\e[1;5C\e[1;5H\e[1;5F\e[5;5~\e[6;5~",
+       {371, 372, 375, 373, 388, 374}},
+      {"rxvt ctrl keys", "\eOd\eOc\e[7^\e[8^\e[5^\e[6^", {371, 372, 375, 373, 388, 374}},
+      {"ctrl-shift counts as ctrl", "\e[1;6D", {371}},
+      {"shift arrows are arrows", "\e[1;2A\e[a", {328, 328}},
+      {"modified function keys", "\e[1;2P\e[15;5~\e[1;3S", {256 + 0x54, 256 + 0x62, 256 + 0x6B}},
+      {"alt letters", "\ex\eA\ez", {301, 286, 300}},
+      {"alt digits are function keys", "\e1\e2\e9\e0", {315, 316, 323, 324}},
+      {"esc alone", "\e", {27}},
+      {"esc esc", "\e\e", {27, 27}},
+      {"esc then space", "\e ", {27, ' '}},
+      {"esc O alone is alt-O", "\eO", {256 + 0x18}},
+      {"enter and ctrl-j", "\r\n", {13, 10}},
+      {"modifyOtherKeys ctrl-enter", "\e[27;5;13~", {10}},
+      {"CSI u ctrl-enter and shift-tab", "\e[13;5u\e[9;2u", {10, 271}},
+      {"modifyOtherKeys alt and ctrl letters", "\e[27;3;120~\e[27;5;99~", {301, 3}},
+      {"backspace either way", "\x7f\b", {8, 8}},
+      {"tab esc ctrl letters", "\t\x01\x03\x1a", {9, 1, 3, 26}},
+      {"printables", "aZ ~<", {'a', 'Z', ' ', '~', '<'}},
+      {"non-ASCII through the code page", "é£½", {0x82, 0x9C, 0xAB}},
+      {"no code page byte: dropped", "€☺x", {'x'}},
+      {"unknown CSI swallowed", "\e[99~\e[1;5X\e[?1;2c\e[>0;95;0c\e[<0;3;4Mq", {'q'}},
+      {"unknown SS3 swallowed", "\eOzq", {'q'}},
+      {"keypad application mode", "\eOM\eOp\eOk", {13, '0', '+'}},
+      {"focus reports swallowed", "\e[I\e[Oa", {'a'}},
+      {"sequence cut by a control byte", "\e[1;\ra", {13, 'a'}},
+      {"unfinished sequence dropped at timeout", "\e[1;5", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Codes(c.bytes), c.codes) << c.what;
+}
+
+TEST(TerminalInput, ScanCodesAreThePcKeyboards) {
+  using Pairs = std::vector<std::pair<int, int>>;
+  EXPECT_EQ(Decode("\eOP\r\n\x7f\ea\e[1;5D"),
+            (Pairs{{315, 0x3B}, {13, 0x1C}, {10, 0x1C}, {8, 0x0E}, {286, 0x1E}, {371, 0x73}}));
+  EXPECT_EQ(Decode("\e"), (Pairs{{27, 0x01}}));
+  EXPECT_EQ(Decode("a\x03 1"), (Pairs{{'a', 0x1E}, {3, 0x2E}, {' ', 0x39}, {'1', 0x02}}));
+}
+
+TEST(TerminalInput, NcursesKeyCodes) {
+  struct Case {
+    int code;
+    int keyCode;
+  } cases[] = {
+      {KEY_F(1), 315},         {KEY_F(10), 324},        {KEY_UP, 328},   {KEY_DOWN, 336},
+      {KEY_LEFT, 331},         {KEY_RIGHT, 333},        {KEY_HOME, 327}, {KEY_END, 335},
+      {KEY_PPAGE, 329},        {KEY_NPAGE, 337},        {KEY_IC, 338},   {KEY_DC, 339},
+      {KEY_BTAB, 271},         {KEY_BACKSPACE, 8},      {KEY_ENTER, 13}, {KEY_F(13), 256 + 0x54},
+      {KEY_F(25), 256 + 0x5E}, {KEY_F(11), 256 + 0x85},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    std::vector<Keystroke> out;
+    d.Feed(TermInput{true, c.code}, out);
+    ASSERT_EQ(out.size(), 1u) << c.code;
+    EXPECT_EQ(platform::KeyCodeOf(out[0]), c.keyCode) << c.code;
+  }
+  // Codes assigned at run time for terminfo's extended capabilities.
+  KeyDecoder d;
+  Keystroke k;
+  ASSERT_TRUE(platform::detail::ExtendedCapKeystroke("kPRV5", k));
+  d.SetKeyCode(600, k);
+  ASSERT_TRUE(platform::detail::ExtendedCapKeystroke("kLFT5", k));
+  d.SetKeyCode(601, k);
+  EXPECT_FALSE(platform::detail::ExtendedCapKeystroke("kxIN", k));
+  std::vector<Keystroke> out;
+  d.Feed(TermInput{true, 600}, out);
+  d.Feed(TermInput{true, 601}, out);
+  d.Feed(TermInput{true, KEY_MOUSE}, out);
+  d.Feed(TermInput{false, 27}, out);  // Esc, then a decoded key: Alt and it
+  d.Feed(TermInput{true, KEY_UP}, out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(platform::KeyCodeOf(out[0]), 388);
+  EXPECT_EQ(platform::KeyCodeOf(out[1]), 371);
+  EXPECT_EQ(platform::KeyCodeOf(out[2]), 328);
+}
+
+TEST(TerminalInput, DecoderWaitsForTheRestOfASequence) {
+  KeyDecoder d;
+  std::vector<Keystroke> out;
+  d.Feed(TermInput{false, 27}, out);
+  EXPECT_TRUE(d.Pending());
+  d.Feed(TermInput{false, '['}, out);
+  d.Feed(TermInput{false, '2'}, out);
+  EXPECT_TRUE(out.empty());
+  d.Feed(TermInput{false, '~'}, out);
+  EXPECT_FALSE(d.Pending());
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(platform::KeyCodeOf(out[0]), 338);
+}
+
+}  // namespace
