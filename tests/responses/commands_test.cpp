@@ -1,0 +1,259 @@
+// Save, Retrieve, Delete and Clear on a data-entry screen, with their files
+// byte for byte and the failures that must not pass for success.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "responses/response_commands.h"
+#include "responses/response_fields.h"
+#include "screen_fixture.h"
+
+namespace responses_test {
+namespace {
+
+using responses::kResultCancel;
+using responses::kResultDone;
+using responses::kResultSaved;
+
+const std::string kTitle = "Smith family" + std::string(28, ' ');
+const std::string kSmithFile = kTitle + "\r\nAnn Smith \r\n(555) 123-4567\r\n03/07/88\r\n";
+
+class CommandsTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    Layout({"xxxxxxxxxx", "(999) 999-9999", "99/99/99"});
+  }
+  void FillSmith() {
+    SetBuffer(0, "Ann Smith ");
+    SetBuffer(1, "(555) 123-4567");
+    SetBuffer(2, "03/07/88");
+  }
+};
+
+TEST_F(CommandsTest, SaveClearRetrieveRoundTrip) {
+  FillSmith();
+  Keys("SMITH<Enter>Smith family<Enter>");
+  EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultSaved);
+  EXPECT_EQ(ReadBytes("SMITH"), kSmithFile);
+  EXPECT_EQ(ReadBytes("TAX.ndx"), Record("SMITH", "03/07/88", "09:05", kTitle));
+  EXPECT_EQ(app::gShell.responseTitle, kTitle);
+
+  List()->current = Field(2);
+  Keys("Y");
+  EXPECT_EQ(Run(responses::ClearResponsesCommand), kResultDone);
+  EXPECT_EQ(Buffer(0), std::string(10, ' '));
+  EXPECT_EQ(Buffer(1), "(   )    -    ");
+  EXPECT_EQ(Buffer(2), "  /  /  ");
+  EXPECT_EQ(List()->current, Field(0));
+  EXPECT_EQ(app::gShell.responseTitle, kTitle);
+
+  std::memset(app::gShell.responseTitle, 0, sizeof app::gShell.responseTitle);
+  List()->current = Field(2);
+  Keys("<Enter>");
+  EXPECT_EQ(Run(responses::RetrieveResponsesCommand), kResultDone);
+  EXPECT_EQ(Buffer(0), "Ann Smith ");
+  EXPECT_EQ(Buffer(1), "(555) 123-4567");
+  EXPECT_EQ(Buffer(2), "03/07/88");
+  EXPECT_EQ(app::gShell.responseTitle, kTitle);
+  EXPECT_EQ(List()->current, Field(0));
+  // The fields were redrawn on the main window (interior row 1 is screen row 2).
+  EXPECT_NE(platform::ScreenRowText(2).find("(555) 123-4567"), std::string::npos);
+  // The menus are closed by the key Retrieve pushed.
+  ASSERT_TRUE(screen::KeyReady());
+  EXPECT_EQ(screen::GetKey(), screen::kKeyAltX);
+}
+
+TEST_F(CommandsTest, ReadResponseFileMatchesLinesToFieldsByPosition) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool toScreen;
+    std::vector<std::string> buffers;  // after the read
+  } cases[] = {
+      {"fewer lines", "T\r\nabc\r\n", true, {"abc       ", "(111) 111-1111", "01/01/01"}},
+      {"more lines, cut and padded",
+       "T\r\nA much longer line\r\n(222)\n12/31/99\r\nextra\r\n",
+       true,
+       {"A much lon", "(222)    -    ", "12/31/99"}},
+      {"no line end after the last line",
+       "T\r\nabc",
+       true,
+       {"abc       ", "(111) 111-1111", "01/01/01"}},
+      {"into the variables",
+       "T\r\nabc\r\n(333) 333-3333\r\n",
+       false,
+       {"x         ", "(111) 111-1111", "01/01/01"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetBuffer(0, "x         ");
+    SetBuffer(1, "(111) 111-1111");
+    SetBuffer(2, "01/01/01");
+    std::strcpy(textValues_[0], "old       ");
+    WriteBytes("FILE", c.bytes);
+    std::string message = "unchanged";
+    EXPECT_TRUE(responses::ReadResponseFile("FILE", c.toScreen, &message));
+    EXPECT_TRUE(message.empty());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Buffer(i), c.buffers[i]) << i;
+    if (!c.toScreen) {
+      EXPECT_STREQ(textValues_[0], "abc       ");
+      EXPECT_STREQ(textValues_[1], "(333) 333-3333");
+    }
+    EXPECT_STREQ(app::gShell.responseTitle, "T");
+  }
+}
+
+TEST_F(CommandsTest, FilesWithoutATitleLineEndArePassedOverAndMissingOnesNamed) {
+  FillSmith();
+  std::strcpy(app::gShell.responseTitle, "kept");
+  for (const char* bytes : {"", "TITLE ONLY"}) {
+    WriteBytes("FILE", bytes);
+    std::string message = "unchanged";
+    EXPECT_FALSE(responses::ReadResponseFile("FILE", true, &message)) << bytes;
+    EXPECT_TRUE(message.empty());
+  }
+  std::string message;
+  EXPECT_FALSE(responses::ReadResponseFile("MISSING", true, &message));
+  EXPECT_NE(message.find("MISSING"), std::string::npos) << message;
+  EXPECT_EQ(Buffer(1), "(555) 123-4567");
+  EXPECT_STREQ(app::gShell.responseTitle, "kept");
+}
+
+// The file is removed while the pick list is up.
+screen::KeyCode RemoveSmithOnEnter(screen::KeyCode key) {
+  if (key == screen::kKeyEnter) ::unlink("SMITH");
+  return RecordKey(key);
+}
+
+TEST_F(CommandsTest, RetrieveOfAFileGoneMeanwhileSaysSo) {
+  WriteBytes("SMITH", kSmithFile);
+  WriteBytes("TAX.ndx", Record("SMITH", "03/07/88", "09:05", kTitle));
+  screen::SetKeyFilter(RemoveSmithOnEnter);
+  Keys("<Enter> ");
+  EXPECT_EQ(Run(responses::RetrieveResponsesCommand), kResultCancel);
+  EXPECT_TRUE(DialogShowed("Unable to read the file SMITH"));
+  EXPECT_FALSE(screen::KeyReady());
+  EXPECT_EQ(Buffer(0), std::string(10, ' '));
+}
+
+TEST_F(CommandsTest, RetrieveAndDeleteWithNoResponseFiles) {
+  for (auto command : {responses::RetrieveResponsesCommand, responses::DeleteResponsesCommand}) {
+    gKeysSeen.clear();
+    Keys(" ");
+    EXPECT_EQ(Run(command), kResultCancel);
+    EXPECT_TRUE(DialogShowed("There are no  Response Files for the current Prompt File"));
+  }
+}
+
+TEST_F(CommandsTest, SavingOverAnExistingFileAsksAndRewritesItsDosName) {
+  WriteBytes("smith", "old\r\n");
+  FillSmith();
+  const int beeps = platform::BeepCount();
+  Keys("SMITH<Enter>n  SMITH<Enter>ySmith family<Enter>");
+  EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultSaved);
+  EXPECT_TRUE(DialogShowed("The file SMITH already exists.  Okay to delete it? (Y/N) N"));
+  EXPECT_GE(platform::BeepCount(), beeps + 2);
+  EXPECT_EQ(ReadBytes("smith"), kSmithFile);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(".")) files += e.path().filename() != "TAX.ndx";
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(CommandsTest, SaveUnderAnIndexedNameOffersItsTitleAndRestampsIt) {
+  const std::string oldTitle = "Old title" + std::string(31, ' ');
+  WriteBytes("JONES", "x\r\n");
+  WriteBytes("TAX.ndx", Record("JONES", "12/31/87", "23:59", oldTitle));
+  Keys("jones<Enter>y<Enter>");
+  EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultSaved);
+  EXPECT_EQ(ReadBytes("TAX.ndx"), Record("JONES", "03/07/88", "09:05", oldTitle));
+  EXPECT_EQ(ReadBytes("JONES").substr(0, 42), oldTitle + "\r\n");
+}
+
+TEST_F(CommandsTest, SaveCancelledWritesNothing) {
+  for (const char* keys : {"<Esc>", "<Enter>", "SMITH<Enter><Esc>", "SMITH<Enter><Enter>"}) {
+    Keys(keys);
+    EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultCancel) << keys;
+  }
+  EXPECT_FALSE(fs::exists("SMITH"));
+  EXPECT_FALSE(fs::exists("TAX.ndx"));
+}
+
+TEST_F(CommandsTest, TypedNamesLoseLeadingBlanks) {
+  Keys("  SMITH<Enter>t<Enter>");
+  EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultSaved);
+  EXPECT_TRUE(fs::exists("SMITH"));
+  EXPECT_EQ(ReadBytes("TAX.ndx").substr(0, 6), std::string("SMITH\0", 6));
+}
+
+TEST_F(CommandsTest, ResponseFileThatCannotBeWrittenReportsAndKeepsTheIndex) {
+  // A directory of that name cannot be replaced by a file, even by root.
+  fs::create_directory("SMITH");
+  Keys("SMITH<Enter>t<Enter> ");
+  EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultCancel);
+  EXPECT_TRUE(DialogShowed("Unable to write SMITH"));
+  EXPECT_TRUE(fs::is_directory("SMITH"));
+  EXPECT_FALSE(fs::exists("TAX.ndx"));  // as before the save
+
+  const std::string index = Record("JONES", "12/31/87", "23:59", "Jones");
+  WriteBytes("JONES", "x\r\n");
+  WriteBytes("TAX.ndx", index);
+  gKeysSeen.clear();
+  Keys("SMITH<Enter>t<Enter> ");
+  EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultCancel);
+  EXPECT_TRUE(DialogShowed("Unable to write SMITH"));
+  EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+}
+
+TEST_F(CommandsTest, IndexThatCannotBeWrittenReportsAndWritesNoResponseFile) {
+  fs::create_directory("TAX.ndx");
+  Keys("SMITH<Enter>t<Enter> ");
+  EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultCancel);
+  EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx"));
+  EXPECT_FALSE(fs::exists("SMITH"));
+}
+
+TEST_F(CommandsTest, SaveInAReadOnlyDirectoryReports) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  const std::string index = Record("JONES", "12/31/87", "23:59", "Jones");
+  WriteBytes("JONES", "x\r\n");
+  WriteBytes("TAX.ndx", index);
+  fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
+  Keys("SMITH<Enter>t<Enter> ");
+  EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultCancel);
+  EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx"));
+  fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+  EXPECT_FALSE(fs::exists("SMITH"));
+}
+
+TEST_F(CommandsTest, DeleteAsksFirstAndLeavesTheIndexRecord) {
+  for (const char* name : {"ADAMS", "JONES"}) WriteBytes(name, "x\r\n");
+  const std::string index =
+      Record("JONES", "01/01/88", "10:00", "j") + Record("ADAMS", "01/01/88", "10:00", "a");
+  WriteBytes("TAX.ndx", index);
+  for (const char* keys : {"J<Enter>n", "J<Enter><Enter>", "J<Enter><Esc>", "<Esc>"}) {
+    Keys(keys);
+    EXPECT_EQ(Run(responses::DeleteResponsesCommand), kResultCancel) << keys;
+    EXPECT_TRUE(fs::exists("JONES"));
+  }
+  gKeysSeen.clear();
+  Keys("J<Enter>y");
+  EXPECT_EQ(Run(responses::DeleteResponsesCommand), kResultDone);
+  EXPECT_TRUE(DialogShowed("Okay to delete JONES? (Y/N) N"));
+  EXPECT_FALSE(fs::exists("JONES"));
+  EXPECT_TRUE(fs::exists("ADAMS"));
+  EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+  EXPECT_EQ(responses::LoadIndex("TAX.ndx"), 1);
+}
+
+TEST_F(CommandsTest, ClearAnsweredNoKeepsTheAnswers) {
+  FillSmith();
+  List()->current = Field(1);
+  Keys("<Enter>");
+  EXPECT_EQ(Run(responses::ClearResponsesCommand), kResultCancel);
+  EXPECT_EQ(Buffer(0), "Ann Smith ");
+  EXPECT_EQ(List()->current, Field(1));
+}
+
+}  // namespace
+}  // namespace responses_test
