@@ -49,6 +49,11 @@ fuzz: $(FUZZ_BUILD)/build.ninja
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# A Debian package of the release build (installs under /usr).
+deb: all
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/*.deb
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
 

@@ -1,8 +1,11 @@
 // Reading the help index and finding a topic's message in the help text.
 #include "help/help_index.h"
 
+#include <unistd.h>
+
 #include <climits>
 #include <cstring>
+#include <vector>
 
 #ifndef VORN_DATADIR
 #define VORN_DATADIR "/usr/local/share/vornforms"
@@ -108,13 +111,28 @@ bool FindHelpTopic(char* topic) {
 }
 
 std::string LocateHelpFile(const std::string& name, const std::string& programPath) {
-  if (platform::DosFileExists(name)) return platform::ResolveDosName(name);
-  std::string installed = std::string(VORN_DATADIR) + "/" + name;
-  if (platform::DosFileExists(installed)) return platform::ResolveDosName(installed);
-  std::string::size_type slash = programPath.rfind('/');
-  if (slash != std::string::npos) {
-    std::string beside = programPath.substr(0, slash + 1) + name;
-    if (platform::DosFileExists(beside)) return platform::ResolveDosName(beside);
+  // The running program's directory: from the kernel, since argv[0] is
+  // only a bare name when the program was found on the PATH.
+  std::string programDir;
+  char self[4096];
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    programDir.assign(self, static_cast<size_t>(n));
+  } else {
+    programDir = programPath;
+  }
+  std::string::size_type slash = programDir.rfind('/');
+  programDir = slash == std::string::npos ? std::string() : programDir.substr(0, slash + 1);
+
+  std::vector<std::string> places = {name, std::string(VORN_DATADIR) + "/" + name};
+  if (!programDir.empty()) {
+    // An installed copy keeps its data in ../share/vornforms beside bin/,
+    // whatever prefix it was installed under; a built copy has them beside it.
+    places.push_back(programDir + "../share/vornforms/" + name);
+    places.push_back(programDir + name);
+  }
+  for (const std::string& place : places) {
+    if (platform::DosFileExists(place)) return platform::ResolveDosName(place);
   }
   return name;
 }

@@ -37,8 +37,8 @@ bool FindHelpTopic(char* topic);
 void ReadHelpIndex(platform::DosFile& file);
 
 // Where a help file is looked for: the current directory, then the installed
-// data directory, then beside the running program. Returns the first path
-// that exists, or the bare name.
+// data directory, then ../share/vornforms from the running program, then
+// beside it. Returns the first path that exists, or the bare name.
 std::string LocateHelpFile(const std::string& name, const std::string& programPath);
 
 void ResetHelpState();
