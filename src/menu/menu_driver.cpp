@@ -192,7 +192,10 @@ uint16_t RunMenu(MenuRecord* menu) {
   const bool horizontal = (menu->flags & kMenuHorizontal) != 0;
   Rect rect{};
   if (horizontal) {
-    if (!LayOutHorizontal(menu, b, rect)) return kMenuResultBadRecord;
+    if (!LayOutHorizontal(menu, b, rect)) {
+      menu->result = kMenuResultBadRecord;
+      return kMenuResultBadRecord;
+    }
   } else {
     if (!LayOutVertical(menu, b, rect)) return kMenuResultClosed;
   }
@@ -211,6 +214,7 @@ uint16_t RunMenu(MenuRecord* menu) {
 
   if (!DrawAllItems(menu)) {
     CloseMenuWindow(menu);
+    menu->result = kMenuResultBadRecord;
     return kMenuResultBadRecord;
   }
   WriteTitle(menu);

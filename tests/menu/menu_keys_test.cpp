@@ -77,14 +77,34 @@ TEST_F(MenuKeys, ItemsThatMayNotBecomeCurrentArePassedOver) {
   }
 }
 
-// Hot keys are searched before first letters.
-TEST_F(MenuKeys, HotKeyBeforeFirstLetter) {
-  MenuRecord* bar = CreateMenu(0, 0, nullptr, nullptr, "STDHORIZ");
-  AddMenuItem(bar, "Xylophone", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
-  AddMenuItem(bar, "Yak", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
-  AddMenuItem(bar, "Zebra", nullptr, 'y', RecordAction, nullptr, nullptr, nullptr, 0);
-  EXPECT_EQ(Run(bar, "y<Enter>"), kMenuResultClosed);
-  EXPECT_EQ(Rec().chosen, std::vector<std::string>{"Zebra"});
+// The search starts after the current item and wraps; hot keys are
+// searched before first letters.
+TEST_F(MenuKeys, ChoosingByKey) {
+  struct Case {
+    const char* keys;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"a<Enter>", "Avocado"},
+      {"aa<Enter>", "Apple"},
+      {"<Right><Right>a<Enter>", "Apple"},
+      {"<Right>A<Enter>", "Apple"},
+      {"y<Enter>", "Zebra"},  // Zebra's hot key is y, found before
+                              // Yak's letter
+      {"Y<Enter>", "Yak"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Fresh();
+    MenuRecord* bar = CreateMenu(0, 0, nullptr, nullptr, "STDHORIZ");
+    AddMenuItem(bar, "Apple", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
+    AddMenuItem(bar, "Avocado", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
+    AddMenuItem(bar, "Banana", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
+    AddMenuItem(bar, "Yak", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
+    AddMenuItem(bar, "Zebra", nullptr, 'y', RecordAction, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(Run(bar, c.keys), kMenuResultClosed);
+    EXPECT_EQ(Rec().chosen, std::vector<std::string>{c.chosen});
+  }
 }
 
 TEST_F(MenuKeys, MovingInAVerticalList) {

@@ -344,6 +344,7 @@ TEST_F(MenuLayout, DamagedRecordsAreRefused) {
     screen::ErrorCode = 0;
     EXPECT_EQ(Run(menu, ""), kMenuResultBadRecord);
     EXPECT_EQ(screen::ErrorCode, kErrBadItem);
+    EXPECT_EQ(menu->result, kMenuResultBadRecord);
     EXPECT_EQ(screen::OpenWindowCount(), 0);
     EXPECT_EQ(test::RowTrimmed(2), "");
     second->tag = kMenuItemTag;
