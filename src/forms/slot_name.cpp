@@ -1,6 +1,8 @@
 // Field names in form slots and control-file lines.
 #include "forms/slot_name.h"
 
+#include "prompts/field_name.h"
+
 namespace forms {
 
 bool IsLetter(unsigned char c) {
@@ -14,30 +16,32 @@ bool IsDigit(unsigned char c) {
 SlotName ReadSlotName(std::string_view text) {
   SlotName name;
   if (text.empty() || !IsLetter(static_cast<unsigned char>(text[0]))) return name;
-  char letter = text[0];
-  if (letter >= 'a') letter = static_cast<char>(letter - 'a' + 'A');
-  name.shown.assign(1, letter);
-  size_t i = 1;
-  // A second letter makes a two-letter name, which no field has.
-  bool twoLetters = i < text.size() && IsLetter(static_cast<unsigned char>(text[i]));
-  long number = 0;
-  size_t digitsStart = i;
-  if (!twoLetters) {
-    while (i < text.size() && IsDigit(static_cast<unsigned char>(text[i]))) {
-      if (number <= prompts::kNumbers) number = number * 10 + (text[i] - '0');
-      ++i;
-    }
-  }
-  name.end = i;
-  if (i == digitsStart) {
-    name.shown += '0';
-    return name;
-  }
-  name.shown.append(text.substr(digitsStart, i - digitsStart));
-  if (number >= 1 && number <= prompts::kNumbers) {
+
+  // The shared reader decides what is a name; the text around it only
+  // serves the message and the control line.
+  const std::string copy(text);
+  int letter = -1;
+  int number = -1;
+  prompts::ScanFieldName(copy.c_str(), letter, number);
+  if (letter >= 0 && number >= 0) {
     name.valid = true;
-    name.position.letter = letter - 'A';
-    name.position.number = static_cast<int>(number) - 1;
+    name.position.letter = letter;
+    name.position.number = number;
+  }
+
+  char first = text[0];
+  if (first >= 'a') first = static_cast<char>(first - 'a' + 'A');
+  name.shown.assign(1, first);
+  size_t end = 1;
+  // After a second letter no digits belong to the name.
+  if (end < text.size() && !IsLetter(static_cast<unsigned char>(text[end]))) {
+    while (end < text.size() && IsDigit(static_cast<unsigned char>(text[end]))) ++end;
+  }
+  name.end = end;
+  if (end == 1) {
+    name.shown += '0';
+  } else {
+    name.shown.append(text.substr(1, end - 1));
   }
   return name;
 }
