@@ -79,6 +79,16 @@ run --headless --keys=baddate.keys --dump=baddate.dump small
 [ "$status" = 3 ] || fail "bad date: status $status"
 grep -q "^Field A2:" baddate.dump || fail "bad date: left the date field"
 
+# --mono: the monochrome adapter's attributes instead of the colour ones.
+printf '<Snap>' >snap.keys
+run --headless --keys=snap.keys --dump=colour.dump small
+run --headless --mono --keys=snap.keys --dump=mono.dump small
+[ "$status" = 3 ] || fail "--mono: status $status"
+colour_attrs=$(sed -n '/^attributes$/,/^end$/p' colour.dump | head -27)
+mono_attrs=$(sed -n '/^attributes$/,/^end$/p' mono.dump | head -27)
+[ -n "$mono_attrs" ] && [ "$colour_attrs" != "$mono_attrs" ] || fail "--mono: same attributes"
+[ "$(sed -n 1,26p colour.dump)" = "$(sed -n 1,26p mono.dump)" ] || fail "--mono: other text"
+
 # A prompt file with only its title: an empty screen whose keys beep.
 cp "$fixtures/empty.pro" "$fixtures/empty.frm" .
 printf 'a<Snap>' >empty.keys
