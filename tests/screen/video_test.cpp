@@ -57,6 +57,25 @@ TEST_F(ScreenTest, BothVideoModesWriteAndReadTheSameCells) {
   }
 }
 
+// The status port's bit 0 alternates on every read. A synchronised write
+// ends each cell on a read that saw the retrace (bit 0 set), so the next read
+// shows bit 0 clear; a block copy reads nothing.
+TEST_F(ScreenTest, ColourWritesWaitForTheRetraceOnThe3DAPort) {
+  auto primeSoNextReadIsOne = [] {
+    while (platform::InPort(0x3DA) & 1) {
+    }
+  };
+  Cell cells[2] = {{'r', 0x07}, {'s', 0x07}};
+  Video().VIDEO_IO = 2;
+  primeSoNextReadIsOne();
+  WriteScreenCells(0, 0, cells, 2);
+  EXPECT_EQ(platform::InPort(0x3DA) & 1, 0) << "synchronised";
+  Video().VIDEO_IO = 1;
+  primeSoNextReadIsOne();
+  WriteScreenCells(0, 0, cells, 2);
+  EXPECT_EQ(platform::InPort(0x3DA) & 1, 1) << "block copy";
+}
+
 TEST_F(ScreenTest, CellRunsNeverLeaveVideoMemory) {
   Video().VIDEO_IO = 1;
   Cell cells[4] = {{'w', 7}, {'x', 7}, {'y', 7}, {'z', 7}};
