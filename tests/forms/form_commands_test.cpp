@@ -197,6 +197,27 @@ TEST_F(FormCommandsTest, PrintAllFormsFollowsTheIndexOrder) {
   EXPECT_EQ(responses::IndexCount(), 0);  // released
 }
 
+TEST_F(FormCommandsTest, ResponseFileThatReadsAsNothingGetsNoForm) {
+  SaveAnswers("ABE.RSP", "Adams", "30");
+  SaveAnswers("BOB.RSP", "Brown", "5");
+  WriteBytes("BOB.RSP", "");  // emptied after it was saved
+  Keys("n");
+  forms::PrintAllForms(nullptr);
+  // Not a second copy of Adams' form under Brown's name.
+  EXPECT_EQ(platform::PrinterBytes(), WorkForm("Adams", 30));
+}
+
+TEST_F(FormCommandsTest, NoWindowLeftForTheForm) {
+  while (screen::OpenWindow(5, 5, 6, 6, nullptr, screen::WIN_VISIBLE, 0, 0) > 0) {
+  }
+  screen::WindowId before = screen::CurrentWindow();
+  int beeps = platform::BeepCount();
+  Keys("");
+  EXPECT_EQ(forms::ShowCurrentForm(nullptr), 0);  // no key is waited for
+  EXPECT_EQ(screen::CurrentWindow(), before);
+  EXPECT_GT(platform::BeepCount(), beeps);
+}
+
 TEST_F(FormCommandsTest, NoIndexPrintsNothing) {
   platform::SetPrinterDestination("|exit 1");  // would fail loudly if a job were made
   Keys("n");
