@@ -6,6 +6,7 @@
 #include "forms/form_template.h"
 #include "forms/merge.h"
 #include "forms_fixture.h"
+#include "prompts/prompt_loader.h"
 
 namespace formstest {
 namespace {
@@ -177,6 +178,41 @@ TEST_F(FormLoaderTest, NulByteEndsTheLineAsRead) {
   ASSERT_TRUE(Load("Title\nab^A1^\0^junk\nnext\n"s)) << message_;
   ASSERT_EQ(gForms.lines.size(), 2u);
   EXPECT_EQ(gForms.lines[0], "ab^A1^");
+}
+
+}  // namespace
+}  // namespace formstest
+
+namespace formstest {
+namespace {
+
+TEST_F(FormsTest, ExampleFormsLoadWithTheirPrompts) {
+  struct Case {
+    const char* prompts;
+    const char* form;
+  } cases[] = {
+      {"tax/TAX.PRO", "tax/TAX.FRM"},
+      {"invoice/INVOICE.PRO", "invoice/INVOICE.FRM"},
+      {"member/MEMBER.PRO", "member/MEMBER.FRM"},
+  };
+  for (const Case& c : cases) {
+    prompts::ResetPromptState();
+    const std::string examples = std::string(VORN_SOURCE_DIR) + "/examples/";
+    std::string message;
+    ASSERT_TRUE(prompts::LoadPromptFile((examples + c.prompts).c_str(), message)) << message;
+    ASSERT_TRUE(forms::LoadFormFile(examples + c.form, message)) << message;
+    EXPECT_FALSE(forms::gForms.lines.empty()) << c.form;
+  }
+  // The tax form's control file (TAX.CTL beside TAX.FRM) has been read.
+  prompts::ResetPromptState();
+  std::string message;
+  ASSERT_TRUE(prompts::LoadPromptFile(
+      (std::string(VORN_SOURCE_DIR) + "/examples/tax/TAX.PRO").c_str(), message));
+  ASSERT_TRUE(forms::LoadFormFile(std::string(VORN_SOURCE_DIR) + "/examples/tax/TAX.FRM", message));
+  ASSERT_NE(prompts::FindField(0, 0), nullptr);
+  EXPECT_STREQ(prompts::FindField(0, 0)->printerPrefix,
+               "\x1b"
+               "E");
 }
 
 }  // namespace
