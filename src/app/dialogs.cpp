@@ -37,6 +37,23 @@ bool DialogOpen() {
   return !gDialogs.open.empty() && gDialogs.open.back() > 0;
 }
 
+// A question asked with no dialog open gets one of its own for its length,
+// rather than writing over whatever window is current.
+class DialogForQuestion {
+ public:
+  DialogForQuestion() : own_(gDialogs.open.empty()) {
+    if (own_) OpenDialog();
+  }
+  ~DialogForQuestion() {
+    if (own_) CloseDialog();
+  }
+  DialogForQuestion(const DialogForQuestion&) = delete;
+  DialogForQuestion& operator=(const DialogForQuestion&) = delete;
+
+ private:
+  bool own_;
+};
+
 // A message longer than its line keeps its start and its end, which between
 // them say what happened and to what, with "..." in place of the middle.
 std::string FitLine(const char* text) {
@@ -86,6 +103,7 @@ uint16_t AskText(const char* question, char* text, const char* picture) {
 }
 
 uint16_t AskTextPrefilled(const char* question, char* text, const char* picture) {
+  DialogForQuestion dialog;
   if (!DialogOpen()) return kDialogEsc;
   screen::ClearCurrent();
   screen::WriteAt(0, 1, question);
@@ -95,6 +113,7 @@ uint16_t AskTextPrefilled(const char* question, char* text, const char* picture)
 }
 
 void ShowNotice(const char* message) {
+  DialogForQuestion dialog;
   if (!DialogOpen()) {
     screen::Beep();
     return;
@@ -107,12 +126,14 @@ void ShowNotice(const char* message) {
 }
 
 bool AskDefaultYes(const char* question) {
+  DialogForQuestion dialog;
   if (!DialogOpen()) return false;
   screen::KeyCode key = AskYesNo(question, " (Y/N) Y");
   return !(key < 128 && std::toupper(key) == 'N');
 }
 
 bool AskDefaultNo(const char* question) {
+  DialogForQuestion dialog;
   if (!DialogOpen()) return false;
   screen::KeyCode key = AskYesNo(question, " (Y/N) N");
   return key < 128 && std::toupper(key) == 'Y';

@@ -13,7 +13,8 @@ constexpr uint16_t kDialogEsc = 27;
 // Opens the dialog window (rows 1-2, columns 1-78, no border) and makes it
 // current. Returns its window id, or -1 when it could not be opened; the
 // questions asked then are answered as cancelled (AskText* return Esc, both
-// yes/no questions answer no) and a notice only beeps.
+// yes/no questions answer no) and a notice only beeps. A question or notice
+// given while no dialog is open at all opens one for itself.
 int OpenDialog();
 // Closes the dialog window, if open; the window below becomes current.
 void CloseDialog();

@@ -94,6 +94,31 @@ TEST_F(Dialogs, ALongMessageKeepsItsStartAndEnd) {
   EXPECT_EQ(row.size(), 79u);
 }
 
+TEST_F(ShellScreen, WithoutADialogWindowQuestionsAreCancelled) {
+  while (screen::OpenWindow(20, 0, 20, 10, nullptr, screen::WIN_VISIBLE, 0, 0) > 0) {
+  }
+  ASSERT_EQ(app::OpenDialog(), -1);
+  char text[8];
+  test::Keys("yab<Enter>");
+  EXPECT_EQ(app::AskText("Name? ", text, "xxxxx"), app::kDialogEsc);
+  EXPECT_FALSE(app::AskDefaultYes("Save? "));
+  EXPECT_FALSE(app::AskDefaultNo("Delete? "));
+  int beeps = platform::BeepCount();
+  app::ShowNotice("Lost");
+  EXPECT_EQ(platform::BeepCount(), beeps + 1);
+  EXPECT_TRUE(platform::BiosKeyWaiting());  // no key was taken
+  app::CloseDialog();
+}
+
+TEST_F(ShellScreen, AQuestionWithNoDialogOpenGetsItsOwn) {
+  Layout("groups.pro");
+  std::string before = test::RowText(1);
+  test::Keys("<Snap>y");
+  EXPECT_TRUE(app::AskDefaultNo("Sure? "));
+  EXPECT_EQ(test::RowText(1), before);
+  EXPECT_EQ(screen::CurrentWindow(), app::gShell.mainWindow);
+}
+
 TEST_F(ShellScreen, ClosingTheDialogRestoresTheScreen) {
   Layout("groups.pro");
   std::string before = test::RowText(1);
