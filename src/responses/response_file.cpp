@@ -2,57 +2,10 @@
 #include "responses/response_file.h"
 
 #include "platform/pc.h"
+#include "prompts/line_reader.h"
+#include "prompts/prompt_record.h"
 
 namespace responses {
-
-namespace {
-
-// Bounded line reading with one byte of look-ahead, which tells a title line
-// that ends the file from one that is followed by a line end.
-class LineReader {
- public:
-  explicit LineReader(platform::DosFile& file) : file_(file) {}
-
-  int Next() {
-    if (held_ >= 0) {
-      int c = held_;
-      held_ = -1;
-      return c;
-    }
-    return file_.GetChar();
-  }
-  void Unread(int c) { held_ = c; }
-  bool AtEnd() {
-    int c = Next();
-    if (c < 0) return true;
-    Unread(c);
-    return false;
-  }
-
-  // Reads up to room - 1 characters, stopping after a line feed, which is
-  // removed. False at end of file with nothing read. `ended` tells whether a
-  // line feed ended the piece.
-  bool ReadPiece(int room, std::string& out, bool& ended) {
-    out.clear();
-    ended = false;
-    while (static_cast<int>(out.size()) < room - 1) {
-      int c = Next();
-      if (c < 0) break;
-      if (c == '\n') {
-        ended = true;
-        return true;
-      }
-      out.push_back(static_cast<char>(c));
-    }
-    return !out.empty();
-  }
-
- private:
-  platform::DosFile& file_;
-  int held_ = -1;
-};
-
-}  // namespace
 
 bool FileExists(const std::string& name) {
   if (name.empty()) return false;
@@ -99,16 +52,24 @@ ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::st
     error = file.Error();
     return ResponseRead::CannotOpen;
   }
-  LineReader reader(file);
-  bool ended = false;
-  std::string piece;
-  if (!reader.ReadPiece(kTitleLineRoom, piece, ended) || (!ended && reader.AtEnd())) {
+  char buffer[kLineRoom];
+  if (!prompts::ReadTextLine(file, buffer, kTitleLineRoom)) {
     file.Close();
     return ResponseRead::NoLines;
   }
-  title = piece;
-  while (lines.size() < maxLines && reader.ReadPiece(kLineRoom, piece, ended)) {
-    lines.push_back(piece);
+  title = buffer;
+  // A title line without a line end is the whole file only when nothing
+  // follows it; otherwise what follows is the first field's line.
+  if (!prompts::gPrompts.lineEnded) {
+    if (!prompts::ReadTextLine(file, buffer, kLineRoom)) {
+      file.Close();
+      title.clear();
+      return ResponseRead::NoLines;
+    }
+    if (maxLines > 0) lines.push_back(buffer);
+  }
+  while (lines.size() < maxLines && prompts::ReadTextLine(file, buffer, kLineRoom)) {
+    lines.push_back(buffer);
   }
   file.Close();
   return ResponseRead::Read;

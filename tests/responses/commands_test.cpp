@@ -69,6 +69,7 @@ TEST_F(CommandsTest, ReadResponseFileMatchesLinesToFieldsByPosition) {
     std::string bytes;
     bool toScreen;
     std::vector<std::string> buffers;  // after the read
+    std::string title = "T";
   } cases[] = {
       {"fewer lines", "T\r\nabc\r\n", true, {"abc       ", "(111) 111-1111", "01/01/01"}},
       {"more lines, cut and padded",
@@ -99,14 +100,15 @@ TEST_F(CommandsTest, ReadResponseFileMatchesLinesToFieldsByPosition) {
       EXPECT_STREQ(textValues_[0], "abc       ");
       EXPECT_STREQ(textValues_[1], "(333) 333-3333");
     }
-    EXPECT_STREQ(app::gShell.responseTitle, "T");
+    EXPECT_EQ(app::gShell.responseTitle, c.title);
   }
 }
 
 TEST_F(CommandsTest, FilesWithoutATitleLineEndArePassedOverAndMissingOnesNamed) {
   FillSmith();
   std::strcpy(app::gShell.responseTitle, "kept");
-  for (const char* bytes : {"", "TITLE ONLY"}) {
+  for (const std::string& bytes :
+       std::vector<std::string>{"", "TITLE ONLY", std::string(80, 'T')}) {
     WriteBytes("FILE", bytes);
     std::string message = "unchanged";
     EXPECT_FALSE(responses::ReadResponseFile("FILE", true, &message)) << bytes;
