@@ -17,7 +17,7 @@ namespace {
 // Messages are shown from the shell's 132-character message buffer.
 constexpr size_t kMostMessageChars = 132;
 
-bool Fail(std::string& message, const char* format, ...) {
+__attribute__((format(printf, 2, 3))) bool Fail(std::string& message, const char* format, ...) {
   char text[kMostMessageChars + 1];
   va_list args;
   va_start(args, format);

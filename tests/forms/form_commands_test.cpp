@@ -256,13 +256,14 @@ TEST_F(FormCommandsTest, FailingPrinterCommandIsShown) {
 }
 
 TEST_F(FormCommandsTest, EachPrintCommandIsOneJob) {
-  const std::string paper = dir_ + "/paper.txt";
-  platform::SetPrinterDestination(paper);
+  // Every job runs the command once.
+  platform::SetPrinterDestination("|cat >> paper.txt; echo job >> jobs.txt");
   SaveAnswers("ABE.RSP", "Adams", "30");
   SaveAnswers("BOB.RSP", "Brown", "5");
   Keys("n");
   forms::PrintAllForms(nullptr);
-  EXPECT_EQ(ReadBytes(paper), WorkForm("Adams", 30) + WorkForm("Brown", 5));
+  EXPECT_EQ(ReadBytes("paper.txt"), WorkForm("Adams", 30) + WorkForm("Brown", 5));
+  EXPECT_EQ(ReadBytes("jobs.txt"), "job\n");
 }
 
 TEST_F(FormCommandsTest, ShowCurrentFormOnTheWholeScreen) {
