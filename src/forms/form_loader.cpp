@@ -42,15 +42,14 @@ bool CheckLine(const std::string& line, FieldPosition& position, const std::stri
                   fileName.c_str());
     }
     std::string_view inside(line.data() + at + 1, close - at - 1);
-    std::string shown;
     if (!inside.empty() && IsLetter(static_cast<unsigned char>(inside[0]))) {
+      // A name that cannot be read is shown as far as it was written.
       SlotName name = ReadSlotName(inside);
-      if (name.valid) position = name.position;
-      shown = name.shown;
       if (!name.valid) {
         return Fail(message, "On line %u of %s, use of undefined field %s.", lineNumber,
-                    fileName.c_str(), shown.c_str());
+                    fileName.c_str(), name.shown.c_str());
       }
+      position = name.position;
     } else {
       NextDefinedField(position);
     }
