@@ -259,3 +259,27 @@ TEST_F(CommandsTest, ClearAnsweredNoKeepsTheAnswers) {
 
 }  // namespace
 }  // namespace responses_test
+
+namespace responses_test {
+namespace {
+
+// The directory is made read-only while the user confirms.
+screen::KeyCode LockDirectoryOnYes(screen::KeyCode key) {
+  if (key == 'y') fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
+  return RecordKey(key);
+}
+
+TEST_F(CommandsTest, DeleteThatFailsSaysSo) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  WriteBytes("JONES", "x\r\n");
+  WriteBytes("TAX.ndx", Record("JONES", "01/01/88", "10:00", "j"));
+  screen::SetKeyFilter(LockDirectoryOnYes);
+  Keys("<Enter>y ");
+  EXPECT_EQ(Run(responses::DeleteResponsesCommand), kResultCancel);
+  fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(DialogShowed("Unable to delete JONES"));
+  EXPECT_TRUE(fs::exists("JONES"));
+}
+
+}  // namespace
+}  // namespace responses_test

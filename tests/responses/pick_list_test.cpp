@@ -148,3 +148,23 @@ TEST_F(PickListTest, ALongListScrollsWithTheHighlight) {
 
 }  // namespace
 }  // namespace responses_test
+
+namespace responses_test {
+namespace {
+
+TEST_F(PickListTest, NoRoomForThePickWindowEndsTheProgram) {
+  Index({"ADAMS"});
+  while (screen::OpenWindow(0, 0, 1, 1, nullptr, screen::WIN_VISIBLE, 0, 0) > 0) {
+  }
+  char name[21] = {};
+  try {
+    responses::PickResponseFile(name);
+    ADD_FAILURE() << "the program went on";
+  } catch (const platform::ExitRequest& exit) {
+    EXPECT_EQ(exit.status, 1);
+  }
+  EXPECT_NE(platform::StdoutBytes().find("not enough memory to pick a file\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace responses_test
