@@ -128,7 +128,9 @@ bool Parser::Run(double& result) {
         if (!ReduceBy(action.target)) return false;
         break;
       case Action::Accept:
-        result = stack_[depth_ - 1].value.number;
+        // A zero result is a plain zero: "-A1" of an empty A1 must not be
+        // merged into a form as "-0.00".
+        result = stack_[depth_ - 1].value.number + 0.0;
         return true;
       case Action::Error:
         return false;

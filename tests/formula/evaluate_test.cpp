@@ -174,9 +174,11 @@ TEST_F(FormulaTest, FunctionsAndTheirErrorsGiveNumbers) {
       EXPECT_NEAR(value, c.value, std::fabs(c.value) * 1e-14) << c.text;
     }
   }
-  // Whole numbers never come out as a negative zero.
+  // A zero never comes out as a negative zero.
   EXPECT_FALSE(std::signbit(Eval("TRUNC(-0.5)")));
   EXPECT_FALSE(std::signbit(Eval("ROUND(-0.7)")));
+  EXPECT_FALSE(std::signbit(Eval("-Z1")));
+  EXPECT_FALSE(std::signbit(Eval("0*-1")));
 }
 
 TEST_F(FormulaTest, FieldsGiveTheirValueByKind) {
