@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/file_names.h"
 #include "forms/slot_name.h"
 #include "platform/pc.h"
 #include "prompts/line_reader.h"
@@ -34,8 +35,9 @@ void Replace(char*& slot, const std::string& text) {
 }  // namespace
 
 std::string ControlFileName(const std::string& formFileName) {
-  size_t dot = formFileName.find('.');
-  return formFileName.substr(0, dot) + ".ctl";
+  // The shell's rule, so that a directory such as "../forms" is not taken
+  // for the start of an extension.
+  return app::ReplaceExtension(formFileName, ".ctl");
 }
 
 std::string DecodePrinterString(std::string_view written) {

@@ -11,8 +11,8 @@ namespace forms {
 
 constexpr int kMostPrinterStringChars = 79;
 
-// The form file's name with everything from its first "." replaced by
-// ".ctl", or ".ctl" appended when it has no ".".
+// The form file's name with everything from the first "." of its last
+// path component replaced by ".ctl", or ".ctl" appended when it has none.
 std::string ControlFileName(const std::string& formFileName);
 
 // Decodes one printer string: a backslash and three digits stand for the

@@ -18,6 +18,8 @@ TEST(ControlFileName, ExtensionFromTheFirstDot) {
   EXPECT_EQ(ControlFileName("TAX.FRM"), "TAX.ctl");
   EXPECT_EQ(ControlFileName("TAX"), "TAX.ctl");
   EXPECT_EQ(ControlFileName("C:\\DATA.1\\TAX.FRM"), "C:\\DATA.ctl");
+  EXPECT_EQ(ControlFileName("../forms.d/TAX.FRM"), "../forms.d/TAX.ctl");
+  EXPECT_EQ(ControlFileName("./W2"), "./W2.ctl");
 }
 
 TEST(DecodePrinterString, Escapes) {
