@@ -87,6 +87,26 @@ TEST_F(ScreenTest, IdleHookRunsOnlyWhileNoKeyIsWaiting) {
   SetIdleHook(nullptr);
 }
 
+int quietCalls = 0;
+void QuietIdle() {
+  ++quietCalls;
+}
+
+// Between calls of the hook the reader sleeps in the platform's wait, which
+// on the headless PC with no keys left ends the run: one call, no spinning.
+TEST_F(ScreenTest, IdleHookWaitsBetweenCalls) {
+  quietCalls = 0;
+  SetIdleHook(QuietIdle);
+  try {
+    GetKey();
+    FAIL() << "returned";
+  } catch (const platform::ExitRequest& e) {
+    EXPECT_EQ(e.status, 3);
+  }
+  EXPECT_EQ(quietCalls, 1);
+  SetIdleHook(nullptr);
+}
+
 TEST_F(ScreenTest, ReadingWithNothingLeftEndsTheHeadlessRun) {
   try {
     GetKey();

@@ -193,6 +193,18 @@ TEST_F(WindowMoveTest, RefusedWindows) {
   EXPECT_EQ(OpenWindowCount(), 2);
 }
 
+TEST_F(WindowMoveTest, WithoutRoomForThePromptTheWindowOnlyRedraws) {
+  for (int i = 1; i < kMaxWindows; ++i) OpenWindow(0, 0, 0, 0, nullptr, 0x0004, 0, 0);
+  WindowId id = OpenSimpleWindow(2, 2, 6, 20, "W");
+  ASSERT_EQ(id, kMaxWindows);
+  auto before = VideoBytes();
+  test::Keys("x");
+  EXPECT_EQ(DragWindow(id), 0);
+  EXPECT_EQ(RectOf(id), (Rect{2, 2, 6, 20}));
+  EXPECT_EQ(KeyReady(), 1) << "no key was read";
+  EXPECT_TRUE(Changed(before, VideoBytes()).empty());
+}
+
 TEST_F(WindowMoveTest, MoveHotKeyThroughGetKey) {
   WindowId id = OpenSimpleWindow(2, 2, 6, 20, "W");
   SetCursor(1, 2);

@@ -36,6 +36,15 @@ TEST_F(ScreenTest, ClosingAllWindowsRestoresTheCapturedScreenExactly) {
   EXPECT_EQ(HardwareCursor(), std::make_pair(23, 0));
 }
 
+TEST_F(ScreenTest, ShutdownWithoutClosingLeavesTheWindows) {
+  OpenSimpleWindow(2, 2, 6, 20, "Stays");
+  auto before = VideoBytes();
+  ShutdownScreen(0);
+  EXPECT_EQ(OpenWindowCount(), 1);
+  EXPECT_TRUE(Changed(before, VideoBytes()).empty());
+  EXPECT_EQ(HardwareCursor(), std::make_pair(23, 0));
+}
+
 TEST_F(ScreenTest, OpeningAfterTheLastCloseCapturesTheScreenAfresh) {
   WindowId a = OpenSimpleWindow(0, 0, 4, 10, nullptr);
   CloseWindow(a);
