@@ -14,6 +14,8 @@ namespace prompts {
 // (and every whole line) adds one to gPrompts.lineCounter. False at end of
 // file, when nothing was left to read (or capacity is below 2).
 // gPrompts.lineEnded tells whether what was returned ended with a line feed.
+// After a full piece one character may have been read ahead for the next
+// call; a file read by this function is read by nothing else in between.
 bool ReadTextLine(platform::DosFile& file, char* buffer, int capacity);
 
 // Cuts `text` to n characters or pads it with blanks to n characters; the

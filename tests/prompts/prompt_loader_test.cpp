@@ -298,4 +298,14 @@ TEST_F(PromptsTest, TheSampleFixtureLoadsEveryKind) {
   EXPECT_STREQ(Field('D', 2)->condition, "Y");
 }
 
+TEST_F(PromptsTest, ADosFileEndsAtCtrlZAndLosesItsCarriageReturns) {
+  const std::string path = Fixture("crlf-ctrlz.pro");
+  ASSERT_TRUE(prompts::LoadPromptFile(path.c_str(), message_)) << message_;
+  EXPECT_STREQ(gPrompts.promptTitle, "Dos file");
+  ASSERT_EQ(gPrompts.promptsOnScreen, 1);
+  EXPECT_STREQ(Field('A', 1)->label, "Name");
+  EXPECT_STREQ(Field('A', 1)->message, "Type it");
+  EXPECT_EQ(Field('A', 2), nullptr);
+}
+
 }  // namespace
