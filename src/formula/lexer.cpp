@@ -3,8 +3,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
+#include "formula/formula.h"
 #include "formula/number_text.h"
 #include "prompts/prompt_record.h"
 
@@ -56,9 +56,15 @@ FormulaToken NextFormulaToken(const char*& point, TokenValue& value) {
       if (*point == '+' || *point == '-') ++point;
       for (int i = 0; i < 3 && IsDigit(*point); ++i) ++point;  // a fourth digit is a new token
     }
-    const std::string digits(start, point);
+    // A fixed buffer: the parser allocates nothing. No formula the parser
+    // reads holds a longer number.
+    char digits[kMostFormulaChars + 1];
+    const size_t length = static_cast<size_t>(point - start);
+    if (length >= sizeof digits) return kTokError;
+    std::memcpy(digits, start, length);
+    digits[length] = '\0';
     errno = 0;
-    value.number = CNumber(digits.c_str());
+    value.number = CNumber(digits);
     if (errno == ERANGE) return kTokError;
     return kTokNumber;
   }
