@@ -271,3 +271,55 @@ TEST_F(EntryTest, BadFieldTagEndsTheRun) {
 
 }  // namespace
 }  // namespace entrytest
+
+namespace entrytest {
+namespace {
+
+int SkipOnceHook(entry::GetList* list) {
+  if (list->current == list->first && gLog.before++ == 0) {
+    list->current = list->first->next;
+    return 1;
+  }
+  return 0;
+}
+
+TEST_F(EntryTest, SkippedFieldLeavesNoMessageOrTopicBehind) {
+  const screen::WindowId status =
+      screen::OpenWindow(24, 0, 24, 79, nullptr, screen::WIN_VISIBLE, 0, 0);
+  screen::SetMessageWindow(status);
+  const screen::WindowId main = screen::OpenSimpleWindow(2, 0, 20, 79, "Main");
+  screen::SetHelpTopic("general help");
+  char a[] = "..", b[] = "..";
+  entry::GetList* list = entry::CreateGetList(nullptr);
+  ASSERT_EQ(entry::atgetIn(list, main, 0, 0, a, nullptr, nullptr, "Skipped", "skipped", -1, -1), 0);
+  ASSERT_EQ(entry::atgetIn(list, main, 1, 0, b, nullptr, nullptr, nullptr, nullptr, -1, -1), 0);
+  gLog = {};
+  entry::SetBeforeFieldHook(SkipOnceHook);
+  std::string topic, message;
+  Probe() = [&] {
+    topic = screen::HelpTopic();
+    message = Cells(24, 0, 7);
+  };
+  test::Keys("<F10><C-Enter>");
+  EXPECT_EQ(entry::RunGetList(list), 10);
+  EXPECT_EQ(topic, "general help");
+  EXPECT_EQ(message, std::string(7, ' '));
+  entry::DeleteGetList(list);
+}
+
+TEST_F(EntryTest, ShowNumberFormatsWithoutAField) {
+  int16_t whole = 1234;
+  double real = 3.14159;
+  EXPECT_EQ(entry::ShowNumber(0, 0, &whole, "$###,###", entry::IntValue), 0);
+  EXPECT_EQ(Cells(0, 0, 8), "  $1,234");
+  EXPECT_EQ(test::CellAttr(0, 2), 0x07);
+  EXPECT_EQ(entry::ShowNumber(1, 5, &real, "###.##", entry::RealValue, 0x1F), 0);
+  EXPECT_EQ(Cells(1, 5, 6), "  3.14");
+  EXPECT_EQ(test::CellAttr(1, 5), 0x1F);
+  EXPECT_EQ(entry::ShowNumber(2, 0, &real, nullptr, entry::RealValue), 0);
+  EXPECT_EQ(Cells(2, 0, 20), std::string(19, ' ') + "3");
+  EXPECT_EQ(entry::ShowNumber(3, 0, &real, nullptr, 0), -1);
+}
+
+}  // namespace
+}  // namespace entrytest
