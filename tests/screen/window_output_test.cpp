@@ -80,6 +80,7 @@ TEST_F(ScreenTest, CharactersUnderACoverWaitForSelect) {
   EXPECT_TRUE(Changed(before, VideoBytes()).empty());
   WindowWriteAt(a, 0, 0, "top", -1);  // screen (3, 3): not covered
   EXPECT_EQ(Chars(3, 3, 3), "top");
+  EXPECT_EQ(Changed(before, VideoBytes()).size(), 3u) << "one screen cell per character";
   EXPECT_EQ(CurrentWindow(), b) << "writing does not select";
   SelectWindow(a);
   EXPECT_EQ(Chars(6, 13, 3), "XYZ");

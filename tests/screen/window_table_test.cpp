@@ -196,6 +196,10 @@ TEST_F(ScreenTest, HiddenWindowComesBackAtItsOldDepth) {
   EXPECT_EQ(test::CellChar(6, 25), 'b') << "a stays below b";
   EXPECT_TRUE(Changed(shown, VideoBytes()).empty());
   EXPECT_EQ(ShowWindow(a), 0) << "showing twice";
+  HideWindow(b);
+  EXPECT_EQ(HardwareCursor(), std::make_pair(25, 81)) << "the current window was hidden";
+  ShowWindow(b);
+  EXPECT_EQ(HardwareCursor(), std::make_pair(6, 21));
   EXPECT_EQ(HideWindow(33), -1);
   EXPECT_EQ(ShowWindow(33), -1);
 }
