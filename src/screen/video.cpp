@@ -8,6 +8,7 @@
 #include <string>
 
 #include "screen/screen_state.h"
+#include "screen/video_stats.h"
 
 namespace screen {
 
@@ -74,6 +75,10 @@ void FatalError(const char* message) {
 
 namespace {
 
+// Kept beside the one function that stores cells, outside ScreenState, so a
+// reset of the window layer between two measurements leaves it alone.
+uint64_t gCellsWritten = 0;
+
 constexpr char kInvalidMode[] = "Invalid Video I/O Mode (VIDEO_IO)";
 
 // Waits for the start of the next horizontal retrace.
@@ -103,6 +108,7 @@ void WriteScreenCells(int row, int col, const Cell* src, int n) {
   int count = FittingCells(row, col, n, v, offset);
   uint8_t* video = platform::VideoMemory(v.segment);
   if (!video || count == 0) return;
+  gCellsWritten += static_cast<uint64_t>(count);
   if (v.VIDEO_IO == 1) {
     std::memcpy(video + offset, src, static_cast<size_t>(count) * 2);
     return;
@@ -130,6 +136,14 @@ void ReadScreenCells(int row, int col, Cell* dest, int n) {
     dest[i].ch = video[offset + 2 * i];
     dest[i].attr = video[offset + 2 * i + 1];
   }
+}
+
+uint64_t VideoCellsWritten() {
+  return gCellsWritten;
+}
+
+void ResetVideoCellsWritten() {
+  gCellsWritten = 0;
 }
 
 void SetHardwareCursor(int row, int col) {
