@@ -202,6 +202,10 @@ bool ExtendedCapKeystroke(const std::string& name, Keystroke& k) {
     int base;
   } kCaps[] = {{"kUP", kUp},   {"kDN", kDown},  {"kLFT", kLeft}, {"kRIT", kRight}, {"kHOM", kHome},
                {"kEND", kEnd}, {"kPRV", kPgUp}, {"kNXT", kPgDn}, {"kIC", kIns},    {"kDC", kDel}};
+  if (name.rfind("kcbt", 0) == 0) {  // back tab, with any modifier
+    k = Ext(kScanShiftTab);
+    return true;
+  }
   if (name.size() < 2) return false;
   const char last = name.back();
   if (last < '2' || last > '8') return false;

@@ -125,6 +125,8 @@ TEST(TerminalInput, NcursesKeyCodes) {
   ASSERT_TRUE(platform::detail::ExtendedCapKeystroke("kLFT5", k));
   d.SetKeyCode(601, k);
   EXPECT_FALSE(platform::detail::ExtendedCapKeystroke("kxIN", k));
+  ASSERT_TRUE(platform::detail::ExtendedCapKeystroke("kcbt2", k));  // TERM=linux
+  EXPECT_EQ(platform::KeyCodeOf(k), 271);
   std::vector<Keystroke> out;
   d.Feed(TermInput{true, 600}, out);
   d.Feed(TermInput{true, 601}, out);
