@@ -148,13 +148,9 @@ void DrawCell(TerminalState& t, int row, int col, uint8_t ch, uint8_t attr) {
       text[0] = static_cast<wchar_t>(Cp437ToUnicode(ch));
     } else if (ch >= 0x80 && IsLineDrawing(ch) && kAsciiHigh[ch - 0x80] != '.') {
       // ncurses' line-drawing characters, with our attributes.
-      const cchar_t* acs = NCURSES_WACS(kAsciiHigh[ch - 0x80]);
-      attr_t acsAttrs = 0;
-      short acsPair = 0;
-      wchar_t acsText[CCHARW_MAX + 1] = {};
-      getcchar(acs, acsText, &acsAttrs, &acsPair, nullptr);
-      text[0] = acsText[0];
-      attrs |= acsAttrs & A_ALTCHARSET;
+      const chtype acs = NCURSES_ACS(kAsciiHigh[ch - 0x80]);
+      text[0] = static_cast<wchar_t>(acs & A_CHARTEXT);
+      attrs |= acs & A_ALTCHARSET;
     } else if (ch >= 0x80) {
       text[0] = static_cast<wchar_t>(kAsciiHigh[ch - 0x80]);
     } else if (ch < 0x20) {

@@ -1,0 +1,78 @@
+#!/bin/bash
+# What the terminal shows of the PC's screen: CP437 glyphs (never control
+# characters), the PC's colours, the monochrome attributes, line drawing in a
+# non-UTF-8 locale, a viewport on a small terminal, a redraw on resize, and
+# only the changed cells sent for one typed key.
+. "$(dirname "$0")/lib.bash"
+
+expect_row() {  # ROW TEXT WHAT
+  local got
+  got=$(row "$1")
+  [ "$got" = "$2" ] || { fail "$3: row $1 reads '$got'"; echo "        expected   '$2'"; }
+}
+expect_in_row_e() {  # ROW BYTES WHAT
+  row_e "$1" | grep -qF -- "$2" || { fail "$3"; row_e "$1" | cat -v; }
+}
+
+eq() { printf '═%.0s' $(seq 1 "$1"); }
+TOP="╔$(eq 32) Key viewer $(eq 34)╗"
+GLYPHS="  Glyphs:   ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼ ⌂»░▒▓█▄▀┌─┐└┘│┼ß°■ "
+
+# UTF-8 and 256 colours.
+keyview_pane xterm-256color
+expect_row 0 "$TOP" "glyphs"
+expect_row 12 "╚$(eq 78)╝" "glyphs"
+expect_row 16 "$(printf '%s\u00a0' "$GLYPHS")" "glyphs of 1-31, 127 and the high half"
+expect_row 24 "$(printf '%79s#' '')" "bottom-right cell"
+# PC blue (1) is ANSI blue (4): white on blue, yellow on red, blink as a
+# bright background, black on white.
+expect_in_row_e 14 $'\e[97m\e[44m 1f ' "0x1F is bright white on blue"
+expect_in_row_e 14 $'\e[93m\e[41m 4e ' "0x4E is yellow on red"
+expect_in_row_e 14 $'\e[97m\e[101m cf ' "0xCF has a bright red background"
+expect_in_row_e 14 $'\e[30m\e[47m 70 ' "0x70 is black on white"
+# One typed key sends only the cells it changed.
+tm pipe-pane -o "cat > $WORK/frame"
+sleep 0.2
+tm send-keys a
+wait_for "key 97" || fail "key not shown"
+sleep 0.2
+tm pipe-pane
+bytes=$(wc -c < "$WORK/frame")
+[ "$bytes" -gt 0 ] && [ "$bytes" -lt 300 ] || fail "one key sent $bytes bytes to the terminal"
+tm send-keys C-q
+check_restored "xterm-256color" 0
+
+# Eight colours: bright foregrounds through bold, blink dropped.
+keyview_pane xterm
+expect_in_row_e 14 $'\e[1m\e[44m 1f ' "8 colours: 0x1F is bold on blue"
+expect_in_row_e 14 $'\e[1m\e[41m cf ' "8 colours: 0xCF is bold on red, not blinking"
+tm send-keys C-q
+check_restored "xterm (8 colours)" 0
+
+# The monochrome adapter.
+keyview_pane xterm-256color --mono
+expect_row 0 "$TOP" "mono: glyphs"
+expect_in_row_e 14 $'\e[7m 70 ' "mono: 0x70 is reverse"
+expect_in_row_e 14 $'\e[4m 01 ' "mono: 0x01 is underlined"
+expect_in_row_e 14 $'\e[1m 0f' "mono: 0x0F is bold"
+tm send-keys C-q
+check_restored "monochrome" 0
+
+# No UTF-8: ncurses' line drawing (the terminal's alternate character set)
+# and ASCII look-alikes.
+run_pane 100 30 "env LANG=C LC_ALL=C TERM=xterm-256color $KEYVIEW; sleep 60"
+wait_for "Key viewer" || fail "keyview did not start in the C locale"
+expect_in_row_e 0 $'\x0elqqqq' "C locale: the frame is drawn with line-drawing characters"
+row 16 | grep -qF "  Glyphs:   ooo*+++#o#MFdd*><|!PS_|^v><L-^v ^>" || fail "C locale: look-alikes"
+
+# A small terminal shows the part around the cursor (row 2), and a resize
+# redraws.
+run_pane 50 2 "env LANG=C.UTF-8 TERM=xterm-256color $KEYVIEW; sleep 60"
+wait_for "Keys:" || fail "small terminal: the cursor's row is not shown"
+expect_row 0 "║" "small terminal: viewport follows the cursor"
+tm resize-window -x 100 -y 30
+wait_for "╚" || fail "resize: screen not redrawn"
+expect_row 0 "$TOP" "resize: full screen after growing"
+[ "$FAILED" = 0 ] && pass "display"
+
+finish

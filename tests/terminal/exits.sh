@@ -1,0 +1,50 @@
+#!/bin/bash
+# The terminal is restored on every way out of the program: a normal end,
+# a fatal error (its message shown after the restore), termination signals,
+# a crash; and a stop (Ctrl-Z from the shell's side) leaves and comes back.
+. "$(dirname "$0")/lib.bash"
+
+keyview_pane xterm-256color
+tm send-keys C-q
+check_restored "normal exit" 0
+wait_for "keyview ended" || fail "normal exit: held output not written"
+
+keyview_pane xterm-256color --fatal
+tm send-keys C-q
+check_restored "fatal error" 1
+wait_for "TERMINAL ERROR: keyview was asked to fail" || fail "fatal error: message not shown"
+
+for sig in TERM HUP INT QUIT; do
+  keyview_pane screen-256color --dump "$WORK/dump.$sig"
+  kill -"$sig" "$(cat "$WORK/pid")"
+  case $sig in TERM) n=143 ;; HUP) n=129 ;; INT) n=130 ;; QUIT) n=131 ;; esac
+  check_restored "SIG$sig" "$n"
+  grep -q "Key viewer" "$WORK/dump.$sig" && tail -1 "$WORK/dump.$sig" | grep -qx end ||
+    fail "SIG$sig: no final snapshot"
+done
+
+keyview_pane xterm-256color --crash
+tm send-keys C-q
+check_restored "crash (SIGSEGV)" 139
+
+# Stopped and continued under a shell with job control.
+run_pane 100 30 "env -i PATH=\"$PATH\" HOME=\"$WORK\" HISTFILE=/dev/null TERM=xterm-256color LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 bash --norc --noprofile -i"
+wait_for 'bash' || fail "no shell prompt"
+tm send-keys "stty -a > $WORK/stty.before; sh -c 'echo \$\$ > $WORK/pid; exec $KEYVIEW --log $WORK/log'" Enter
+wait_for "Key viewer" || fail "keyview did not start under bash"
+kill -TSTP "$(cat "$WORK/pid")"
+wait_for "Stopped" || fail "SIGTSTP: the job did not stop"
+[ "$(tm display-message -p '#{alternate_on}')" = 0 ] || fail "SIGTSTP: still on the alternate screen"
+tm send-keys "stty -a > $WORK/stty.stopped" Enter
+wait_file "$WORK/stty.stopped" "speed" || fail "SIGTSTP: the shell does not run commands"
+cmp -s "$WORK/stty.before" "$WORK/stty.stopped" || fail "SIGTSTP: terminal modes not restored"
+tm send-keys "fg" Enter
+wait_for "Key viewer" || fail "SIGCONT: the screen did not come back"
+tm send-keys z
+wait_file "$WORK/log" "122" || fail "SIGCONT: keys are not read after fg"
+wait_for "key 122" || fail "SIGCONT: screen not updated after fg"
+tm send-keys C-q
+wait_for "keyview ended" || fail "after fg: Ctrl-Q did not end keyview"
+[ "$FAILED" = 0 ] && pass "stop and continue"
+
+finish
