@@ -86,6 +86,13 @@ bool StartPlatform(const PlatformOptions& options, std::string& error) {
     if (!colour) s.options.mono = true;
   }
   s.started = true;
+  // A program that returns from main still restores the terminal and
+  // leaves its final snapshot.
+  static bool atExitSet = false;
+  if (!atExitSet) {
+    atExitSet = true;
+    std::atexit(StopPlatform);
+  }
   return true;
 }
 

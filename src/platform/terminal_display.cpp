@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -196,12 +197,15 @@ void HandleRedrawRequests(TerminalState& t) {
 }
 
 // Reads whatever input is there, without waiting, and decodes it.
-void DrainInput(TerminalState& t) {
+// Returns how many units ncurses gave.
+int DrainInput(TerminalState& t) {
   std::vector<Keystroke> out;
+  int units = 0;
   for (;;) {
     wint_t wc = 0;
     const int r = wget_wch(t.pad, &wc);
     if (r == ERR) break;
+    ++units;
     if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
       ScheduleFullRedraw(t);
       TerminalPresent();
@@ -210,6 +214,12 @@ void DrainInput(TerminalState& t) {
     t.decoder.Feed(TermInput{r == KEY_CODE_YES, static_cast<int>(wc)}, out);
   }
   for (Keystroke k : out) t.keys.push_back(k);
+  return units;
+}
+
+// The terminal went away (hang-up, end of input): end as a hang-up does.
+void TerminalLost() {
+  ::raise(SIGHUP);
 }
 
 long NowMs() {
@@ -347,7 +357,7 @@ bool TerminalWaitKey(int timeoutMs) {
   if (!t.active) return false;
   const long deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
   for (;;) {
-    DrainInput(t);
+    const int units = DrainInput(t);
     if (!t.keys.empty()) return true;
     if (t.redrawPending) TerminalPresent();
     long wait = -1;
@@ -356,9 +366,19 @@ bool TerminalWaitKey(int timeoutMs) {
       if (wait < 0) wait = 0;
     }
     const bool sequence = t.decoder.Pending();
-    if (sequence && (wait < 0 || wait > t.escDelayMs)) wait = t.escDelayMs;
+    // The rest of an escape sequence gets its time even from a poll.
+    if (sequence) wait = t.escDelayMs;
     pollfd fds[2] = {{t.inFd, POLLIN, 0}, {t.wakePipe[0], POLLIN, 0}};
     const int n = ::poll(fds, 2, static_cast<int>(wait));
+    if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) TerminalLost();
+    if (n > 0 && (fds[0].revents & POLLIN) && units == 0) {
+      // Readable, yet ncurses read nothing the last time: end of input.
+      int pending = 0;
+      if (::ioctl(t.inFd, FIONREAD, &pending) == 0 && pending == 0) {
+        pollfd again = {t.inFd, POLLIN, 0};
+        if (::poll(&again, 1, 0) == 1 && DrainInput(t) == 0) TerminalLost();
+      }
+    }
     if (n > 0 && (fds[1].revents & POLLIN)) {
       char drain[64];
       while (::read(t.wakePipe[0], drain, sizeof drain) > 0) {

@@ -28,7 +28,7 @@ tm send-keys C-q
 check_restored "crash (SIGSEGV)" 139
 
 # Stopped and continued under a shell with job control.
-run_pane 100 30 "env -i PATH=\"$PATH\" HOME=\"$WORK\" HISTFILE=/dev/null TERM=xterm-256color LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0 bash --norc --noprofile -i"
+run_pane 100 30 "env -i PATH=\"$PATH\" HOME=\"$WORK\" HISTFILE=/dev/null TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
 wait_for 'bash' || fail "no shell prompt"
 tm send-keys "stty -a > $WORK/stty.before; sh -c 'echo \$\$ > $WORK/pid; exec $KEYVIEW --log $WORK/log'" Enter
 wait_for "Key viewer" || fail "keyview did not start under bash"

@@ -17,9 +17,6 @@ fi
 SOCK=vorn-$$
 WORK=$(mktemp -d)
 FAILED=0
-# ncurses keeps some memory to the end on purpose; the sanitizer build must
-# not count it as a leak of ours.
-export ASAN_OPTIONS=detect_leaks=0
 
 cleanup() {
   tmux -L "$SOCK" kill-server 2>/dev/null
