@@ -72,7 +72,9 @@ bool BiosKeyWaiting();
 
 // Sleeps until a keystroke is waiting or `timeoutMs` has passed; true when a
 // keystroke is waiting. Lets the key reader call an idle hook without
-// spinning a CPU. Presents the screen first, as BiosReadKey does.
+// spinning a CPU. Presents the screen first, as BiosReadKey does. In headless
+// mode nothing more can come once the script is used up, so this wait ends
+// the program with status 3 as BiosReadKey would.
 bool WaitForKeystroke(int timeoutMs);
 
 // ---------------------------------------------------------------------------
@@ -208,16 +210,20 @@ enum class Backend { Headless, Terminal };
 
 struct PlatformOptions {
   Backend backend = Backend::Headless;
-  bool mono = false;       // report the monochrome adapter
-  std::string dumpFile;    // snapshots appended here ("" = none)
-  std::string recordFile;  // keys typed on the keyboard written here
+  bool mono = false;  // report the monochrome adapter
+  // Snapshots are appended here ("" = none); the file is emptied at start.
+  std::string dumpFile;
+  // Every key BiosReadKey gives (script or keyboard) is written here in the
+  // key notation, so the file alone replays the session.
+  std::string recordFile;
 };
 
 // Starts the chosen backend. Returns false with a reason (the terminal could
 // not be opened, a file could not be created). Starting again resets all
 // emulated state: zeroed video memory, empty key script, no beeps.
 bool StartPlatform(const PlatformOptions& options, std::string& error);
-// Restores the terminal (idempotent). Called by ProcessExit and at normal end.
+// Writes the final snapshot and restores the terminal (idempotent). Called by
+// ProcessExit, and at exit when main returns without it.
 void StopPlatform();
 const PlatformOptions& CurrentOptions();
 
@@ -227,9 +233,13 @@ struct ScriptItem {
   uint16_t keyCode = 0;  // KeyCode: character byte, or 256 + scan code
 };
 
-// Parses the key notation (see README): every byte is the key of that
-// character except CR and LF (ignored) and <Name> tokens. On a malformed
-// token returns false with "line L, column C: ..." in `error`.
+// Parses the key notation: every byte is the key of that character except
+// CR and LF (ignored) and <Name> tokens, case-insensitive: Enter Esc Tab S-Tab
+// BS Up Down Left Right Home End PgUp PgDn Ins Del F1-F10 C-Left C-Right C-End
+// C-PgDn C-Home C-PgUp C-Enter, A-a ... A-z (Alt and a letter), C-a ... C-z,
+// lt (the character <), Snap (a snapshot) and a decimal KeyCode 1-511 (<300>).
+// On a malformed token returns false with "line L, column C: ..." in `error`
+// and no items.
 bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, std::string& error);
 // The notation of one KeyCode ("a", "<Enter>", "<F1>", "<lt>", "<300>").
 std::string KeyNotation(uint16_t keyCode);
