@@ -180,6 +180,10 @@ bool CursesKeystroke(int code, Keystroke& k) {
     k = Keystroke{0x0E, 8};
     return true;
   }
+  if (code == KEY_SUSPEND) {  // the Linux console's description names Ctrl-Z so
+    k = Keystroke{ScanCodeForChar(26), 26};
+    return true;
+  }
   if (code == KEY_ENTER) {
     k = Keystroke{0x1C, 13};
     return true;

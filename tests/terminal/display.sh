@@ -49,6 +49,12 @@ expect_in_row_e 14 $'\e[1m\e[41m cf ' "8 colours: 0xCF is bold on red, not blink
 tm send-keys C-q
 check_restored "xterm (8 colours)" 0
 
+# The Linux console shows blink as a bright background: it is kept there.
+keyview_pane linux
+expect_in_row_e 14 $'\e[1;5m\e[41m cf ' "Linux console: 0xCF keeps its blink bit"
+tm send-keys C-q
+check_restored "linux" 0
+
 # The monochrome adapter.
 keyview_pane xterm-256color --mono
 expect_row 0 "$TOP" "mono: glyphs"

@@ -14,7 +14,7 @@ KEYS=(
   Enter 13 C-j 10 BSpace 8 Tab 9 C-c 3 C-z 26 a 97 Z 90
 )
 
-for term in xterm-256color screen-256color; do
+for term in xterm-256color screen-256color linux; do
   rm -f "$WORK/log"
   keyview_pane "$term" --log "$WORK/log"
   expected=()
