@@ -11,9 +11,9 @@
 
 #include "app/dialogs.h"
 #include "app/goto_command.h"
-#include "app/print_actions.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
+#include "forms/form_commands.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
 #include "help/help_index.h"
@@ -219,13 +219,13 @@ void BuildMenuTree() {
   AddMenuItem(print, "Screen", nullptr, 0, nullptr, screenDisplay, "Send output to the screen",
               "screen menu", kSubmenuItem);
 
-  AddMenuItem(printer, "Current responses", nullptr, 0, PrintCurrentFormAction, nullptr,
+  AddMenuItem(printer, "Current responses", nullptr, 0, forms::PrintCurrentForm, nullptr,
               "Print a form containing the current responses", "print one form", kCommandItem);
-  AddMenuItem(printer, "All  responses", nullptr, 0, PrintAllFormsAction, nullptr,
+  AddMenuItem(printer, "All  responses", nullptr, 0, forms::PrintAllForms, nullptr,
               "Print  a form for each set of responses on disk", "print all forms", kCommandItem);
-  AddMenuItem(screenDisplay, "Current responses", nullptr, 0, ShowCurrentFormAction, nullptr,
+  AddMenuItem(screenDisplay, "Current responses", nullptr, 0, forms::ShowCurrentForm, nullptr,
               "Display a form containing the current responses", "show one form", kCommandItem);
-  AddMenuItem(screenDisplay, "All  responses", nullptr, 0, ShowAllFormsAction, nullptr,
+  AddMenuItem(screenDisplay, "All  responses", nullptr, 0, forms::ShowAllForms, nullptr,
               "Display a form for each set of responses on disk", "show all forms", kCommandItem);
 
   gTree.mainMenu = main;
