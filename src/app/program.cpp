@@ -2,6 +2,7 @@
 #include "app/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "app/dialogs.h"
 #include "app/file_names.h"
 #include "app/main_menu.h"
+#include "app/printer_default.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
 #include "forms/form_loader.h"
@@ -88,7 +90,8 @@ int RunProgram(int argc, char** argv) {
     WriteError(error, false);
     return kUsageStatus;
   }
-  if (line.printerGiven) platform::SetPrinterDestination(line.printer);
+  platform::SetPrinterDestination(
+      line.printerGiven ? line.printer : DefaultPrinterDestination(std::getenv("PATH")));
   if (!line.keys.empty()) platform::SetKeyScript(std::move(line.keys));
   screen::InitScreen(0);
 

@@ -1,0 +1,32 @@
+// The printer destination used when --printer is not given.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/printer_default.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrinterDefault, LpOnThePathElseAFile) {
+  fs::path dir = fs::temp_directory_path() / "vorn_printer_default";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "with");
+  fs::create_directories(dir / "without");
+  std::ofstream(dir / "with" / "lp") << "#!/bin/sh\n";
+  ::chmod((dir / "with" / "lp").c_str(), 0755);
+  std::ofstream(dir / "without" / "lp") << "not executable\n";
+
+  const std::string with = (dir / "with").string();
+  const std::string without = (dir / "without").string();
+  EXPECT_EQ(app::DefaultPrinterDestination((without + ":" + with).c_str()), "|lp");
+  EXPECT_EQ(app::DefaultPrinterDestination(without.c_str()), "vornforms.prn");
+  EXPECT_EQ(app::DefaultPrinterDestination(""), "vornforms.prn");
+  EXPECT_EQ(app::DefaultPrinterDestination(nullptr), "vornforms.prn");
+  fs::remove_all(dir);
+}
+
+}  // namespace
