@@ -261,6 +261,19 @@ bool TerminalStart(bool& colour, std::string& error) {
     error = std::string("cannot open the terminal \"") + (term ? term : "") + "\"";
     return false;
   }
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup == nullptr || cup == reinterpret_cast<char*>(-1)) {
+    // A terminal that cannot place the cursor cannot show the screen.
+    endwin();
+    delscreen(t.screen);
+    t.screen = nullptr;
+    RestoreSignalHandlers();
+    ::close(t.wakePipe[0]);
+    ::close(t.wakePipe[1]);
+    t.wakePipe[0] = t.wakePipe[1] = -1;
+    error = std::string("the terminal \"") + (term ? term : "") + "\" cannot place the cursor";
+    return false;
+  }
   // Raw: Ctrl-C and Ctrl-Z are keys (3 and 26), as on the PC.
   raw();
   noecho();
@@ -309,7 +322,10 @@ void TerminalStop() {
   curs_set(1);
   endwin();
   std::fflush(stdout);
-  if (!t.caps.linuxConsole) WriteFd(t.outFd, "\033[>4m\033[?1036r", 14);
+  if (!t.caps.linuxConsole) {
+    static const char kLeaveModes[] = "\033[>4m\033[?1036r";
+    WriteFd(t.outFd, kLeaveModes, sizeof kLeaveModes - 1);
+  }
   RestoreSignalHandlers();
   delwin(t.pad);
   t.pad = nullptr;

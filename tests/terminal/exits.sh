@@ -5,9 +5,15 @@
 . "$(dirname "$0")/lib.bash"
 
 keyview_pane xterm-256color
+tm pipe-pane -o "cat > $WORK/leaving"
+sleep 0.2
 tm send-keys C-q
 check_restored "normal exit" 0
 wait_for "keyview ended" || fail "normal exit: held output not written"
+tm pipe-pane
+# What the program sends on its way out holds no stray bytes.
+[ "$(tr -d '\000' < "$WORK/leaving" | wc -c)" = "$(wc -c < "$WORK/leaving")" ] ||
+  fail "normal exit: a NUL byte was sent to the terminal"
 
 keyview_pane xterm-256color --fatal
 tm send-keys C-q
