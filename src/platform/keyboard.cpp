@@ -59,8 +59,7 @@ Keystroke BiosReadKey() {
   }
   if (!s.terminal) ProcessExit(3);
   detail::TerminalPresent();
-  while (!detail::TerminalWaitKey(-1)) {
-  }
+  if (!detail::TerminalWaitKey(-1)) ProcessExit(3);  // the terminal is gone
   const Keystroke k = detail::TerminalTakeKey();
   Record(KeyCodeOf(k));
   return k;
@@ -82,7 +81,7 @@ bool WaitForKeystroke(int timeoutMs) {
     ProcessExit(3);
   }
   detail::TerminalPresent();
-  return detail::TerminalWaitKey(timeoutMs < 0 ? 0 : timeoutMs);
+  return detail::TerminalWaitKey(timeoutMs);
 }
 
 void SpeakerTone(int hz, int ms) {

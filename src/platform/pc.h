@@ -74,7 +74,8 @@ bool BiosKeyWaiting();
 // keystroke is waiting. Lets the key reader call an idle hook without
 // spinning a CPU. Presents the screen first, as BiosReadKey does. In headless
 // mode nothing more can come once the script is used up, so this wait ends
-// the program with status 3 as BiosReadKey would.
+// the program with status 3 as BiosReadKey would. A negative timeout waits
+// without limit.
 bool WaitForKeystroke(int timeoutMs);
 
 // ---------------------------------------------------------------------------
