@@ -2,6 +2,7 @@
 // groups, conditions and the mode line.
 #include <gtest/gtest.h>
 
+#include "screen/window_output.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -115,6 +116,19 @@ TEST_F(ShellScreen, LayoutPutsLabelsAndFieldsOnTheirRows) {
   EXPECT_EQ(apptest::Cells(21, 1, 11), "Form File: ");
 }
 
+TEST_F(ShellScreen, FixedWindowsTakeSlotsAndSchemesOneToThree) {
+  Layout("groups.pro");
+  EXPECT_EQ(app::gShell.statusWindow, 1);
+  EXPECT_EQ(app::gShell.modeWindow, 2);
+  EXPECT_EQ(app::gShell.mainWindow, 3);
+  for (screen::WindowId id = 1; id <= 3; ++id)
+    EXPECT_EQ(screen::Window(id)->textAttr, screen::ActiveScheme(id).text) << id;
+  EXPECT_EQ(screen::MessageWindow(), app::gShell.statusWindow);
+  EXPECT_EQ(screen::CurrentWindow(), app::gShell.mainWindow);
+  // The main window's buffer has a row per prompt, at least its interior.
+  EXPECT_EQ(screen::Window(app::gShell.mainWindow)->rows, 17);
+}
+
 TEST_F(ShellScreen, AnswersTypedInTheRunAreShown) {
   Layout("groups.pro");
   test::Keys("abc<Enter>de<Down><Up>");
@@ -128,6 +142,18 @@ TEST_F(ShellScreen, AnswersTypedInTheRunAreShown) {
   EXPECT_EQ(apptest::Cells(2, 17, 5), "de   ");
   // Back on A2 after Down (B1 inactive, so B2) and Up.
   EXPECT_EQ(test::RowTrimmed(24), "Field A2:      Data Entry mode");
+  // The status window's message line, row 2 from column 3, is empty for A2.
+  EXPECT_EQ(apptest::Cells(22, 1, 78), std::string(78, ' '));
+}
+
+TEST_F(ShellScreen, TheCurrentPromptsMessageIsOnTheStatusLine) {
+  Layout("groups.pro");
+  test::Keys("");
+  try {
+    entry::RunGetList(list_);
+  } catch (const platform::ExitRequest&) {
+  }
+  EXPECT_EQ(apptest::Cells(22, 1, 32), "   Message for the first prompt ");
 }
 
 TEST_F(ShellScreen, ModeLineReplacesALongerFieldName) {
