@@ -173,4 +173,16 @@ TEST_F(ShellScreen, ModeLineReplacesALongerFieldName) {
   EXPECT_EQ(test::RowTrimmed(24), "Field A9:      Data Entry mode");
 }
 
+TEST_F(ShellScreen, FileLinesFitTheirRowAndReplaceIt) {
+  Layout("groups.pro");
+  std::string longName = "/" + std::string(90, 'd') + "/TAX.frm";
+  app::WriteFileLine(1, "Form File: ", longName, "Tax form");
+  std::string row = apptest::Cells(21, 1, 78);
+  EXPECT_EQ(row.substr(0, 14), "Form File: ...");
+  EXPECT_NE(row.find("/TAX.frm  Tax form"), std::string::npos) << row;
+  EXPECT_EQ(test::CellChar(21, 79), 0xBA);  // the border is left alone
+  app::WriteFileLine(1, "Form File ", "W2.frm", "W2");
+  EXPECT_EQ(apptest::Cells(21, 1, 78), "Form File W2.frm  W2" + std::string(58, ' '));
+}
+
 }  // namespace
