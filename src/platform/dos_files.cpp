@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/pc.h"
@@ -121,7 +122,15 @@ bool DosFile::OpenRead(const std::string& name, DosMode mode) {
 bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic) {
   Close();
   error_.clear();
-  const std::string path = ResolveDosName(name);
+  std::string path = ResolveDosName(name);
+  struct stat link {};
+  if (atomic && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    // The rename must replace the file the link points to, not the link.
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+  }
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
@@ -304,6 +313,16 @@ bool DosFile::Close() {
       if (error_.empty()) error_ = SystemError();
     }
     if (!ok) ::unlink(impl->tempPath.c_str());
+    if (ok) {
+      // The new name itself must survive a crash too.
+      std::string dir, base;
+      SplitPath(impl->target, dir, base);
+      const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+      }
+    }
   }
   delete impl;
   return ok;

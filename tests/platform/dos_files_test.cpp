@@ -138,6 +138,19 @@ TEST_F(DosFiles, AtomicWriteLeavesTheOldFileUntilClose) {
   EXPECT_EQ(std::system(ls.c_str()), 0) << "no temporary file left behind";
 }
 
+TEST_F(DosFiles, AtomicWriteThroughALinkRewritesItsTarget) {
+  Put("real.rsp", "old");
+  ASSERT_EQ(::symlink("real.rsp", (dir_ + "LINK.RSP").c_str()), 0);
+  DosFile w;
+  ASSERT_TRUE(w.OpenWrite(dir_ + "link.rsp", DosMode::Binary, true)) << w.Error();
+  EXPECT_TRUE(w.Write("new"));
+  EXPECT_TRUE(w.Close()) << w.Error();
+  EXPECT_EQ(Get("real.rsp"), "new");
+  struct stat st {};
+  ASSERT_EQ(::lstat((dir_ + "LINK.RSP").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+}
+
 TEST_F(DosFiles, SeekAndTellInBinaryMode) {
   Put("idx", "0123456789");
   DosFile f;
