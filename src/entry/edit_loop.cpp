@@ -132,9 +132,9 @@ int RunGetList(GetList* list) {
     const char* rememberedTopic = nullptr;
     if (field->message != nullptr) screen::ShowMessage(field->message, -1);
     if (field->helpTopic != nullptr) rememberedTopic = screen::SetHelpTopic(field->helpTopic);
-    const auto restore = [&] {
-      if (field->message != nullptr) screen::ShowMessage(" ", -1);
-      if (field->helpTopic != nullptr) screen::SetHelpTopic(rememberedTopic);
+    const auto restore = [shown = field, &rememberedTopic] {
+      if (shown->message != nullptr) screen::ShowMessage(" ", -1);
+      if (shown->helpTopic != nullptr) screen::SetHelpTopic(rememberedTopic);
     };
 
     if (state.beforeFieldHook != nullptr && state.beforeFieldHook(list) != 0) {
@@ -142,10 +142,19 @@ int RunGetList(GetList* list) {
       restore();
       continue;
     }
-    list->lastKey = static_cast<screen::KeyCode>(EditField(list, field));
+    // Hooks may move `current`; it is read afresh after each of them. The
+    // message and topic put up above are taken down whichever field is edited.
+    GetField* edited = list->current;
+    if (edited == nullptr || edited->tag != kGetFieldTag) {
+      restore();
+      continue;
+    }
+    list->lastKey = static_cast<screen::KeyCode>(EditField(list, edited));
     restore();
 
     if (state.afterFieldHook != nullptr && state.afterFieldHook(list) != 0) continue;
+    field = list->current;
+    if (field == nullptr || field->tag != kGetFieldTag) continue;
 
     if (list->lastKey == 0) {
       // A field that may not be touched is passed over in the direction of

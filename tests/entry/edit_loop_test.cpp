@@ -183,6 +183,35 @@ TEST_F(LoopTest, BeforeFieldAndEndOfListHooks) {
   EXPECT_EQ(gLog.endCalls, 2);
 }
 
+int RedirectOnceBeforeHook(GetList* list) {
+  if (gLog.before++ == 0) list->current = list->last;
+  return 0;
+}
+
+void JumpToLastLeaveHook(GetList* list) {
+  list->current = list->last;
+}
+
+TEST_F(LoopTest, HooksThatMoveCurrentAreFollowed) {
+  // A before-field hook that moves `current` and lets the edit go ahead:
+  // the field it chose is the one edited, and Enter there ends the run.
+  gLog = {};
+  SetBeforeFieldHook(RedirectOnceBeforeHook);
+  EXPECT_EQ(Run("c<Enter>a<Enter>b<Enter>"), 13);
+  EXPECT_STREQ(values_[0], "...");
+  EXPECT_STREQ(values_[2], "c..");
+  SetBeforeFieldHook(nullptr);
+
+  // A leave hook that moves `current`: the key is acted on from there.
+  for (auto& v : values_) std::strcpy(v, "...");
+  for (GetField* f = list_->first; f != nullptr; f = f->next) std::strcpy(f->buffer, "...");
+  list_->first->leaveHook = JumpToLastLeaveHook;
+  EXPECT_EQ(Run("a<Enter>b<Enter>c<Enter>"), 13);
+  EXPECT_STREQ(values_[0], "a..");
+  EXPECT_STREQ(values_[1], "...");
+  EXPECT_STREQ(values_[2], "...");
+}
+
 TEST_F(EntryTest, MessageAndHelpTopicWhileTheFieldIsCurrent) {
   const screen::WindowId status =
       screen::OpenWindow(24, 0, 24, 79, nullptr, screen::WIN_VISIBLE, 0, 0);
