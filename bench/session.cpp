@@ -124,7 +124,12 @@ bool RunSession(const std::string& directory, const std::string& promptFile,
     out << keys;
   }
   std::string keysOption = "--keys=" + keyFile;
+#ifdef VORN_PROGRAM
+  // The built program's path, beside which the help files are found.
+  std::string program = VORN_PROGRAM;
+#else
   std::string program = "vornforms";
+#endif
   std::string headless = "--headless";
   std::string prompt = promptFile;
   std::string form = formFile;
