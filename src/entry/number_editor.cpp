@@ -61,13 +61,13 @@ class NumberEdit {
   }
 
   int Run() {
+    const bool editable = FieldEditable(field_);
     if (pictureInt_ == 0) {
       for (;;) {
-        const int key = Decimals(field_->column + 1);
+        const int key = editable ? Decimals(field_->column + 1) : ReadOnlyDecimals();
         if (!IsDecimalSwitch(key)) return key;
       }
     }
-    const bool editable = FieldEditable(field_);
     bool firstKey = true;
     PutCursor();
     for (;;) {
@@ -164,6 +164,17 @@ class NumberEdit {
     DrawField(field_, 0);
     full_ = false;
     PutCursor();
+  }
+
+  // A field that may be seen but not edited: the decimal places' exit keys
+  // still leave, every other key beeps.
+  int ReadOnlyDecimals() {
+    PlaceFieldCursor(field_, field_->column + 1);
+    for (;;) {
+      const int key = screen::GetKey();
+      if (EndsDecimalEdit(key)) return key;
+      screen::Beep();
+    }
   }
 
   int Decimals(int column) {

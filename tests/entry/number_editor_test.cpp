@@ -169,6 +169,13 @@ TEST_F(EntryTest, ReadOnlyNumberBeepsButMoves) {
   EXPECT_EQ(RunOne(value.text, "####", "5<BS>.<Enter>", TextValue | 10), 13);
   EXPECT_STREQ(value.text, "  12");
   EXPECT_EQ(platform::BeepCount() - before, 3);
+
+  // Only decimal places: they may not be changed either.
+  NumberValue places(".##", ".25");
+  const int later = platform::BeepCount();
+  EXPECT_EQ(RunOne(places.text, ".##", "5<BS>.<Enter>", TextValue | 10), 13);
+  EXPECT_STREQ(places.text, ".25");
+  EXPECT_EQ(platform::BeepCount() - later, 2);
 }
 
 TEST_F(EntryTest, EditNumberChecksTheTag) {
