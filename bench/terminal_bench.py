@@ -177,27 +177,36 @@ def main():
     parser.add_argument("--dialog", default=shutil.which("dialog"), help="the dialog program")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--sizes", default="80x25,132x43")
+    parser.add_argument(
+        "--also-all-fields",
+        action="store_true",
+        help="measure dialog with 2,255 fields too (every field of BIG.PRO, formulas included)",
+    )
     parser.add_argument("--quiet", type=float, default=0.3, help="seconds of silence that end a burst")
     parser.add_argument("--timeout", type=float, default=20.0)
     parser.add_argument("--json", help="write the results here as well")
     args = parser.parse_args()
-
-    big = os.path.join(os.path.abspath(args.inputs), "big")
-    vorn = [os.path.abspath(args.vornforms), "BIG.PRO", "BIG.FRM"]
-    fields = 255  # the screen prompts of BIG.PRO
     if not args.dialog:
         sys.exit("terminal_bench: dialog is not installed")
 
-    results = {"runs": args.runs, "fields": fields, "sizes": {}}
+    big = os.path.join(os.path.abspath(args.inputs), "big")
+    # BIG.PRO has 255 fields on the data-entry screen; its 2,000 formula
+    # fields have none.
+    programs = [
+        ("vornforms", [os.path.abspath(args.vornforms), "BIG.PRO", "BIG.FRM"], b"Data Entry mode", VORN_KEYS),
+        ("dialog 255 fields", dialog_argv(args.dialog, 255), b"Bench form", DIALOG_KEYS),
+    ]
+    if args.also_all_fields:
+        programs.append(("dialog 2255 fields", dialog_argv(args.dialog, 2255), b"Bench form", DIALOG_KEYS))
+
+    results = {"runs": args.runs, "sizes": {}}
     for size in args.sizes.split(","):
         cols, rows = (int(n) for n in size.split("x"))
-        samples = {"vornforms": [], "dialog": []}
+        samples = {name: [] for name, _, _, _ in programs}
         for _ in range(args.runs):
-            # Alternated, so both see the same machine.
-            samples["vornforms"].append(measure(vorn, big, rows, cols, b"Data Entry mode", VORN_KEYS, args))
-            samples["dialog"].append(
-                measure(dialog_argv(args.dialog, fields), big, rows, cols, b"Bench form", DIALOG_KEYS, args)
-            )
+            # Taken in turn, so that all see the same machine.
+            for name, argv, marker, keys in programs:
+                samples[name].append(measure(argv, big, rows, cols, marker, keys, args))
         out = {}
         for name, runs in samples.items():
             keys = {}
@@ -217,26 +226,28 @@ def main():
                 "first_frame_bytes": summary([r["first_frame_bytes"] for r in runs]),
                 "keys": keys,
             }
-        out["startup_ratio"] = out["vornforms"]["startup_s"]["median"] / out["dialog"]["startup_s"]["median"]
+        vorn = out["vornforms"]["startup_s"]["median"]
+        out["startup_ratio"] = {name: vorn / out[name]["startup_s"]["median"] for name in out if name != "vornforms"}
         results["sizes"][size] = out
 
     for size, out in results["sizes"].items():
-        print("window %s, %d runs each, medians (min-max)" % (size, args.runs))
-        for name in ("vornforms", "dialog"):
+        print("window %s, %d runs each: medians (min-max)" % (size, args.runs))
+        for name in samples:
             s = out[name]["startup_s"]
             b = out[name]["first_frame_bytes"]
             print(
-                "  %-9s start-up to first frame %7.2f ms (%.2f-%.2f), %d bytes"
+                "  %-18s start-up to first frame %7.2f ms (%.2f-%.2f), %d bytes"
                 % (name, s["median"] * 1e3, s["min"] * 1e3, s["max"] * 1e3, b["median"])
             )
             for label, p in out[name]["phases_s"].items():
-                print("    %-24s at %7.2f ms" % (label, p["median"] * 1e3))
+                print("    %-26s at %7.2f ms" % (label, p["median"] * 1e3))
             for label, k in out[name]["keys"].items():
                 print(
-                    "    %-24s %5d bytes (%d-%d)"
-                    % (label, k["bytes"]["median"], k["bytes"]["min"], k["bytes"]["max"])
+                    "    %-26s %5d bytes (%d-%d), last byte after %.2f ms"
+                    % (label, k["bytes"]["median"], k["bytes"]["min"], k["bytes"]["max"], k["seconds"]["median"] * 1e3)
                 )
-        print("  start-up ratio vornforms / dialog: %.2f" % out["startup_ratio"])
+        for name, ratio in out["startup_ratio"].items():
+            print("  start-up ratio vornforms / %s: %.2f" % (name, ratio))
     if args.json:
         with open(args.json, "w") as f:
             json.dump(results, f, indent=2)

@@ -262,21 +262,26 @@ void Register() {
     const char* name;
     const char* prefix;
     const char* key;
+    bool bigOnly;
   };
-  // A1 is a 24-character text field, A2 a number field; the main window
-  // shows rows 0-16 of the 255, so the 17th Tab scrolls it.
+  // A1 is a text field (24 characters in BIG.PRO, 30 in TAX.PRO). The main
+  // window shows 17 of BIG.PRO's 255 rows, so its 17th Tab scrolls; a Tab on
+  // the last field stays there and only enters the field again.
   const KeyCase cases[] = {
-      {"TypedCharacter", "", "x"},
-      {"SecondTypedCharacter", "x", "y"},
-      {"TabToNextField", "", "<Tab>"},
-      {"EnterToNextField", "", "<Enter>"},
+      {"TypedCharacter", "", "x", false},
+      {"SecondTypedCharacter", "x", "y", false},
+      {"TabToNextField", "", "<Tab>", false},
+      {"EnterToNextField", "", "<Enter>", false},
       {"TabThatScrolls",
-       "<Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab>", "<Tab>"},
-      {"OpenMainMenu", "", "/"},
-      {"CloseMainMenu", "/", "<Esc>"},
+       "<Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab><Tab>", "<Tab>",
+       true},
+      {"TabOnLastField", "<C-PgDn>", "<Tab>", false},
+      {"OpenMainMenu", "", "/", false},
+      {"CloseMainMenu", "/", "<Esc>", false},
   };
   for (const InputSet& set : {kBig, kTax}) {
     for (const KeyCase& c : cases) {
+      if (c.bigOnly && std::string(set.name) != "big") continue;
       RegisterBenchmark((std::string("Key/") + set.name + "/" + c.name).c_str(), Key, set,
                         std::string(c.prefix), std::string(c.key))
           ->UseManualTime()
