@@ -150,7 +150,8 @@ int atgetHere(void* value, const char* picture);
 // Draws the field from its buffer (a numeric one normalised first) with
 // `attribute` in `window` (0: the current output context), the text
 // starting at buffer index `firstColumn`. Returns 0 (ErrorCode 6 and nothing
-// drawn for a field that may be neither edited nor seen).
+// drawn for a field that may be neither edited nor seen), or -1 with
+// ErrorCode 2 when `field` is not a GetField.
 int ShowField(GetField* field, int window, int attribute, int firstColumn);
 
 // The access level the fields are judged by (initially 0).

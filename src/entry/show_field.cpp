@@ -60,6 +60,10 @@ void PlaceCursor(int window, int row, int column) {
 }  // namespace
 
 int ShowField(GetField* field, int window, int attribute, int firstColumn) {
+  if (field == nullptr || field->tag != kGetFieldTag) {
+    screen::ErrorCode = kErrNotList;
+    return -1;
+  }
   if (!FieldEditable(field) && !FieldVisible(field)) {
     screen::ErrorCode = kErrNoAccess;
     return 0;

@@ -168,6 +168,12 @@ TEST_F(EntryTest, ListErrors) {
   GetField notField{};
   EXPECT_EQ(EditField(list, &notField), 0);
   EXPECT_EQ(screen::ErrorCode, kErrNotList);
+  screen::ErrorCode = 0;
+  EXPECT_EQ(ShowField(&notField, 0, 0x07, 0), -1);
+  EXPECT_EQ(screen::ErrorCode, kErrNotList);
+  screen::ErrorCode = 0;
+  EXPECT_EQ(ShowField(nullptr, 0, 0x07, 0), -1);
+  EXPECT_EQ(screen::ErrorCode, kErrNotList);
   DeleteGetList(list);
 }
 
