@@ -149,6 +149,9 @@ int RunGetList(GetList* list) {
       restore();
       continue;
     }
+    if (edited != field && screen::OpenWindowCount() > 0 && edited->window > 0) {
+      screen::SelectWindow(edited->window);
+    }
     list->lastKey = static_cast<screen::KeyCode>(EditField(list, edited));
     restore();
 

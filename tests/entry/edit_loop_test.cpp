@@ -212,6 +212,34 @@ TEST_F(LoopTest, HooksThatMoveCurrentAreFollowed) {
   EXPECT_STREQ(values_[2], "...");
 }
 
+int ToSecondWindowBeforeHook(GetList* list) {
+  if (list->current == list->first) list->current = list->last;
+  return 0;
+}
+
+TEST_F(EntryTest, FieldChosenByTheBeforeHookIsEditedInItsOwnWindow) {
+  const screen::WindowId one = screen::OpenSimpleWindow(0, 0, 5, 30, "One");
+  const screen::WindowId two = screen::OpenSimpleWindow(10, 0, 15, 30, "Two");
+  char a[] = "...";
+  char amount[] = "     ";
+  GetList* list = CreateGetList(nullptr);
+  ASSERT_EQ(atgetIn(list, one, 0, 0, a, nullptr, nullptr, nullptr, nullptr, -1, -1), 0);
+  ASSERT_EQ(atgetIn(list, two, 1, 0, amount, "##.##", nullptr, nullptr, nullptr, -1, -1), 0);
+  screen::SelectWindow(one);
+  SetBeforeFieldHook(ToSecondWindowBeforeHook);
+  screen::WindowId during = 0;
+  Probe() = [&] { during = screen::CurrentWindow(); };
+  test::Keys("3.<F10>5<Enter>");
+  EXPECT_EQ(RunGetList(list), 13);
+  EXPECT_EQ(during, two);
+  EXPECT_STREQ(amount, " 3.50");
+  EXPECT_STREQ(a, "...");
+  // The decimal places were typed in the second window, not over the first.
+  EXPECT_EQ(Cells(12, 1, 5), " 3.50");
+  EXPECT_EQ(Cells(2, 1, 6), "      ");
+  DeleteGetList(list);
+}
+
 TEST_F(EntryTest, MessageAndHelpTopicWhileTheFieldIsCurrent) {
   const screen::WindowId status =
       screen::OpenWindow(24, 0, 24, 79, nullptr, screen::WIN_VISIBLE, 0, 0);
