@@ -154,3 +154,34 @@ TEST(TerminalInput, DecoderWaitsForTheRestOfASequence) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever arrives, the decoder does not crash, never gives a key without a
+// code, and after a pause reads a plain key as that key again.
+TEST(TerminalInput, ArbitraryInputAlwaysSettles) {
+  unsigned seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7FFF;
+  };
+  const char alphabet[] = "\e[O;0123456789~^$@ABCDHFPQRSZabcdu[M\r\n\x7f\tx";
+  for (int round = 0; round < 2000; ++round) {
+    KeyDecoder d;
+    std::vector<Keystroke> out;
+    const int n = 1 + next() % 24;
+    for (int i = 0; i < n; ++i) {
+      const int r = next() % 10;
+      const int c = r < 8 ? alphabet[next() % (sizeof alphabet - 1)] : next() % 0x3000;
+      d.Feed(TermInput{false, c}, out);
+    }
+    d.Timeout(out);
+    for (Keystroke k : out) EXPECT_TRUE(k.ch != 0 || k.scan != 0);
+    out.clear();
+    d.Feed(TermInput{false, 'x'}, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].ch, 'x');
+  }
+}
+
+}  // namespace
