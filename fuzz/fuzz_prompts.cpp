@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "formula/formula.h"
@@ -17,14 +18,22 @@
 
 namespace {
 
+std::string gDir;
 std::string gPath;
+
+void RemoveScratch() {
+  std::remove(gPath.c_str());
+  rmdir(gDir.c_str());
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/fuzz-prompts-XXXXXX";
   if (mkdtemp(pattern) == nullptr) return 1;
-  gPath = std::string(pattern) + "/FUZZ.pro";
+  gDir = pattern;
+  gPath = gDir + "/FUZZ.pro";
+  std::atexit(RemoveScratch);
   platform::SetExitThrows(true);
   return 0;
 }
