@@ -291,7 +291,9 @@ void Register() {
   }
   RegisterBenchmark("Recalculate/recalc", Recalculate, kRecalc)->Unit(benchmark::kMillisecond);
   RegisterBenchmark("Recalculate/big", Recalculate, kBig)->Unit(benchmark::kMillisecond);
-  RegisterBenchmark("PrintAllForms/big", PrintAllForms, kBig)->Unit(benchmark::kMillisecond);
+  RegisterBenchmark("PrintAllForms/big", PrintAllForms, kBig)
+      ->MinTime(5.0)
+      ->Unit(benchmark::kMillisecond);
   RegisterBenchmark("PrintAllForms/tax", PrintAllForms, kTax)->Unit(benchmark::kMillisecond);
 }
 
