@@ -3,8 +3,8 @@
 # files shipped in examples/invoice are exactly what this makes), with the
 # item lines asked only when their description is given and the main
 # window scrolling; then on the shipped set: all forms printed, Retrieve
-# from the pick list, the current and all forms shown, help on a menu item,
-# and Quit declined once.
+# from the pick list, the current form printed, the current and all forms
+# shown, help on a menu item, and Quit declined once.
 source "$VORN_SRC/tests/e2e/lib/session.sh"
 enter_workdir
 copy_example invoice
@@ -69,15 +69,17 @@ expect_records "$VORN_SRC/examples/invoice/INVOICE.ndx" "$records"
 rm -f ./*.RSP INVOICE.ndx
 copy_example invoice --with-responses
 run_keys "/p<Enter>a<Snap>n<A-x>
-/<Enter>rr<Down><Snap><Enter><Snap>
+/<Enter>rr<Down><Snap><Enter><Snap>/p<Enter><Enter>n<A-x>
 /ps<Enter>n<Snap>xan<Snap>x<Snap>x<Snap><A-x>
 /p<Enter><Right><F1><Snap><Esc><A-x>
 /q<Snap>n<Snap><Enter>y" INVOICE --printer=printer.out
 expect_status 0
 expect_row 1 1 '║ Print only the responses? (Y/N) Y'
 # Every saved invoice, in name order, with the control file's codes
-# around the number and the total.
-expect_same_file "$EXPECTED/invoice.prn" printer.out
+# around the number and the total; then the retrieved one, HERON.RSP.
+cat "$EXPECTED/invoice.prn" >want.prn
+page 2 "$EXPECTED/invoice.prn" >>want.prn
+expect_same_file want.prn printer.out
 # Down moved the highlight to HERON.RSP.
 expect_row 2 6 '║HERON.RSP '
 expect_snap 2 'cursor 6 1'

@@ -3,8 +3,9 @@
 # records typed and saved (the files shipped in examples/member are exactly
 # what this makes), with names and codes put in capitals by their pictures
 # and the interests asked only of volunteers; then on the shipped set: all
-# forms printed, Retrieve by typing the start of a name, only the responses
-# printed, another form file loaded, printed and shown, and Quit.
+# forms printed, help and Retrieve by typing the start of a name in the pick
+# list, only the responses printed, another form file loaded, printed and
+# shown, and Quit.
 source "$VORN_SRC/tests/e2e/lib/session.sh"
 enter_workdir
 copy_example member
@@ -79,18 +80,21 @@ Card no. ^A1 ^
 Born ^A4    ^  SSN ^         ^
 EOF
 run_keys "/p<Enter>an<A-x>
-/<Enter>rrB<Snap><Enter>
+/<Enter>rr<F1><Snap><Esc>B<Snap><Enter>
 /p<Enter><Enter><Enter><A-x>
 /<Enter>fCARD.FRM<Enter><Snap>p<Enter><Enter>n<A-x>
-/ps<Enter>n<Snap>x<A-x>/qy" MEMBER --printer=printer.out
+/ps<Enter>n<Snap>xan<Snap>x<Snap>x<Snap>x<A-x>/qy" MEMBER --printer=printer.out
 expect_status 0
+# Help in the pick list, on retrieving; Esc closes the help, not the list.
+expect_snap 1 'HELP SCREEN'
+expect_snap 1 'Retrieve loads a saved set of answers.'
 # The pick list in name order; B moved to BAKER.RSP, the cursor after the B.
-expect_row 1 5 '║ADAMS.RSP '
-expect_row 1 6 '║BAKER.RSP '
-expect_row 1 7 '║CHEN.RSP '
-expect_snap 1 'cursor 6 2'
-expect_snap 2 'Form File CARD.FRM  Member card'
-expect_snap 2 'VORN Forms Main Menu'
+expect_row 2 5 '║ADAMS.RSP '
+expect_row 2 6 '║BAKER.RSP '
+expect_row 2 7 '║CHEN.RSP '
+expect_snap 2 'cursor 6 2'
+expect_snap 3 'Form File CARD.FRM  Member card'
+expect_snap 3 'VORN Forms Main Menu'
 # Printed: every record with the form's text; Enter at "Print only the
 # responses?" means yes; then the card.
 crlf_file card.prn <<'EOF'
@@ -101,8 +105,14 @@ EOF
 printf '\f' >>card.prn
 cat "$EXPECTED/member.prn" "$EXPECTED/member_baker_responses.prn" card.prn >want.prn
 expect_same_file want.prn printer.out
-expect_row 3 0 'Card no. 01002   '
-expect_row 3 1 'Tom             Baker               '
-expect_row 3 2 'Born 11/30/72  SSN 333-44-5555 '
-expect_row 3 24 '                    Press any key to continue'
+expect_row 4 0 'Card no. 01002   '
+expect_row 4 1 'Tom             Baker               '
+expect_row 4 2 'Born 11/30/72  SSN 333-44-5555 '
+expect_row 4 24 '                    Press any key to continue'
+# All responses on the card, one after another in name order.
+expect_row 5 1 'Ruth            Adams               '
+expect_row 6 1 'Tom             Baker               '
+expect_row 7 1 'Li              Chen                '
+expect_row 7 2 'Born 02/19/88  SSN 444-55-6666 '
+expect_row 7 24 '                    Press any key to continue'
 finish
