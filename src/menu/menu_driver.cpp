@@ -39,6 +39,9 @@ bool LayOutVertical(MenuRecord* menu, int b, Rect& rect) {
   const int hot = menu->maxHotTextLength > 0 ? menu->maxHotTextLength + 1 : 0;
   const int needed = hot + menu->maxLabelLength + menu->hasToggles + b - 1;
   int layoutWidth;
+  // A fixed width counts the window's columns, one more than layoutWidth: a
+  // width equal to `needed` would still put the longest hot text on the
+  // right border, so it is treated like a width that is too small.
   if (menu->width <= 0 || menu->width - 1 < needed) {
     layoutWidth = needed;
     // One column more than the title so that the whole title fits between
