@@ -132,4 +132,20 @@ for sig in TERM HUP; do
   check_restored "SIG$sig" "$n"
 done
 
+# The terminal itself goes away (the pane is killed): the program ends
+# instead of waiting on a dead terminal.
+program_pane xterm-256color
+pid=$(cat "$WORK/pid")
+tm kill-server
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "hang-up: the program (pid $pid) still runs 5 seconds after its terminal closed"
+  kill -KILL "$pid"
+else
+  pass "hang-up: the program ended with its terminal"
+fi
+
 finish
