@@ -89,6 +89,13 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, std::
       continue;
     }
     if (c == '\r') continue;
+    if (c == '\0') {
+      // No key has the character 0 (that byte marks an extended key).
+      error = "line " + std::to_string(line) + ", column " + std::to_string(i - lineStart + 1) +
+              ": a NUL byte is not a key";
+      items.clear();
+      return false;
+    }
     if (c != '<') {
       items.push_back(ScriptItem{ScriptItem::Key, static_cast<uint8_t>(c)});
       continue;

@@ -65,6 +65,11 @@ TEST(KeyScript, MalformedTokensGivePositionAndNothingRuns) {
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(items.empty());
   }
+  // A NUL byte stands for no key: a raw one is refused like <0>.
+  std::vector<ScriptItem> items;
+  std::string error;
+  EXPECT_FALSE(ParseKeyScript(std::string_view("ab\0c", 4), items, error));
+  EXPECT_EQ(error, "line 1, column 3: a NUL byte is not a key");
 }
 
 TEST(KeyScript, NotationRoundTripsEveryKeyCode) {
