@@ -25,8 +25,7 @@ printf 'type: '; read line; echo \"got:\$line\"; sleep 60"
 
 # wait_printed : until the printer file ends with the form's form feed.
 wait_printed() {
-  local i
-  for i in $(seq 1 100); do
+  for _ in $(seq 1 100); do
     [ -s "$WORK/printer.out" ] && [ "$(tail -c 1 "$WORK/printer.out" | od -An -tx1 | tr -d ' ')" = 0c ] && return 0
     sleep 0.1
   done
@@ -35,8 +34,7 @@ wait_printed() {
 
 # wait_gone TEXT : until the pane no longer shows TEXT (at most 5 seconds).
 wait_gone() {
-  local i
-  for i in $(seq 1 50); do
+  for _ in $(seq 1 50); do
     tm capture-pane -p | grep -qF -- "$1" || return 0
     sleep 0.1
   done
