@@ -122,7 +122,12 @@ uint16_t RetrieveFormCommand(menu::MenuRecord*) {
     std::snprintf(gShell.messageText, sizeof gShell.messageText, "%s", message.c_str());
     ShowErrorNotice();
     gShell.formFileName = previous;
-    forms::LoadFormFile(gShell.formFileName, message);
+    // A previous form that no longer loads leaves no form at all: the user
+    // is told so, as for any form file that fails to load.
+    if (!forms::LoadFormFile(gShell.formFileName, message)) {
+      std::snprintf(gShell.messageText, sizeof gShell.messageText, "%s", message.c_str());
+      ShowErrorNotice();
+    }
     std::snprintf(gShell.formTitle, sizeof gShell.formTitle, "%s", forms::gForms.title);
     return kCommandCancelled;
   }

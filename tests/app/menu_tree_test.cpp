@@ -279,6 +279,28 @@ TEST_F(FormFiles, ALoadFailureReloadsThePreviousFormAndKeepsTheLine) {
   EXPECT_EQ(test::RowText(21), line);
 }
 
+// What each notice showed when its key was read.
+std::vector<std::string> gNotices;
+screen::KeyCode RecordNotice(screen::KeyCode key) {
+  gNotices.push_back(apptest::Cells(1, 1, 78));
+  return key;
+}
+
+TEST_F(FormFiles, APreviousFormThatFailsToReloadIsReportedToo) {
+  std::filesystem::remove("small.frm");
+  gNotices.clear();
+  screen::SetKeyFilter(RecordNotice);
+  // The name and its Enter, the bad form's notice, then the old form's.
+  EXPECT_EQ(Run("badform.frm<Enter>  "), 128);
+  screen::SetKeyFilter(nullptr);
+  ASSERT_GE(gNotices.size(), 2u);
+  EXPECT_NE(gNotices[gNotices.size() - 2].find("Z9"), std::string::npos);
+  EXPECT_NE(gNotices.back().find(" The Form File small.frm doesn't exist "), std::string::npos)
+      << gNotices.back();
+  EXPECT_FALSE(screen::KeyReady());
+  EXPECT_EQ(app::gShell.formFileName, "small.frm");
+}
+
 TEST_F(FormFiles, CancelKeepsTheFormAndAnotherOneRewritesTheLine) {
   EXPECT_EQ(Run("<Esc>"), 128);
   EXPECT_EQ(app::gShell.formFileName, "small.frm");
