@@ -43,8 +43,10 @@ bool ReadRecord(IndexReader& file, HelpIndexEntry& entry) {
     if (c < 0) return false;
     if (len < kNameSize - 1) {
       entry.name[len++] = static_cast<char>(c);
-    } else if (c != 0 && c != '\n') {
-      entry.usable = false;  // a name over 39 characters can never be asked for
+    } else if (c != 0) {
+      // A name over 39 characters can never be asked for; nor can one of 39
+      // ended by a line feed, which belongs to the name.
+      entry.usable = false;
     }
     if (c == 0 || c == '\n') break;
   }

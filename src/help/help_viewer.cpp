@@ -69,6 +69,7 @@ void ShowHelpText(screen::WindowId window) {
   if (v.rows < 2 || v.cols < 10) return;
   platform::DosFile& file = gHelp.text;
   bool paragraph = false;
+  bool escaped = false;  // a backslash ended the previous piece
   std::string piece;
   bool ended = false;
   while (!ended && !v.finished && ReadPiece(file, piece)) {
@@ -76,8 +77,16 @@ void ShowHelpText(screen::WindowId window) {
     const size_t len = piece.size();
     while (!v.finished) {
       std::string word;
-      while (p < len && !IsWordStop(piece[p])) {
-        if (piece[p] == '\\' && p + 1 < len) ++p;
+      while (p < len && (escaped || !IsWordStop(piece[p]))) {
+        if (!escaped && piece[p] == '\\') {
+          ++p;
+          if (p >= len) {
+            // The character it escapes begins the next piece.
+            escaped = true;
+            break;
+          }
+        }
+        escaped = false;
         word += piece[p++];
         paragraph = false;
       }
@@ -104,7 +113,14 @@ void ShowHelpText(screen::WindowId window) {
         if (v.finished) break;
       }
       if (pieceEnded) break;
-      if (stop == '\n' || stop == '\r') {
+      if (stop == '\r') {
+        // A carriage return the text translation left ends a word, like a
+        // blank; only line feeds count towards a paragraph break.
+        ++p;
+        if (p >= len) break;
+        continue;
+      }
+      if (stop == '\n') {
         if (paragraph) {
           v.EndLine("");
           ++v.row;
@@ -112,9 +128,7 @@ void ShowHelpText(screen::WindowId window) {
         } else {
           paragraph = true;
         }
-        ++p;
-        if (p >= len) break;  // the next piece
-        continue;
+        break;  // a line feed ends its piece
       }
       // A blank: skip every blank that follows.
       while (p < len && piece[p] == ' ') ++p;

@@ -150,6 +150,24 @@ TEST_F(HelpTest, BadIndexesNeitherCrashNorFindGarbage) {
   EXPECT_TRUE(help::FindHelpTopic(x));
 }
 
+// A name that reaches the 39 characters of the name field and is ended by a
+// line feed keeps that line feed as part of its name, so it is never found;
+// one ended by NUL is found.
+TEST_F(HelpTest, FullLengthNameEndedByLineFeedIsNeverFound) {
+  std::string text = Write("H.HLP", "a@b@");
+  const std::string name39(39, 'N');
+  const std::string other39 = std::string(38, 'M') + "X";
+  std::string bytes =
+      std::string("HDR") + '\0' + " 2\n" + name39 + "\n 0\n" + other39 + '\0' + " 2\n";
+  std::string index = Write("H.NDX", bytes);
+  ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
+  char lf[40], nul[40];
+  std::snprintf(lf, sizeof lf, "%s", name39.c_str());
+  std::snprintf(nul, sizeof nul, "%s", other39.c_str());
+  EXPECT_FALSE(help::FindHelpTopic(lf));
+  EXPECT_TRUE(help::FindHelpTopic(nul));
+}
+
 TEST_F(HelpTest, FlowsWordsToTheWindowWidth) {
   // 40 words of 4 letters: 15 fit in a 75-character line.
   std::string words;
@@ -177,6 +195,26 @@ TEST_F(HelpTest, TildeBreaksParagraphsAndEscapes) {
   EXPECT_EQ(Row(6), "");
   EXPECT_EQ(Row(7), "");
   EXPECT_EQ(Row(8), " epsilon a@b a~b");  // "lost" runs into the at sign
+}
+
+// Only a line feed counts towards a paragraph break; a carriage return left
+// in the text ends a word and nothing more.
+TEST_F(HelpTest, CarriageReturnsDoNotBreakParagraphs) {
+  OpenMessage("one\r\rtwo\r\r\nthree\n@");
+  View("<Esc>");
+  EXPECT_EQ(Row(0), " one two three");
+  EXPECT_EQ(Row(1), "");
+}
+
+// A backslash that ends a piece of the file escapes the first character of
+// the next piece: an at sign there is part of a word, not the end.
+TEST_F(HelpTest, EscapeCarriesAcrossPieces) {
+  std::string first = std::string(70, 'x') + " yyyyyyy\\";  // 79 characters
+  ASSERT_EQ(first.size(), 79u);
+  OpenMessage(first + "@mail kept\nlast line\n@");
+  View("<Esc>");
+  EXPECT_EQ(Row(0), " " + std::string(70, 'x'));
+  EXPECT_EQ(Row(1), " yyyyyyy @mail kept last line");
 }
 
 TEST_F(HelpTest, PagesWithMoreAndEscStopsAtOnce) {
