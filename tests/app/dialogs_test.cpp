@@ -159,8 +159,17 @@ TEST_F(Goto, AnInactivePromptGoesToTheNextActiveOne) {
   EXPECT_EQ(NameOf(list_->current), "B12");
 }
 
+std::string gQuestionShown;
+screen::KeyCode RecordQuestion(screen::KeyCode key) {
+  gQuestionShown = apptest::Cells(1, 1, 78);
+  return key;
+}
+
 TEST_F(Goto, EscAndAnEmptyAnswerCancel) {
+  screen::SetKeyFilter(RecordQuestion);
   EXPECT_EQ(Run("b1<Esc>"), app::kCommandCancelled);
+  screen::SetKeyFilter(nullptr);
+  EXPECT_EQ(gQuestionShown, " Enter field to go to B1 " + std::string(53, ' '));
   EXPECT_EQ(Run("<Enter>"), app::kCommandCancelled);
   EXPECT_EQ(NameOf(list_->current), "A1");
 }

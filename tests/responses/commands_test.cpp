@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "responses/ask_file_name.h"
 #include "responses/response_commands.h"
 #include "responses/response_fields.h"
 #include "screen_fixture.h"
@@ -246,6 +247,27 @@ TEST_F(CommandsTest, DeleteAsksFirstAndLeavesTheIndexRecord) {
   EXPECT_TRUE(fs::exists("ADAMS"));
   EXPECT_EQ(ReadBytes("TAX.ndx"), index);
   EXPECT_EQ(responses::LoadIndex("TAX.ndx"), 1);
+}
+
+TEST_F(CommandsTest, QuestionsAndNoticesAsShown) {
+  Keys("<Esc>");
+  EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultCancel);
+  EXPECT_TRUE(DialogShowed("\u2551 Enter the name of the file in which to store responses "));
+  Keys("<Esc>");
+  EXPECT_EQ(Run(responses::ClearResponsesCommand), kResultCancel);
+  EXPECT_TRUE(DialogShowed("\u2551 Erase the current responses? (Y/N) N "));
+  gKeysSeen.clear();
+  char name[responses::kAskedNameRoom] = {};
+  Keys("NOFILE<Enter> <Esc>");
+  EXPECT_FALSE(Run([&] { return responses::AskExistingFileName("Which file? ", name) ? 1 : 0; }));
+  // The notice's key is the one before the last; the last is the Esc asked
+  // for the name again.
+  ASSERT_EQ(gKeysSeen.size(), 9u);
+  EXPECT_NE(gKeysSeen[7].dialogLine.find("\u2551 The file NOFILE doesn't exist "),
+            std::string::npos)
+      << gKeysSeen[7].dialogLine;
+  EXPECT_EQ(gKeysSeen[7].beeps, gKeysSeen[6].beeps + 1);
+  EXPECT_NE(gKeysSeen[8].dialogLine.find("\u2551 Which file? "), std::string::npos);
 }
 
 TEST_F(CommandsTest, ClearAnsweredNoKeepsTheAnswers) {
