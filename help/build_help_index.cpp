@@ -18,6 +18,9 @@ namespace {
 
 constexpr size_t kMaxName = 39;     // the index reader keeps 39 characters and the NUL
 constexpr size_t kMaxTopics = 299;  // the in-memory index has 300 entries with the header
+// The viewer reads the text in pieces of 79 characters with the line feed;
+// a longer line would have a word cut in two and a line ended early.
+constexpr size_t kMaxLine = 78;
 
 struct Topic {
   std::string name;
@@ -51,6 +54,11 @@ bool CollectTopics(const std::string& text, std::vector<Topic>& topics) {
         inMessage = true;
       }
     } else {
+      size_t length = end - pos;
+      if (length > 0 && text[end - 1] == '\r') --length;
+      if (length > kMaxLine)
+        return Fail("line " + std::to_string(line) +
+                    ": over 78 characters, so the viewer would split it");
       for (size_t i = pos; i < end; ++i) {
         if (text[i] == '\\') {
           ++i;  // the escaped character is part of a word
