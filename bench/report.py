@@ -12,10 +12,13 @@ TERMINAL_BYTES_LIMIT = 40  # a typed character sends fewer bytes than this
 
 
 def by_name(bench):
+    """The rows by name; with repetitions, their medians."""
     rows = {}
-    for row in bench["benchmarks"]:
+    medians = [r for r in bench["benchmarks"] if r.get("aggregate_name") == "median"]
+    for row in medians or bench["benchmarks"]:
         # "Key/big/TypedCharacter/iterations:200/manual_time" -> "Key/big/TypedCharacter"
-        name = "/".join(part for part in row["name"].split("/") if ":" not in part and part != "manual_time")
+        name = row.get("run_name", row["name"])
+        name = "/".join(part for part in name.split("/") if ":" not in part and part != "manual_time")
         rows[name] = row
     return rows
 

@@ -162,6 +162,17 @@ def measure(argv, cwd, rows, cols, marker, keys, args):
         p.close()
 
 
+def version_time(argv, cwd, args):
+    """Spawn to the last byte of `argv --version`: the cost of starting the
+    program at all, without a screen."""
+    p = Pty(argv + ["--version"], cwd, 25, 80)
+    try:
+        p.read_until_quiet(args.quiet, args.timeout)
+        return p.last - p.start
+    finally:
+        p.close()
+
+
 def summary(values):
     return {
         "median": statistics.median(values),
@@ -203,10 +214,13 @@ def main():
     for size in args.sizes.split(","):
         cols, rows = (int(n) for n in size.split("x"))
         samples = {name: [] for name, _, _, _ in programs}
+        versions = {"vornforms": [], "dialog": []}
         for _ in range(args.runs):
             # Taken in turn, so that all see the same machine.
             for name, argv, marker, keys in programs:
                 samples[name].append(measure(argv, big, rows, cols, marker, keys, args))
+            versions["vornforms"].append(version_time(programs[0][1][:1], big, args))
+            versions["dialog"].append(version_time([args.dialog], big, args))
         out = {}
         for name, runs in samples.items():
             keys = {}
@@ -226,8 +240,9 @@ def main():
                 "first_frame_bytes": summary([r["first_frame_bytes"] for r in runs]),
                 "keys": keys,
             }
+        out["version_s"] = {name: summary(times) for name, times in versions.items()}
         vorn = out["vornforms"]["startup_s"]["median"]
-        out["startup_ratio"] = {name: vorn / out[name]["startup_s"]["median"] for name in out if name != "vornforms"}
+        out["startup_ratio"] = {name: vorn / out[name]["startup_s"]["median"] for name in samples if name != "vornforms"}
         results["sizes"][size] = out
 
     for size, out in results["sizes"].items():
@@ -246,6 +261,8 @@ def main():
                     "    %-26s %5d bytes (%d-%d), last byte after %.2f ms"
                     % (label, k["bytes"]["median"], k["bytes"]["min"], k["bytes"]["max"], k["seconds"]["median"] * 1e3)
                 )
+        for name, v in out["version_s"].items():
+            print("  %-18s --version, spawn to its last byte %.2f ms" % (name, v["median"] * 1e3))
         for name, ratio in out["startup_ratio"].items():
             print("  start-up ratio vornforms / %s: %.2f" % (name, ratio))
     if args.json:
