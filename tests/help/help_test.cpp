@@ -166,6 +166,13 @@ TEST_F(HelpTest, FullLengthNameEndedByLineFeedIsNeverFound) {
   std::snprintf(nul, sizeof nul, "%s", other39.c_str());
   EXPECT_FALSE(help::FindHelpTopic(lf));
   EXPECT_TRUE(help::FindHelpTopic(nul));
+
+  // A longer name is kept cut to 39 characters, and the cut name is not found.
+  index = Write("H.NDX", std::string("HDR") + '\0' + " 1\n" + std::string(45, 'L') + '\0' + " 0\n");
+  ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
+  char cut[40];
+  std::snprintf(cut, sizeof cut, "%s", std::string(39, 'L').c_str());
+  EXPECT_FALSE(help::FindHelpTopic(cut));
 }
 
 TEST_F(HelpTest, FlowsWordsToTheWindowWidth) {
@@ -237,6 +244,23 @@ TEST_F(HelpTest, EndWaitsForEscOnly) {
   View("ab<Enter><Esc>");
   EXPECT_EQ(Row(0), " short");
   EXPECT_FALSE(platform::BiosKeyWaiting());  // every key up to Esc was read
+}
+
+// In the 78-column window a word of 74 characters still fits on an empty
+// line; one of 75 ends it first, leaving that line empty.
+TEST_F(HelpTest, LongestWordThatFits) {
+  for (size_t length : {74u, 75u}) {
+    SCOPED_TRACE(length);
+    const std::string word(length, 'w');
+    OpenMessage(word + "\n@");
+    View("<Esc>");
+    const int at = length == 74 ? 0 : 1;
+    EXPECT_EQ(Row(at), " " + word);
+    if (at == 1) {
+      EXPECT_EQ(Row(0), "");
+    }
+    screen::CloseWindow(window_);
+  }
 }
 
 TEST_F(HelpTest, LongWordStandsOnItsOwnLine) {
