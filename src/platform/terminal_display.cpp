@@ -128,6 +128,12 @@ void DefineKeys(TerminalState& t) {
 
 void InitColours(TerminalState& t) {
   t.caps.colour = has_colors() && start_color() == OK && COLORS >= 8 && COLOR_PAIRS >= 64;
+  // Pair 0 becomes the terminal's own colours. No cell of the colour adapter
+  // uses it (each has a pair of its own), but ncurses returns to it after
+  // every update: as white on black that costs a colour change per frame,
+  // as the default colours only the reset. The monochrome adapter's cells
+  // and the terminal beyond the 80 x 25 screen show in the user's colours.
+  if (has_colors()) use_default_colors();
   if (!t.caps.colour) return;
   t.caps.colours = COLORS;
   t.caps.pairs = COLOR_PAIRS;

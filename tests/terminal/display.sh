@@ -79,6 +79,38 @@ expect_row 0 "║" "small terminal: viewport follows the cursor"
 tm resize-window -x 100 -y 30
 wait_for "╚" || fail "resize: screen not redrawn"
 expect_row 0 "$TOP" "resize: full screen after growing"
+# The program itself: one character typed into a field sends that cell and
+# little more (no redraw of the screen, no colour reset of every frame).
+VORN=$BIN/vornforms
+if [ -x "$VORN" ] && [ -d "${VORN_SRC:-}/examples/tax" ]; then
+  cp "$VORN_SRC"/examples/tax/TAX.* "$WORK/"
+  for term in xterm-256color xterm screen-256color linux; do
+    run_pane 100 30 "cd $WORK && env LANG=C.UTF-8 TERM=$term $VORN TAX; sleep 60"
+    wait_for "Data Entry mode" || fail "$term: vornforms did not start"
+    sleep 0.3
+    for ch in x y; do
+      tm pipe-pane -o "cat > $WORK/typed"
+      sleep 0.2
+      tm send-keys "$ch"
+      sleep 0.3
+      tm pipe-pane
+      bytes=$(wc -c < "$WORK/typed")
+      [ "$bytes" -gt 0 ] && [ "$bytes" -lt 40 ] ||
+        { fail "$term: one typed character sent $bytes bytes"; cat -v "$WORK/typed"; echo; }
+    done
+    row 1 | grep -qF "║Your name       xy" || fail "$term: the typed characters are not shown"
+  done
+  [ "$FAILED" = 0 ] && pass "typing in the program sends fewer than 40 bytes a character"
+fi
+
+# Without colours the terminal has the monochrome adapter: reverse, bold,
+# underline and no colour at all.
+keyview_pane vt100
+expect_in_row_e 14 $'\e[7m 70 ' "no colours: 0x70 is reverse"
+row_e 14 | grep -q $'\e\[[34][0-7]m' && fail "no colours: colour sent to a terminal without colours"
+tm send-keys C-q
+check_restored "vt100 (no colours)" 0
+
 [ "$FAILED" = 0 ] && pass "display"
 
 finish
