@@ -151,8 +151,13 @@ uint16_t ShowAllForms(menu::MenuRecord*) {
   if (window <= 0) return kFormCommandResult;
   if (LoadAnswerSets()) {
     const std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
+    bool shownOne = false;
     for (const responses::IndexEntry& entry : entries) {
       if (!TakeAnswerSet(entry)) continue;
+      // Written over the last page of the form before, a first page would
+      // keep whatever of that page its own lines do not cover.
+      if (shownOne) screen::ClearCurrent();
+      shownOne = true;
       ShowForm(only);
       if (WaitAtPrompt(kContinuePrompt) == screen::KeyEscape) break;
     }

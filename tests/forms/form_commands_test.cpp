@@ -328,6 +328,24 @@ TEST_F(FormCommandsTest, ShowAllFormsStopsAtEsc) {
   EXPECT_EQ(TextValue(0), "Clark");
 }
 
+TEST_F(FormCommandsTest, ShowAllFormsStartsEachFormOnAClearWindow) {
+  // Two pages: the second ends with a line longer than the first line.
+  forms::gForms.lines = {"Name: ^A1      ^"};
+  for (int i = 2; i <= 24; ++i) forms::gForms.lines.push_back("");
+  forms::gForms.lines.push_back("Signed ________________________ Age ^A2 ^");
+  SaveAnswers("A.RSP", "Adams", "30");
+  SaveAnswers("B.RSP", "Brown", "5");
+  Keys("n<Snap>x<Snap>x<Snap>x<Snap>x");
+  forms::ShowAllForms(nullptr);
+  auto snaps = Snaps();
+  ASSERT_EQ(snaps.size(), 4u);
+  EXPECT_EQ(snaps[1][0].substr(0, 41), "Signed ________________________ Age 30   ");
+  // Brown's first page shows nothing of Adams' last one.
+  EXPECT_EQ(snaps[2][0], "Name: Brown     " + std::string(64, ' '));
+  EXPECT_EQ(snaps[2][24].substr(20, 26), "Press any key to see more ");
+  EXPECT_EQ(snaps[3][0].substr(0, 41), "Signed ________________________ Age 5    ");
+}
+
 TEST_F(FormCommandsTest, ShowAllFormsWithNoIndexOpensAndClosesAtOnce) {
   screen::WindowId before = screen::CurrentWindow();
   Keys("n");
