@@ -152,7 +152,9 @@ class DosFile {
   // Reads up to n bytes (text-mode translation applies); returns the count.
   size_t Read(char* dest, size_t n);
   bool Write(std::string_view bytes);
-  // Byte position of the underlying file (binary mode), for random access.
+  // Byte position in the file itself, for random access in either mode: in
+  // text mode a CR LF counts two bytes, and a seek clears the end found at a
+  // Ctrl-Z.
   bool Seek(long offset);
   long Tell() const;
   long Size() const;
@@ -191,8 +193,13 @@ const std::string& PrinterBytes();
 // written while the screen is active is held and written after the terminal
 // is restored, so it is never drawn over the screen.
 void StdoutWrite(std::string_view text);
-// Every byte given to StdoutWrite since the platform started (for tests).
+// What StdoutWrite was given since the platform started or the last
+// ClearStdoutBytes, for tests: the first kStdoutKeptBytes of it, so that a
+// long in-process run (a fuzzer) does not grow without bound. Bytes past
+// that are still written, only not kept.
+constexpr size_t kStdoutKeptBytes = 1 << 20;
 const std::string& StdoutBytes();
+void ClearStdoutBytes();
 
 // Ends the process with `status`: restores the terminal, writes the final
 // snapshot, and exits. Inside an in-process test (see SetExitThrows) it

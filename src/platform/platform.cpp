@@ -118,7 +118,8 @@ const PlatformOptions& CurrentOptions() {
 
 void StdoutWrite(std::string_view text) {
   detail::PlatformState& s = State();
-  s.stdoutBytes.append(text);
+  if (s.stdoutBytes.size() < kStdoutKeptBytes)
+    s.stdoutBytes.append(text.substr(0, kStdoutKeptBytes - s.stdoutBytes.size()));
   if (s.terminal) {
     s.heldStdout.append(text);
     return;
@@ -129,6 +130,11 @@ void StdoutWrite(std::string_view text) {
 
 const std::string& StdoutBytes() {
   return State().stdoutBytes;
+}
+
+void ClearStdoutBytes() {
+  State().stdoutBytes.clear();
+  State().stdoutBytes.shrink_to_fit();
 }
 
 void SetExitThrows(bool throws) {

@@ -45,7 +45,7 @@ struct PlatformState {
   std::string printerBytes;
   PrinterJob printerJob;
 
-  std::string stdoutBytes;  // everything StdoutWrite was given
+  std::string stdoutBytes;  // what StdoutWrite was given, up to kStdoutKeptBytes
   std::string heldStdout;   // written while the terminal showed the screen
 
   int dumpFd = -1;

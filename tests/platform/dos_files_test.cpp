@@ -161,6 +161,35 @@ TEST_F(DosFiles, SeekAndTellInBinaryMode) {
   EXPECT_EQ(f.Tell(), 8);
 }
 
+// The help viewer keeps byte offsets of its topics and reads them in text
+// mode: positions count the file's own bytes (a CR LF is two).
+TEST_F(DosFiles, SeekAndTellInTextMode) {
+  Put("h.hlp", "ab\r\ncd\rx\r\n\x1A" "after");
+  DosFile f;
+  ASSERT_TRUE(f.OpenRead(dir_ + "h.hlp", DosMode::Text));
+  const struct {
+    int ch;
+    long tell;
+  } steps[] = {{'a', 1}, {'b', 2}, {'\n', 4}, {'c', 5}, {'d', 6}, {'\r', 7}, {'x', 8}, {'\n', 10}};
+  for (const auto& step : steps) {
+    EXPECT_EQ(f.GetChar(), step.ch) << step.tell;
+    EXPECT_EQ(f.Tell(), step.tell);
+  }
+  EXPECT_EQ(f.GetChar(), -1) << "Ctrl-Z ends the text";
+  // Back to a remembered offset, even after the end was reached.
+  ASSERT_TRUE(f.Seek(4));
+  char buf[16];
+  EXPECT_EQ(std::string(buf, f.Read(buf, sizeof buf)), "cd\rx\n");
+  // Into the middle of a line end: the LF alone.
+  ASSERT_TRUE(f.Seek(3));
+  EXPECT_EQ(f.GetChar(), '\n');
+  // A seek drops the byte read ahead after a lone CR.
+  ASSERT_TRUE(f.Seek(6));
+  EXPECT_EQ(f.GetChar(), '\r');
+  ASSERT_TRUE(f.Seek(0));
+  EXPECT_EQ(f.GetChar(), 'a');
+}
+
 TEST_F(DosFiles, PrinterDestinations) {
   std::string error;
   // In memory.

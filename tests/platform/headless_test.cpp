@@ -1,6 +1,10 @@
 // The headless PC: video memory and the BIOS services seen through their
 // effects, scripted keys, beeps, exit and the clock.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/pc.h"
 #include "support/headless.h"
@@ -133,6 +137,32 @@ TEST(HeadlessKeyboard, BeepsAreCounted) {
   EXPECT_NE(Snapshot().find("\nbeeps 2\n"), std::string::npos);
   test::StartHeadless();
   EXPECT_EQ(BeepCount(), 0);
+}
+
+// A long in-process run keeps a bounded prefix of its output, and a test can
+// start afresh.
+TEST(HeadlessExit, KeptStdoutIsBoundedAndCanBeCleared) {
+  test::StartHeadless();
+  std::fflush(stdout);
+  const int saved = ::dup(1);
+  const int null = ::open("/dev/null", O_WRONLY);
+  ASSERT_GE(saved, 0);
+  ASSERT_GE(null, 0);
+  ::dup2(null, 1);
+  const std::string chunk(4096, 'x');
+  for (size_t written = 0; written < 2 * kStdoutKeptBytes; written += chunk.size())
+    StdoutWrite(chunk);
+  StdoutWrite("tail");
+  std::fflush(stdout);
+  ::dup2(saved, 1);
+  ::close(saved);
+  ::close(null);
+  EXPECT_EQ(StdoutBytes().size(), kStdoutKeptBytes);
+  EXPECT_EQ(StdoutBytes().find("tail"), std::string::npos);
+  ClearStdoutBytes();
+  EXPECT_EQ(StdoutBytes(), "");
+  StdoutWrite("again\n");
+  EXPECT_EQ(StdoutBytes(), "again\n");
 }
 
 TEST(HeadlessExit, ThrowsWithStatusAndKeepsStdout) {
