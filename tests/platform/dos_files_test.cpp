@@ -1,5 +1,6 @@
 // DOS files on disk: text-mode translation, names without regard to case,
 // atomic rewrites; and the printer's three destinations.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +139,20 @@ TEST_F(DosFiles, AtomicWriteLeavesTheOldFileUntilClose) {
   EXPECT_EQ(std::system(ls.c_str()), 0) << "no temporary file left behind";
 }
 
+TEST_F(DosFiles, FailedAtomicWriteKeepsTheOldFile) {
+  Put("K.RSP", "old");
+  DosFile w;
+  ASSERT_TRUE(w.OpenWrite(dir_ + "K.RSP", DosMode::Text, true));
+  EXPECT_TRUE(w.Write("new\n"));
+  // The temporary file vanishes before the rename (another program, a
+  // full disk cleaning up): the close fails and says why.
+  const std::string rm = "rm -f '" + dir_ + "'.K.RSP.*";
+  ASSERT_EQ(std::system(rm.c_str()), 0);
+  EXPECT_FALSE(w.Close());
+  EXPECT_EQ(w.Error(), "No such file or directory");
+  EXPECT_EQ(Get("K.RSP"), "old");
+}
+
 TEST_F(DosFiles, AtomicWriteThroughALinkRewritesItsTarget) {
   Put("real.rsp", "old");
   ASSERT_EQ(::symlink("real.rsp", (dir_ + "LINK.RSP").c_str()), 0);
@@ -164,7 +179,9 @@ TEST_F(DosFiles, SeekAndTellInBinaryMode) {
 // The help viewer keeps byte offsets of its topics and reads them in text
 // mode: positions count the file's own bytes (a CR LF is two).
 TEST_F(DosFiles, SeekAndTellInTextMode) {
-  Put("h.hlp", "ab\r\ncd\rx\r\n\x1A" "after");
+  Put("h.hlp",
+      "ab\r\ncd\rx\r\n\x1A"
+      "after");
   DosFile f;
   ASSERT_TRUE(f.OpenRead(dir_ + "h.hlp", DosMode::Text));
   const struct {
@@ -211,10 +228,27 @@ TEST_F(DosFiles, PrinterDestinations) {
   EXPECT_NE(error.find(dir_ + "nodir/lpt"), std::string::npos) << error;
 
   // A command: its output captured, never shown; a failure reported.
-  SetPrinterDestination("|cat > '" + dir_ + "piped'; echo noise");
-  ASSERT_TRUE(PrinterOpen(error)) << error;
-  EXPECT_TRUE(PrinterWrite("job\r\n"));
-  EXPECT_TRUE(PrinterClose(error)) << error;
+  SetPrinterDestination("|cat > '" + dir_ + "piped'; echo noise; echo more noise >&2");
+  {
+    // Whatever the command says stays off the program's own output.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int out = ::dup(1), err = ::dup(2);
+    const int seen = ::open((dir_ + "seen").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(seen, 0);
+    ::dup2(seen, 1);
+    ::dup2(seen, 2);
+    const bool opened = PrinterOpen(error);
+    const bool written = PrinterWrite("job\r\n");
+    const bool closed = PrinterClose(error);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    ::close(out);
+    ::close(err);
+    ::close(seen);
+    EXPECT_TRUE(opened && written && closed) << error;
+    EXPECT_EQ(Get("seen"), "");
+  }
   EXPECT_EQ(Get("piped"), "job\r\n");
   SetPrinterDestination("|cat >/dev/null; echo 'lpr: no such printer' >&2; exit 4");
   ASSERT_TRUE(PrinterOpen(error));

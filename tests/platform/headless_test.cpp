@@ -96,6 +96,20 @@ TEST(HeadlessVideo, RowTextShowsCp437Glyphs) {
   EXPECT_EQ(test::RowTrimmed(2), "") << "zero cells read as blanks";
 }
 
+// The one table behind the display, the snapshots and typed characters: no
+// cell byte becomes a control character, and every glyph of the upper half
+// reads back as its byte.
+TEST(HeadlessVideo, CodePageHasNoControlCharacters) {
+  for (int ch = 0; ch < 256; ++ch) {
+    const char32_t u = Cp437ToUnicode(static_cast<uint8_t>(ch));
+    EXPECT_FALSE(u < 0x20 || (u >= 0x7F && u < 0xA0)) << ch;
+    if (ch >= 0x80) {
+      EXPECT_EQ(UnicodeToCp437(u), ch) << ch;
+    }
+  }
+  EXPECT_EQ(UnicodeToCp437(U'€'), -1);
+}
+
 TEST(HeadlessKeyboard, ScriptKeysThenExitThree) {
   test::StartHeadless();
   test::Keys("a<F1><A-x><Enter>");
