@@ -1,6 +1,6 @@
 // Fuzzes the form-file and control-file loaders and the merge. The input is
 // a form file, optionally followed by a 0xFF byte and a control file; a form
-// that loads is merged in every mode.
+// that loads is merged in every mode and made into printed and shown forms.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 
 #include "forms/control_file.h"
 #include "forms/form_loader.h"
+#include "forms/form_output.h"
 #include "forms/form_template.h"
 #include "forms/merge.h"
 #include "prompts/prompt_record.h"
@@ -75,10 +76,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string message;
   if (forms::LoadFormFile(form, message)) {
     for (int mode = 0; mode < 4; ++mode) {
+      const bool toPrinter = (mode & 1) != 0;
+      const bool responsesOnly = (mode & 2) != 0;
       forms::FieldPosition position;
       for (const std::string& line : forms::gForms.lines) {
         std::string copy = line;
-        forms::MergeFormLine(copy, position, (mode & 1) != 0, (mode & 2) != 0);
+        forms::MergeFormLine(copy, position, toPrinter, responsesOnly);
+        if (toPrinter) continue;
+        // Off the printer every slot is filled to its own width, so the
+        // line keeps its length and, for responses only, its blanks.
+        if (copy.size() != line.size()) __builtin_trap();
+        if (responsesOnly) {
+          bool inSlot = false;
+          for (size_t i = 0; i < line.size(); ++i) {
+            const bool caret = line[i] == '^';
+            if (!inSlot && !caret && copy[i] != ' ') __builtin_trap();
+            if (caret) inSlot = !inSlot;
+          }
+        }
+      }
+    }
+    const std::string printed = forms::PrintedForm(false);
+    if (printed.empty() || printed.back() != '\f') __builtin_trap();
+    for (const auto& page : forms::ScreenPages(true)) {
+      if (page.empty() || page.size() > static_cast<size_t>(forms::kScreenPageLines))
+        __builtin_trap();
+      for (const std::string& line : page) {
+        if (line.size() > static_cast<size_t>(forms::kScreenLineWidth)) __builtin_trap();
       }
     }
   } else if (message.empty() || message.size() > 132) {
