@@ -2,17 +2,15 @@
 // the error value, a formula). A valid formula must give a finite value,
 // come back in capitals and evaluate the same again; an invalid one must be
 // left as it was. Stack overflow ends the program in real use and comes back
-// here as an exception; its text must be the only output, and the platform
-// is started afresh after it so that the captured output does not pile up
-// over millions of inputs. Standard output goes to /dev/null (libFuzzer
-// reports on standard error), so the overflow text does not flood the
-// terminal.
+// here as an exception; its text must be the only output, and the captured
+// output is cleared after it so that it does not pile up over millions of
+// inputs. Standard output goes to /dev/null (libFuzzer reports on standard
+// error), so the overflow text does not flood the terminal.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "formula/formula.h"
 #include "platform/pc.h"
@@ -35,19 +33,10 @@ char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-// A fresh headless PC: nothing captured on standard output.
-void RestartPlatform() {
-  platform::PlatformOptions options;
-  options.backend = platform::Backend::Headless;
-  std::string error;
-  if (!platform::StartPlatform(options, error)) __builtin_trap();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-  RestartPlatform();
   platform::SetExitThrows(true);
   Define(0, 0, prompts::kNumber, 5.0, "5");
   Define(0, 1, prompts::kText, 0.0, "text");
@@ -84,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!platform::StdoutBytes().empty()) __builtin_trap();
   } catch (const platform::ExitRequest& exit) {
     if (exit.status != 2 || platform::StdoutBytes() != "Parser stack overflow.") __builtin_trap();
-    RestartPlatform();
+    platform::ClearStdoutBytes();
   }
   return 0;
 }

@@ -2,7 +2,7 @@
 // a file that loads is recalculated and every prompt's condition checked,
 // then everything is released. A formula too deep for the parser ends the
 // program in real use; here that exit comes back as an exception, and the
-// platform is started afresh so that its captured output does not pile up.
+// captured output is cleared after it so that it does not pile up.
 // Standard output goes to /dev/null so the overflow text does not flood the
 // terminal (libFuzzer reports on standard error).
 #include <unistd.h>
@@ -29,14 +29,6 @@ void RemoveScratch() {
   rmdir(gDir.c_str());
 }
 
-// A fresh headless PC: nothing captured on standard output.
-void RestartPlatform() {
-  platform::PlatformOptions options;
-  options.backend = platform::Backend::Headless;
-  std::string error;
-  if (!platform::StartPlatform(options, error)) __builtin_trap();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -46,7 +38,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gPath = gDir + "/FUZZ.pro";
   std::atexit(RemoveScratch);
   if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
-  RestartPlatform();
   platform::SetExitThrows(true);
   return 0;
 }
@@ -76,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!platform::StdoutBytes().empty()) __builtin_trap();
   } catch (const platform::ExitRequest& exit) {
     if (exit.status != 2 || platform::StdoutBytes() != "Parser stack overflow.") __builtin_trap();
-    RestartPlatform();
+    platform::ClearStdoutBytes();
   }
   prompts::ReleasePrompts();
   return 0;
