@@ -381,6 +381,14 @@ bool TerminalWaitKey(int timeoutMs) {
   for (;;) {
     const int units = DrainInput(t);
     if (!t.keys.empty()) return true;
+    if (units > 0 && t.decoder.LoneEsc()) {
+      // ncurses gives an Esc only after waiting the Esc delay for a key
+      // sequence to follow: nothing did, so it is the Esc key, now.
+      std::vector<Keystroke> out;
+      t.decoder.Timeout(out);
+      for (Keystroke k : out) t.keys.push_back(k);
+      return true;
+    }
     if (t.redrawPending) TerminalPresent();
     long wait = -1;
     if (deadline >= 0) {

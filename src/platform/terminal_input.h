@@ -32,6 +32,8 @@ class KeyDecoder {
   void Timeout(std::vector<Keystroke>& out);
   // In the middle of an escape sequence, waiting for the rest.
   bool Pending() const { return state_ != State::Ground; }
+  // An Esc with nothing after it yet.
+  bool LoneEsc() const { return state_ == State::Esc; }
   void Reset() {
     state_ = State::Ground;
     seq_.clear();

@@ -51,4 +51,23 @@ for term in xterm-256color screen-256color linux; do
   check_restored "$term keys" 0
 done
 
+# Esc alone comes after the Esc delay (ESCDELAY, when set), once: not after
+# ncurses' wait and then a second one of the decoder's own.
+rm -f "$WORK/log"
+run_pane 100 30 "env LANG=C.UTF-8 TERM=xterm-256color ESCDELAY=400 $KEYVIEW --log $WORK/log; sleep 60"
+wait_for "Key viewer" || fail "keyview did not start with ESCDELAY set"
+start=$(date +%s%N)
+tm send-keys Escape
+for _ in $(seq 1 300); do
+  grep -qx 27 "$WORK/log" 2>/dev/null && break
+  sleep 0.005
+done
+elapsed=$((($(date +%s%N) - start) / 1000000))
+grep -qx 27 "$WORK/log" || fail "ESCDELAY=400: Esc did not arrive"
+if [ "$elapsed" -ge 350 ] && [ "$elapsed" -lt 700 ]; then
+  pass "ESCDELAY=400: Esc arrived after ${elapsed} ms"
+else
+  fail "ESCDELAY=400: Esc arrived after ${elapsed} ms (expected one delay, 400 ms)"
+fi
+
 finish
