@@ -235,21 +235,26 @@ bool StartPlatform(const PlatformOptions& options, std::string& error);
 void StopPlatform();
 const PlatformOptions& CurrentOptions();
 
-// One item of a key script: a keystroke, or a request for a snapshot.
+// One item of a key script: a keystroke, or a request for a snapshot (taken
+// when the program next reads a key, so it shows the screen the key meets).
 struct ScriptItem {
   enum Kind { Key, Snap } kind = Key;
   uint16_t keyCode = 0;  // KeyCode: character byte, or 256 + scan code
 };
 
 // Parses the key notation: every byte is the key of that character except
-// CR and LF (ignored) and <Name> tokens, case-insensitive: Enter Esc Tab S-Tab
+// CR and LF (ignored), NUL (refused: no key has the character 0) and <Name>
+// tokens, case-insensitive: Enter Esc Tab S-Tab
 // BS Up Down Left Right Home End PgUp PgDn Ins Del F1-F10 C-Left C-Right C-End
 // C-PgDn C-Home C-PgUp C-Enter, A-a ... A-z (Alt and a letter), C-a ... C-z,
 // lt (the character <), Snap (a snapshot) and a decimal KeyCode 1-511 (<300>).
 // On a malformed token returns false with "line L, column C: ..." in `error`
 // and no items.
 bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, std::string& error);
-// The notation of one KeyCode ("a", "<Enter>", "<F1>", "<lt>", "<300>").
+// The notation of one KeyCode, which ParseKeyScript reads back as it: the
+// character for 32-126 ("a"), the first name above where one fits
+// ("<Enter>", "<BS>" for 8, "<C-Enter>" for 10, "<lt>", "<F1>", "<A-z>" for
+// 300, "<C-c>" for 3), else the number ("<389>", "<179>").
 std::string KeyNotation(uint16_t keyCode);
 // Keys to play before the keyboard (in terminal mode the keyboard takes over
 // when they are used up; headless ends with status 3).
@@ -257,8 +262,15 @@ void SetKeyScript(std::vector<ScriptItem> items);
 // The BIOS keystroke that a KeyCode stands for (the inverse of the key reader).
 Keystroke KeystrokeFor(uint16_t keyCode);
 
-// The snapshot of the displayed screen, in the dump format (screen, cursor,
-// beeps, attributes, end).
+// The snapshot of the displayed screen, in the dump format, every line
+// ended by LF:
+//   screen
+//   25 lines of 80 glyphs each, as UTF-8 (CP437; character 0 as a blank)
+//   cursor ROW COL        (0-based), or: cursor hidden
+//   beeps N               (tones since the platform started)
+//   attributes
+//   25 lines of 80 attribute bytes each, as two lower-case hex digits
+//   end
 std::string Snapshot();
 // Appends a snapshot to the dump file, if one is set.
 void WriteSnapshot();

@@ -53,4 +53,25 @@ tm send-keys C-q
 wait_for "keyview ended" || fail "after fg: Ctrl-Q did not end keyview"
 [ "$FAILED" = 0 ] && pass "stop and continue"
 
+# xterm's Alt-sends-Esc (1036) and modifyOtherKeys are asked for at start
+# and given back at the end, the alternate screen left; the Linux console,
+# which knows neither, is sent neither.
+for term in xterm-256color linux; do
+  run_pane 100 30 "sleep 0.5; env LANG=C.UTF-8 TERM=$term $KEYVIEW; sleep 60"
+  tm pipe-pane -o "cat > $WORK/modes.$term"
+  wait_for "Key viewer" || fail "$term: keyview did not start"
+  tm send-keys C-q
+  wait_for "keyview ended" || fail "$term: Ctrl-Q did not end keyview"
+  tm pipe-pane
+  modes=$(cat -v "$WORK/modes.$term")
+  if [ "$term" = linux ]; then
+    case $modes in *'[?1036'* | *'[>4'*) fail "linux: xterm modes sent to the console" ;; esac
+  else
+    case $modes in *'^[[?1036s^[[?1036h^[[>4;1m'*) ;; *) fail "$term: modes not asked for at start" ;; esac
+    case $modes in *'^[[>4m^[[?1036r'*) ;; *) fail "$term: modes not given back at exit" ;; esac
+    case ${modes##*Key viewer} in *'^[[?1049l'*) ;; *) fail "$term: alternate screen not left" ;; esac
+  fi
+done
+[ "$FAILED" = 0 ] && pass "terminal modes asked for and given back"
+
 finish
