@@ -85,7 +85,7 @@ VORN=$BIN/vornforms
 if [ -x "$VORN" ] && [ -d "${VORN_SRC:-}/examples/tax" ]; then
   cp "$VORN_SRC"/examples/tax/TAX.* "$WORK/"
   for term in xterm-256color xterm screen-256color linux; do
-    run_pane 100 30 "cd $WORK && env LANG=C.UTF-8 TERM=$term $VORN TAX; sleep 60"
+    run_pane 100 30 "cd $WORK && exec env LANG=C.UTF-8 TERM=$term $VORN TAX"
     wait_for "Data Entry mode" || fail "$term: vornforms did not start"
     sleep 0.3
     for ch in x y; do
@@ -100,6 +100,14 @@ if [ -x "$VORN" ] && [ -d "${VORN_SRC:-}/examples/tax" ]; then
     done
     row 1 | grep -qF "║Your name       xy" || fail "$term: the typed characters are not shown"
   done
+  # Waiting for a key costs no CPU: the program sleeps in the kernel.
+  pid=$(tm display-message -p '#{pane_pid}')
+  [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = vornforms ] || fail "$term: no vornforms process to measure"
+  ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+  before=$(ticks)
+  sleep 2
+  after=$(ticks)
+  [ $((after - before)) -le 2 ] || fail "waiting for a key used $((after - before)) clock ticks in 2 s"
   [ "$FAILED" = 0 ] && pass "typing in the program sends fewer than 40 bytes a character"
 fi
 
