@@ -1,7 +1,8 @@
 #!/bin/bash
 # Real key sequences from a terminal arrive as the PC keyboard's keystrokes:
 # keyview logs the KeyCode of each key it reads (character byte, or 256 +
-# scan code), under xterm's description and under tmux's own (screen).
+# scan code), under the descriptions of xterm, screen (without modified keys),
+# tmux and the Linux console.
 . "$(dirname "$0")/lib.bash"
 
 # tmux key name, and the KeyCode it must give.
@@ -14,7 +15,7 @@ KEYS=(
   Enter 13 C-j 10 BSpace 8 Tab 9 C-c 3 C-z 26 a 97 Z 90
 )
 
-for term in xterm-256color screen-256color linux; do
+for term in xterm-256color screen-256color screen tmux-256color linux; do
   rm -f "$WORK/log"
   keyview_pane "$term" --log "$WORK/log"
   expected=()
