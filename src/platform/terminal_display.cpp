@@ -381,7 +381,7 @@ bool TerminalWaitKey(int timeoutMs) {
   for (;;) {
     const int units = DrainInput(t);
     if (!t.keys.empty()) return true;
-    if (units > 0 && t.decoder.LoneEsc()) {
+    if (t.decoder.LoneEsc()) {
       // ncurses gives an Esc only after waiting the Esc delay for a key
       // sequence to follow: nothing did, so it is the Esc key, now.
       std::vector<Keystroke> out;
