@@ -54,6 +54,15 @@ bool LoadIndexToChoose() {
   return false;
 }
 
+// Retrieve and Delete: the file chosen from the pick list into `name`
+// (kIndexNameRoom bytes); the index is released again either way.
+bool ChooseResponseFile(char* name) {
+  if (!LoadIndexToChoose()) return false;
+  const bool chosen = PickResponseFile(name);
+  ReleaseIndex();
+  return chosen;
+}
+
 // Puts the index file back as it was before a save whose response file
 // could not be written.
 void RestoreIndex(const std::vector<IndexEntry>& before, bool existed) {
@@ -116,13 +125,8 @@ uint16_t SaveResponsesCommand() {
 }
 
 uint16_t RetrieveResponsesCommand() {
-  if (!LoadIndexToChoose()) return kResultCancel;
   char name[kIndexNameRoom] = {};
-  if (!PickResponseFile(name)) {
-    ReleaseIndex();
-    return kResultCancel;
-  }
-  ReleaseIndex();
+  if (!ChooseResponseFile(name)) return kResultCancel;
 
   std::string problem;
   if (!ReadResponseFile(name, /*toScreen=*/true, &problem) && !problem.empty()) {
@@ -136,13 +140,8 @@ uint16_t RetrieveResponsesCommand() {
 }
 
 uint16_t DeleteResponsesCommand() {
-  if (!LoadIndexToChoose()) return kResultCancel;
   char name[kIndexNameRoom] = {};
-  if (!PickResponseFile(name)) {
-    ReleaseIndex();
-    return kResultCancel;
-  }
-  ReleaseIndex();
+  if (!ChooseResponseFile(name)) return kResultCancel;
 
   std::snprintf(app::gShell.messageText, app::kScratchRoom, "Okay to delete %s? ", name);
   app::OpenDialog();
