@@ -38,5 +38,20 @@ TEST_F(ScreenTest, CharacterInWindowWritesOneCell) {
   EXPECT_EQ(VideoCellsWritten(), 1u);
 }
 
+TEST_F(ScreenTest, RewritingTheSameTextWritesOnlyWhatChanged) {
+  WindowId id = OpenSimpleWindow(2, 2, 8, 40, "Count");
+  ASSERT_GT(id, 0);
+  WindowWriteAt(id, 1, 1, "answer", 0x1E);
+  ResetVideoCellsWritten();
+  // A field is redrawn whole after a typed character: only the new cell and
+  // the one whose attribute changed reach video memory.
+  WindowWriteAt(id, 1, 1, "answex", 0x1E);
+  EXPECT_EQ(VideoCellsWritten(), 1u);
+  WindowWriteAt(id, 1, 1, "answex", 0x70);
+  EXPECT_EQ(VideoCellsWritten(), 7u);
+  EXPECT_EQ(test::CellChar(4, 9), 'x');
+  EXPECT_EQ(test::CellAttr(4, 9), 0x70);
+}
+
 }  // namespace
 }  // namespace screentest
