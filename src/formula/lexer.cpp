@@ -16,6 +16,57 @@ constexpr const char* kFunctionNames[] = {
     "ABS",   "ACOS",  "ASIN", "ATAN", "COSH", "COS", "EXP",  "LOG10", "LOG",
     "POW10", "ROUND", "SINH", "SIN",  "SQRT", "SQR", "TANH", "TAN",   "TRUNC",
 };
+constexpr int kFunctionCount = sizeof kFunctionNames / sizeof kFunctionNames[0];
+
+constexpr size_t NameLength(const char* name) {
+  size_t n = 0;
+  while (name[n] != '\0') ++n;
+  return n;
+}
+
+// Every letter and the function names that begin with it, in the order of
+// the list above: a field reference (a letter and a digit) is told from a
+// name without comparing it to all of them. Every name has a letter second.
+struct NamesByLetter {
+  uint8_t first[26] = {};
+  uint8_t count[26] = {};
+  uint8_t length[kFunctionCount] = {};
+  constexpr NamesByLetter() {
+    for (int i = kFunctionCount - 1; i >= 0; --i) {
+      const int letter = kFunctionNames[i][0] - 'A';
+      first[letter] = static_cast<uint8_t>(i);
+      ++count[letter];
+      length[i] = static_cast<uint8_t>(NameLength(kFunctionNames[i]));
+    }
+  }
+};
+constexpr NamesByLetter kNamesByLetter;
+
+constexpr bool NamesGroupedByLetter() {
+  for (int i = 0; i < kFunctionCount; ++i) {
+    const int letter = kFunctionNames[i][0] - 'A';
+    if (i < kNamesByLetter.first[letter] ||
+        i >= kNamesByLetter.first[letter] + kNamesByLetter.count[letter])
+      return false;
+  }
+  return true;
+}
+static_assert(NamesGroupedByLetter(), "names with the same first letter must stand together");
+
+// The function name `point` begins with, as the first of the list that
+// matches, or -1.
+int FunctionNameAt(const char* point) {
+  const int letter = point[0] - 'A';
+  if (point[1] < 'A' || point[1] > 'Z') return -1;
+  const int end = kNamesByLetter.first[letter] + kNamesByLetter.count[letter];
+  for (int i = kNamesByLetter.first[letter]; i < end; ++i) {
+    const char* name = kFunctionNames[i];
+    size_t k = 1;
+    while (name[k] != '\0' && point[k] == name[k]) ++k;
+    if (name[k] == '\0') return i;
+  }
+  return -1;
+}
 
 struct OperatorToken {
   char character;
@@ -70,13 +121,12 @@ FormulaToken NextFormulaToken(const char*& point, TokenValue& value) {
   }
 
   if (c >= 'A' && c <= 'Z') {
-    for (const char* name : kFunctionNames) {
-      const size_t length = std::strlen(name);
-      if (std::strncmp(point, name, length) == 0) {
-        std::memcpy(value.name, name, length + 1);
-        point += length;
-        return kTokFunction;
-      }
+    const int function = FunctionNameAt(point);
+    if (function >= 0) {
+      const size_t length = kNamesByLetter.length[function];
+      std::memcpy(value.name, kFunctionNames[function], length + 1);
+      point += length;
+      return kTokFunction;
     }
     ++point;
     if (!IsDigit(*point)) return kTokError;

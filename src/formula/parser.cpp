@@ -14,14 +14,20 @@ namespace {
 
 constexpr int kStackSize = 20;
 
+// A symbol's state and value. Left uninitialised: only entries below the
+// top are read, and each was written when it was pushed, so a parse does
+// not clear the whole stack first.
 struct StackEntry {
-  uint8_t state = 0;
-  TokenValue value;
+  uint8_t state;
+  double number;
+  int letterIndex;
+  int numberIndex;
+  char name[kFunctionNameSize];
 };
 
 // Rule 11: the sum over a row (same number, letters in order) or a column
 // (same letter, numbers in order). False for a range that is neither.
-bool RangeSum(const TokenValue& first, const TokenValue& second, double& sum) {
+bool RangeSum(const StackEntry& first, const StackEntry& second, double& sum) {
   sum = 0.0;
   if (first.numberIndex == second.numberIndex) {
     if (second.letterIndex < first.letterIndex) return false;
@@ -48,6 +54,7 @@ class Parser {
   bool Run(double& result);
 
  private:
+  StackEntry& PushState(uint8_t state);
   void Push(uint8_t state, const TokenValue& value);
   void Advance() { lookahead_ = NextFormulaToken(point_, lookaheadValue_); }
   bool ReduceBy(int rule);
@@ -59,58 +66,78 @@ class Parser {
   int depth_ = 0;
 };
 
-void Parser::Push(uint8_t state, const TokenValue& value) {
+StackEntry& Parser::PushState(uint8_t state) {
   if (depth_ == kStackSize) {
     platform::StdoutWrite("Parser stack overflow.");
     platform::ProcessExit(2);
   }
-  stack_[depth_].state = state;
-  stack_[depth_].value = value;
-  ++depth_;
+  StackEntry& entry = stack_[depth_++];
+  entry.state = state;
+  return entry;
+}
+
+// Member by member: the lexer stored the value a moment ago field by field,
+// and a copy in wider pieces would wait for those stores.
+void Parser::Push(uint8_t state, const TokenValue& value) {
+  StackEntry& entry = PushState(state);
+  entry.number = value.number;
+  entry.letterIndex = value.letterIndex;
+  entry.numberIndex = value.numberIndex;
+  std::memcpy(entry.name, value.name, sizeof entry.name);
 }
 
 bool Parser::ReduceBy(int rule) {
   const Rule& shape = kRules[rule];
   const StackEntry* right = &stack_[depth_ - shape.length];
-  TokenValue value;
-  double& v = value.number;
+  double v = 0.0;
   switch (rule) {
     case 1:
-      v = Add(right[0].value.number, right[2].value.number);
+      v = Add(right[0].number, right[2].number);
       break;
     case 2:
-      v = Subtract(right[0].value.number, right[2].value.number);
+      v = Subtract(right[0].number, right[2].number);
       break;
     case 4:
-      v = Multiply(right[0].value.number, right[2].value.number);
+      v = Multiply(right[0].number, right[2].number);
       break;
     case 5:
-      v = Divide(right[0].value.number, right[2].value.number);
+      v = Divide(right[0].number, right[2].number);
       break;
     case 7:
-      v = Power(right[0].value.number, right[2].value.number);
+      v = Power(right[0].number, right[2].number);
       break;
     case 9:
-      v = -right[1].value.number;
+      v = -right[1].number;
       break;
     case 11:
-      if (!RangeSum(right[0].value, right[2].value, v)) return false;
+      if (!RangeSum(right[0], right[2], v)) return false;
       break;
     case 13:
-      v = FieldNumberValue(right[0].value.letterIndex, right[0].value.numberIndex);
+      v = FieldNumberValue(right[0].letterIndex, right[0].numberIndex);
       break;
     case 14:
-      v = right[1].value.number;
+      v = right[1].number;
       break;
     case 16:
-      v = ApplyFunction(right[0].value.name, right[2].value.number);
+      v = ApplyFunction(right[0].name, right[2].number);
       break;
-    default:
-      value = right[0].value;
-      break;  // a single symbol passes its value on
+    default: {
+      // A single symbol passes its value on: the entry it leaves is the
+      // one the result takes, so only the state changes.
+      depth_ -= shape.length;
+      const int state = GotoState(stack_[depth_ - 1].state, shape.left);
+      PushState(static_cast<uint8_t>(state));
+      return true;
+    }
   }
   depth_ -= shape.length;
-  Push(static_cast<uint8_t>(GotoState(stack_[depth_ - 1].state, shape.left)), value);
+  const int state = GotoState(stack_[depth_ - 1].state, shape.left);
+  StackEntry& entry = PushState(static_cast<uint8_t>(state));
+  // A computed value carries no field reference or function name.
+  entry.number = v;
+  entry.letterIndex = 0;
+  entry.numberIndex = 0;
+  std::memset(entry.name, 0, sizeof entry.name);
   return true;
 }
 
@@ -130,7 +157,7 @@ bool Parser::Run(double& result) {
       case Action::Accept:
         // A zero result is a plain zero: "-A1" of an empty A1 must not be
         // merged into a form as "-0.00".
-        result = stack_[depth_ - 1].value.number + 0.0;
+        result = stack_[depth_ - 1].number + 0.0;
         return true;
       case Action::Error:
         return false;

@@ -201,14 +201,16 @@ bool DosFile::OpenAppend(const std::string& name, DosMode mode) {
   return true;
 }
 
-int DosFile::GetChar() {
+inline int DosFile::NextByte() {
   if (!impl_ || !impl_->reading || impl_->atEof) return -1;
   int c;
   if (impl_->pending >= 0) {
     c = impl_->pending;
     impl_->pending = -1;
   } else {
-    c = std::fgetc(impl_->f);
+    // Files are read a byte at a time and never shared between threads: the
+    // unlocked form saves a lock per byte.
+    c = getc_unlocked(impl_->f);
   }
   if (c == EOF) {
     if (std::ferror(impl_->f) && error_.empty()) error_ = SystemError();
@@ -220,11 +222,30 @@ int DosFile::GetChar() {
     return -1;
   }
   if (c == '\r') {
-    const int next = std::fgetc(impl_->f);
+    const int next = getc_unlocked(impl_->f);
     if (next == '\n') return '\n';
     if (next != EOF) impl_->pending = next;
   }
   return c;
+}
+
+int DosFile::GetChar() {
+  return NextByte();
+}
+
+size_t DosFile::ReadLinePiece(char* dest, size_t n, bool& ended) {
+  ended = false;
+  size_t got = 0;
+  while (got < n) {
+    const int c = NextByte();
+    if (c < 0) break;
+    if (c == '\n') {
+      ended = true;
+      break;
+    }
+    dest[got++] = static_cast<char>(c);
+  }
+  return got;
 }
 
 size_t DosFile::Read(char* dest, size_t n) {

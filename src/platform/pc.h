@@ -151,6 +151,9 @@ class DosFile {
   int GetChar();
   // Reads up to n bytes (text-mode translation applies); returns the count.
   size_t Read(char* dest, size_t n);
+  // GetChar until n bytes are stored, the end of the file, or a line feed
+  // (read, not stored; `ended` says so). Returns the count stored.
+  size_t ReadLinePiece(char* dest, size_t n, bool& ended);
   bool Write(std::string_view bytes);
   // Byte position in the file itself, for random access in either mode: in
   // text mode a CR LF counts two bytes, and a seek clears the end found at a
@@ -167,6 +170,7 @@ class DosFile {
 
  private:
   struct Impl;
+  int NextByte();
   Impl* impl_ = nullptr;
   std::string error_;
 };

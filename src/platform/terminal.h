@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "platform/terminal_input.h"
 #include "platform/terminal_style.h"
@@ -53,5 +54,10 @@ void InstallSignalHandlers();
 void RestoreSignalHandlers();
 // Leaves the terminal as the shell had it, from anywhere (signal-safe).
 void LeaveTerminalRaw();
+
+// The codes in [first, last] that strings of the description's extended
+// capabilities are bound to, ascending. False when that cannot be told (a
+// string is the prefix of another key): then every code must be asked.
+bool ExtendedStringKeyCodes(int first, int last, std::vector<int>& codes);
 
 }  // namespace platform::detail

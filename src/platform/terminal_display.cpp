@@ -94,8 +94,16 @@ int DefineSequence(const char* seq) {
 
 void DefineKeys(TerminalState& t) {
   // Keys of the terminal's description known only by name (kLFT5, kcbt2 ...):
-  // ncurses numbers them above KEY_MAX when it starts.
-  for (int code = KEY_MAX + 1; code < KEY_MAX + 2048; ++code) {
+  // ncurses numbers them above KEY_MAX when it starts. Only codes bound to one of the description's
+  // extended strings can have such a name; asking keyname() about all 2,047 would take
+  // milliseconds.
+  const int first = KEY_MAX + 1, last = KEY_MAX + 2047;
+  std::vector<int> codes;
+  if (!ExtendedStringKeyCodes(first, last, codes)) {
+    codes.clear();
+    for (int code = first; code <= last; ++code) codes.push_back(code);
+  }
+  for (int code : codes) {
     const char* name = keyname(code);
     Keystroke k;
     if (name && ExtendedCapKeystroke(name, k)) t.decoder.SetKeyCode(code, k);

@@ -32,17 +32,20 @@ bool ReadTextLine(platform::DosFile& file, char* buffer, int capacity) {
   int length = 0;
   bool ended = false;
   bool atEnd = false;
-  while (length < limit) {
-    const int c = NextChar(file);
-    if (c < 0) {
-      atEnd = true;
-      break;
-    }
-    if (c == '\n') {
-      ended = true;
-      break;
-    }
+  // Only the first character can be one kept from the last call; the rest
+  // of the piece is read in one go.
+  const int c = NextChar(file);
+  if (c < 0) {
+    atEnd = true;
+  } else if (c == '\n') {
+    ended = true;
+  } else {
     buffer[length++] = static_cast<char>(c);
+    if (length < limit) {
+      length += static_cast<int>(
+          file.ReadLinePiece(buffer + length, static_cast<size_t>(limit - length), ended));
+      if (!ended && length < limit) atEnd = true;
+    }
   }
   if (length == 0 && atEnd) {
     buffer[0] = '\0';

@@ -34,6 +34,18 @@ char* TrimBlanks(char* text) {
   return text;
 }
 
+// `text` cut to what `size` bytes hold with the zero, as snprintf("%s")
+// would store it, without the cost of formatting.
+void CopyCut(char* dest, size_t size, const char* text) {
+  if (size == 0) return;
+  size_t n = 0;
+  while (n + 1 < size && text[n] != '\0') {
+    dest[n] = text[n];
+    ++n;
+  }
+  dest[n] = '\0';
+}
+
 class Loader {
  public:
   Loader(const char* fileName, std::string& message) : fileName_(fileName), message_(message) {}
@@ -140,7 +152,7 @@ bool Loader::ParseNameLine(PromptRecord* record) {
     }
   }
   // Longer prompt texts are cut to what the label holds.
-  std::snprintf(record->label, kLabelSize, "%s", text);
+  CopyCut(record->label, kLabelSize, text);
   return true;
 }
 
@@ -165,7 +177,7 @@ bool Loader::ParseTypeLine(PromptRecord* record) {
       return Fail("The formula for Field %c%d on line %u of %s is invalid", Letter(record),
                   Number(record), typeLine, fileName_);
     }
-    std::snprintf(record->textValue, kTextValueSize, "%s", text);
+    CopyCut(record->textValue, kTextValueSize, text);
     record->kind = kFormula;
     record->decimals = 2;
   } else if (first == '"') {
