@@ -236,6 +236,26 @@ int DosFile::GetChar() {
 size_t DosFile::ReadLinePiece(char* dest, size_t n, bool& ended) {
   ended = false;
   size_t got = 0;
+  // The common case, a text file with no byte read ahead, in a loop of its
+  // own: stores through `dest` may alias anything, so the state is kept in
+  // locals rather than read again for every byte.
+  if (impl_ && impl_->reading && !impl_->atEof && impl_->pending < 0 &&
+      impl_->mode == DosMode::Text) {
+    std::FILE* const f = impl_->f;
+    while (got < n) {
+      const int c = getc_unlocked(f);
+      if (c == EOF || c == 26 || c == '\r') {
+        // The end, an error, Ctrl-Z or a CR: the ordinary path decides.
+        if (c != EOF) ungetc(c, f);
+        break;
+      }
+      if (c == '\n') {
+        ended = true;
+        return got;
+      }
+      dest[got++] = static_cast<char>(c);
+    }
+  }
   while (got < n) {
     const int c = NextByte();
     if (c < 0) break;
