@@ -46,6 +46,41 @@ bool RangeSum(const StackEntry& first, const StackEntry& second, double& sum) {
   return false;
 }
 
+// Rules whose one symbol passes its value on: reducing by them changes only
+// the state on top of the stack.
+constexpr bool PassesValueOn(int rule) {
+  return rule == 3 || rule == 6 || rule == 8 || rule == 10 || rule == 12 || rule == 15;
+}
+
+// Every operand climbs a chain of such reductions (A to P to U to F to T to
+// E) before an operator or the end can be shifted. Where a chain ends
+// depends only on the state below the top, the state on top and the
+// lookahead, so each chain is followed through the tables once and kept.
+class PassOnChains {
+ public:
+  int TopAfter(int below, int top, FormulaToken lookahead) {
+    uint8_t& known = end_[below][top][lookahead];
+    if (known == 0) {
+      int state = top;
+      for (;;) {
+        const Action action = ActionFor(state, lookahead);
+        if (action.kind != Action::Reduce || !PassesValueOn(action.target)) break;
+        state = GotoState(below, kRules[action.target].left);
+      }
+      known = static_cast<uint8_t>(state + 1);
+    }
+    return known - 1;
+  }
+
+ private:
+  uint8_t end_[kParserStates][kParserStates][kTokenCount] = {};  // state + 1, 0 for not yet known
+};
+
+PassOnChains& Chains() {
+  static PassOnChains chains;
+  return chains;
+}
+
 class Parser {
  public:
   explicit Parser(const char* text) : point_(text) {}
@@ -152,6 +187,12 @@ bool Parser::Run(double& result) {
         Advance();
         break;
       case Action::Reduce:
+        if (PassesValueOn(action.target)) {
+          StackEntry& top = stack_[depth_ - 1];
+          top.state = static_cast<uint8_t>(
+              Chains().TopAfter(stack_[depth_ - 2].state, top.state, lookahead_));
+          break;
+        }
         if (!ReduceBy(action.target)) return false;
         break;
       case Action::Accept:
