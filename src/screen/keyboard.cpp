@@ -2,6 +2,8 @@
 // window-move hot keys, the hooks and the beep.
 #include "screen/keyboard.h"
 
+#include <utility>
+
 #include "screen/screen_state.h"
 #include "screen/window_move.h"
 #include "screen/window_output.h"
@@ -90,10 +92,7 @@ int LastKeyExtended() {
 }
 
 const char* SetHelpTopic(const char* topic) {
-  ScreenState& s = State();
-  const char* previous = s.helpTopic;
-  s.helpTopic = topic;
-  return previous;
+  return std::exchange(State().helpTopic, topic);
 }
 
 const char* HelpTopic() {
@@ -101,31 +100,19 @@ const char* HelpTopic() {
 }
 
 HelpHookFn SetHelpHook(HelpHookFn fn) {
-  ScreenState& s = State();
-  HelpHookFn previous = s.helpHook;
-  s.helpHook = fn;
-  return previous;
+  return std::exchange(State().helpHook, fn);
 }
 
 IdleHookFn SetIdleHook(IdleHookFn fn) {
-  ScreenState& s = State();
-  IdleHookFn previous = s.idleHook;
-  s.idleHook = fn;
-  return previous;
+  return std::exchange(State().idleHook, fn);
 }
 
 KeyFilterFn SetKeyFilter(KeyFilterFn fn) {
-  ScreenState& s = State();
-  KeyFilterFn previous = s.keyFilter;
-  s.keyFilter = fn;
-  return previous;
+  return std::exchange(State().keyFilter, fn);
 }
 
 KeyCode SetHelpKey(KeyCode key) {
-  ScreenState& s = State();
-  KeyCode previous = s.helpKey;
-  s.helpKey = key;
-  return previous;
+  return std::exchange(State().helpKey, key);
 }
 
 KeyCode HelpKey() {
