@@ -76,6 +76,7 @@ bool DosDeleteFile(const std::string& name, std::string& error) {
 }
 
 struct DosFile::Impl {
+  Impl(std::FILE* file, DosMode how, bool forReading) : f(file), mode(how), reading(forReading) {}
   std::FILE* f = nullptr;
   DosMode mode = DosMode::Binary;
   bool reading = false;
@@ -85,6 +86,17 @@ struct DosFile::Impl {
   std::string target;    // atomic write: the file to replace
   std::string tempPath;  // atomic write: where the bytes go first
 };
+
+namespace {
+
+// fopen, leaving the system's reason in `error` when it fails.
+std::FILE* OpenStream(const std::string& path, const char* how, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), how);
+  if (!f) error = SystemError();
+  return f;
+}
+
+}  // namespace
 
 DosFile::~DosFile() {
   Close();
@@ -107,15 +119,9 @@ bool DosFile::OpenRead(const std::string& name, DosMode mode) {
     error_ = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    error_ = SystemError();
-    return false;
-  }
-  impl_ = new Impl;
-  impl_->f = f;
-  impl_->mode = mode;
-  impl_->reading = true;
+  std::FILE* f = OpenStream(path, "rb", error_);
+  if (!f) return false;
+  impl_ = new Impl(f, mode, /*forReading=*/true);
   return true;
 }
 
@@ -167,15 +173,10 @@ bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic) {
     }
     tempPath = pattern;
   } else {
-    f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-      error_ = SystemError();
-      return false;
-    }
+    f = OpenStream(path, "wb", error_);
+    if (!f) return false;
   }
-  impl_ = new Impl;
-  impl_->f = f;
-  impl_->mode = mode;
+  impl_ = new Impl(f, mode, /*forReading=*/false);
   impl_->target = path;
   impl_->tempPath = tempPath;
   return true;
@@ -190,14 +191,9 @@ bool DosFile::OpenAppend(const std::string& name, DosMode mode) {
     error_ = std::strerror(EISDIR);
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "ab");
-  if (!f) {
-    error_ = SystemError();
-    return false;
-  }
-  impl_ = new Impl;
-  impl_->f = f;
-  impl_->mode = mode;
+  std::FILE* f = OpenStream(path, "ab", error_);
+  if (!f) return false;
+  impl_ = new Impl(f, mode, /*forReading=*/false);
   return true;
 }
 
