@@ -10,37 +10,18 @@
 #include "platform/pc.h"
 #include "prompts/line_reader.h"
 #include "prompts/prompt_record.h"
+#include "prompts_fixture.h"
 
 namespace {
 
-class LineReaderTest : public ::testing::Test {
+// The prompt fixture's scratch directory and file writer serve here too.
+class LineReaderTest : public promptstest::PromptsTest {
  protected:
-  void SetUp() override {
-    prompts::ResetPromptState();
-    char pattern[] = "/tmp/line-reader-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    prompts::ResetPromptState();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return path;
-  }
-
   // Every line the reader returns from `bytes` with `capacity`, each with
   // "$" appended when it ended with a line feed.
   std::vector<std::string> Lines(const std::string& bytes, int capacity) {
     platform::DosFile file;
-    EXPECT_TRUE(file.OpenRead(Write("lines.txt", bytes), platform::DosMode::Text));
+    EXPECT_TRUE(file.OpenRead(WriteFile("lines.txt", bytes), platform::DosMode::Text));
     std::vector<std::string> lines;
     std::vector<char> buffer(static_cast<size_t>(capacity) + 8, 'Q');
     while (prompts::ReadTextLine(file, buffer.data(), capacity)) {
@@ -48,8 +29,6 @@ class LineReaderTest : public ::testing::Test {
     }
     return lines;
   }
-
-  std::string dir_;
 };
 
 TEST_F(LineReaderTest, LongLinesComeInPiecesAndALineOfExactlyTheRoomIsOneLine) {
@@ -91,12 +70,12 @@ TEST_F(LineReaderTest, NulBytesEndTheTextButNotTheLine) {
 TEST_F(LineReaderTest, ACharacterReadAheadStaysWithItsFile) {
   platform::DosFile file;
   char buffer[8];
-  ASSERT_TRUE(file.OpenRead(Write("one.txt", "abcdXY\n"), platform::DosMode::Text));
+  ASSERT_TRUE(file.OpenRead(WriteFile("one.txt", "abcdXY\n"), platform::DosMode::Text));
   ASSERT_TRUE(prompts::ReadTextLine(file, buffer, 5));
   EXPECT_STREQ(buffer, "abcd");
   file.Close();
   // The same object opened on another file must not begin with the "X".
-  ASSERT_TRUE(file.OpenRead(Write("two.txt", "pq\n"), platform::DosMode::Text));
+  ASSERT_TRUE(file.OpenRead(WriteFile("two.txt", "pq\n"), platform::DosMode::Text));
   ASSERT_TRUE(prompts::ReadTextLine(file, buffer, 5));
   EXPECT_STREQ(buffer, "pq");
   EXPECT_FALSE(prompts::ReadTextLine(file, buffer, 5));
