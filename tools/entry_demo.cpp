@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_start.h"
 #include "entry/choice_list.h"
 #include "entry/edit_loop.h"
 #include "entry/get_field.h"
@@ -25,7 +26,7 @@
 namespace {
 
 void Usage() {
-  platform::StdoutWrite("usage: entry_demo [--headless] [--keys NOTATION]\n");
+  platform::StdoutWrite("usage: entry_demo [--headless] [--mono] [--keys NOTATION]\n");
 }
 
 // Fills a text variable with n blanks: the field takes its length from it.
@@ -48,38 +49,13 @@ constexpr const char* kSmokeKeys =
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::PlatformOptions options;
-  options.backend = platform::Backend::Terminal;
-  std::string keys;
-  bool keysGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0) {
-      options.backend = platform::Backend::Headless;
-    } else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) {
-      keys = argv[++i];
-      keysGiven = true;
-    } else {
-      Usage();
-      return 1;
-    }
-  }
-  const bool headless = options.backend == platform::Backend::Headless;
-  if (headless && !keysGiven) keys = kSmokeKeys;
-
-  std::string error;
-  if (!platform::StartPlatform(options, error)) {
-    std::fprintf(stderr, "entry_demo: %s\n", error.c_str());
+  const demo::DemoOptions d = demo::ParseDemoOptions(argc, argv, kSmokeKeys);
+  if (!d.ok) {
+    Usage();
     return 1;
   }
-  if (!keys.empty()) {
-    std::vector<platform::ScriptItem> items;
-    if (!platform::ParseKeyScript(keys, items, error)) {
-      platform::StopPlatform();
-      std::fprintf(stderr, "entry_demo: --keys: %s\n", error.c_str());
-      return 1;
-    }
-    platform::SetKeyScript(std::move(items));
-  }
+  const bool headless = d.platform.backend == platform::Backend::Headless;
+  if (!demo::StartDemo("entry_demo", d)) return 1;
 
   screen::InitScreen(0);
   const screen::WindowId status =

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_start.h"
 #include "platform/pc.h"
 #include "screen/screen.h"
 
@@ -66,40 +67,14 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::PlatformOptions options;
-  options.backend = platform::Backend::Terminal;
-  std::string keys;
-  bool keysGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0) {
-      options.backend = platform::Backend::Headless;
-    } else if (std::strcmp(argv[i], "--mono") == 0) {
-      options.mono = true;
-    } else if (std::strcmp(argv[i], "--keys") == 0 && i + 1 < argc) {
-      keys = argv[++i];
-      keysGiven = true;
-    } else {
-      Usage();
-      return 1;
-    }
-  }
-  const bool headless = options.backend == platform::Backend::Headless;
-  if (headless && !keysGiven) keys = "<Tab><F2><Down><Down><End><Right><Enter>Hello!<Esc>";
-
-  std::string error;
-  if (!platform::StartPlatform(options, error)) {
-    std::fprintf(stderr, "screen_demo: %s\n", error.c_str());
+  const demo::DemoOptions d =
+      demo::ParseDemoOptions(argc, argv, "<Tab><F2><Down><Down><End><Right><Enter>Hello!<Esc>");
+  if (!d.ok) {
+    Usage();
     return 1;
   }
-  if (!keys.empty()) {
-    std::vector<platform::ScriptItem> items;
-    if (!platform::ParseKeyScript(keys, items, error)) {
-      platform::StopPlatform();
-      std::fprintf(stderr, "screen_demo: --keys: %s\n", error.c_str());
-      return 1;
-    }
-    platform::SetKeyScript(std::move(items));
-  }
+  const bool headless = d.platform.backend == platform::Backend::Headless;
+  if (!demo::StartDemo("screen_demo", d)) return 1;
 
   screen::InitScreen(0);
   screen::WriteAt(24, 0, " VORN Forms screen demo");
