@@ -101,6 +101,7 @@ void StopPlatform() {
   if (!s.started || s.finished) return;
   s.finished = true;
   WriteSnapshot();
+  detail::RunExitCleanups();
   detail::AbortPrinterJob();
   if (s.terminal) {
     detail::TerminalStop();

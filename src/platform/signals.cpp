@@ -38,6 +38,7 @@ void OnFatalSignal(int sig) {
   if (!leaving) {
     leaving = 1;
     WriteSnapshotNow();
+    RunExitCleanups();
     LeaveTerminalRaw();
     // Text held back while the screen was shown (a fatal message).
     const std::string& held = State().heldStdout;

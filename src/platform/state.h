@@ -75,6 +75,18 @@ void AppendUtf8(std::string& out, char32_t c);
 // Printer: ends any job left open (at stop and restart).
 void AbortPrinterJob();
 
+// Cleanups run on every way out of the program: by StopPlatform (Quit,
+// ProcessExit, a return from main) before the terminal is restored, and by
+// the handler of every signal that ends the program. A cleanup may therefore
+// run inside a signal handler: it may only make async-signal-safe calls
+// (kill, close, write, waitpid with WNOHANG) and read state that is never
+// reallocated, and it must be harmless when there is nothing to clean up or
+// when it runs twice. Registering the same function again has no effect;
+// false when the list (8 entries) is full.
+using ExitCleanup = void (*)();
+bool AddExitCleanup(ExitCleanup cleanup);
+void RunExitCleanups();
+
 // The terminal backend (terminal_*.cpp, signals.cpp).
 bool TerminalStart(bool& colour, std::string& error);
 void TerminalStop();
