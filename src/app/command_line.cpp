@@ -1,8 +1,14 @@
-// Command-line parsing. Files named by options are checked here, before the
-// screen starts, so a mistyped name is reported on a terminal that is still
-// in its ordinary state.
+// Command-line parsing, with CLI11 doing the GNU-style work and writing the
+// --help text from the same table. Files named by options are checked here,
+// before the screen starts, so a mistyped name is reported on a terminal that
+// is still in its ordinary state.
 #include "app/command_line.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,28 +20,106 @@ namespace app {
 
 namespace {
 
-// Options that take a value, and where it goes.
-struct ValueOption {
-  const char* name;
-  std::string CommandLine::*target;
-};
-const ValueOption kValueOptions[] = {
-    {"--printer", &CommandLine::printer},
-    {"--keys", &CommandLine::keysFile},
-    {"--record", &CommandLine::recordFile},
-    {"--dump", &CommandLine::dumpFile},
+constexpr const char* kUsage = "Usage: vornforms [options] PROMPTFILE [FORMFILE]\n";
+
+constexpr const char* kDescription =
+    "Fills in the prompts of PROMPTFILE (.pro is added when the name has no\n"
+    "extension) and merges the answers into FORMFILE (default: PROMPTFILE.frm).\n";
+
+constexpr const char* kFooter =
+    "Exit status: 0 after Quit; 1 for a usage error, a file that fails to load or\n"
+    "a fatal error; 2 when a formula is too deeply nested; 3 when --headless\n"
+    "keys are used up.\n";
+
+// The help lists options as "--name=VALUE", the form the program documents,
+// under the usage line; positional arguments are in the usage line only.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  HelpFormatter() { column_width(18); }
+  std::string make_option_name(const CLI::Option* opt, bool positional) const override {
+    std::string names = opt->get_name(positional, true);  // "-h,--help"
+    const size_t comma = names.find(',');
+    if (comma != std::string::npos) names.insert(comma + 1, " ");
+    return names;
+  }
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    return opt->get_option_text();
+  }
+  std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode mode) const override {
+    return std::string(kUsage) + app->get_description() + make_groups(app, mode) + "\n" +
+           app->get_footer();
+  }
 };
 
-struct FlagOption {
-  const char* name;
-  bool CommandLine::*target;
-};
-const FlagOption kFlagOptions[] = {
-    {"--headless", &CommandLine::headless},
-    {"--mono", &CommandLine::mono},
-    {"--help", &CommandLine::help},
-    {"--version", &CommandLine::version},
-};
+// Every option of the program. An option with a value shows it in its
+// option text ("=FILE"); a flag has none.
+void DefineOptions(CLI::App& cli, CommandLine& line) {
+  cli.add_option("PROMPTFILE", line.promptFile)->group("");
+  cli.add_option("FORMFILE", line.formFile)->group("");
+
+  const char* kOptions = "Options";
+  cli.add_option("--printer", line.printer,
+                 "send printer output to DEST: a file (appended to), or\n"
+                 "|COMMAND to pipe each print job to COMMAND")
+      ->option_text("=DEST")
+      ->group(kOptions);
+  cli.add_option("--keys", line.keysFile, "play the keystrokes written in FILE before the keyboard")
+      ->option_text("=FILE")
+      ->group(kOptions);
+  cli.add_option("--record", line.recordFile,
+                 "write every key the program reads (those of --keys\n"
+                 "too) to FILE, which must not exist yet")
+      ->option_text("=FILE")
+      ->group(kOptions);
+  cli.add_flag("--headless", line.headless,
+               "run without a terminal; when the keys are used up the\n"
+               "program ends with status 3")
+      ->group(kOptions);
+  cli.add_option("--dump", line.dumpFile,
+                 "write screen snapshots to FILE (emptied first), at each\n"
+                 "<Snap> key and at the end")
+      ->option_text("=FILE")
+      ->group(kOptions);
+  cli.add_flag("--mono", line.mono, "behave as on a monochrome adapter")->group(kOptions);
+  cli.add_flag("-h,--help", line.help, "show this text")->group(kOptions);
+  cli.add_flag("--version", line.version, "show the program's version")->group(kOptions);
+}
+
+void MakeParser(CLI::App& cli, CommandLine& line) {
+  cli.name("vornforms");
+  cli.description(kDescription);
+  cli.footer(kFooter);
+  cli.set_help_flag();  // --help is an ordinary flag: the program prints the text
+  cli.allow_extras();   // extra arguments get the program's own message
+  cli.formatter(std::make_shared<HelpFormatter>());
+  DefineOptions(cli, line);
+  for (CLI::Option* opt : cli.get_options())
+    if (opt->get_expected_max() > 0) opt->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// What CLI11 would take in its own way: "--name=" with nothing after the
+// "=" (it would take the next argument instead) and a value given to a flag.
+bool CheckEqualsForms(const CLI::App& cli, int argc, char** argv, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--") break;
+    size_t eq = arg.find('=');
+    if (arg.substr(0, 2) != "--" || eq == std::string_view::npos) continue;
+    std::string name(arg.substr(0, eq));
+    const CLI::Option* opt = cli.get_option_no_throw(name);
+    if (opt == nullptr) continue;  // unknown: reported after the parse
+    const bool flag = opt->get_expected_max() == 0 && opt->get_option_text().empty();
+    if (flag) {
+      error = "option " + name + " takes no value";
+      return false;
+    }
+    if (eq + 1 == arg.size()) {
+      error = "option " + name + " needs a value (" + name + opt->get_option_text() + ")";
+      return false;
+    }
+  }
+  return true;
+}
 
 bool ReadKeys(CommandLine& line, std::string& error) {
   std::ifstream in(line.keysFile, std::ios::binary);
@@ -57,92 +141,86 @@ bool ReadKeys(CommandLine& line, std::string& error) {
   return true;
 }
 
-// The file is created when missing (and left as it was otherwise), so that
-// the platform's later open cannot fail for want of permission.
-bool CheckWritable(const char* option, const std::string& file, std::string& error) {
+// The dump file is created when missing, so that the platform's later open
+// (which empties it) cannot fail for want of permission.
+bool CheckDumpFile(const std::string& file, std::string& error) {
   FILE* f = std::fopen(file.c_str(), "ab");
   if (f == nullptr) {
-    error = std::string("cannot write ") + option + " file " + file + ": " + std::strerror(errno);
+    error = "cannot write --dump file " + file + ": " + std::strerror(errno);
     return false;
   }
   std::fclose(f);
   return true;
 }
 
-}  // namespace
-
-bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& error) {
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (optionsEnded || arg.substr(0, 2) != "--") {
-      line.positional.emplace_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    size_t eq = arg.find('=');
-    std::string_view name = arg.substr(0, eq);
-    bool known = false;
-    for (const ValueOption& option : kValueOptions) {
-      if (name != option.name) continue;
-      known = true;
-      if (eq == std::string_view::npos || eq + 1 == arg.size()) {
-        error = std::string("option ") + option.name + " needs a value (" + option.name + "=" +
-                (option.target == &CommandLine::printer ? "DEST" : "FILE") + ")";
-        return false;
-      }
-      line.*option.target = std::string(arg.substr(eq + 1));
-      if (option.target == &CommandLine::printer) line.printerGiven = true;
-    }
-    for (const FlagOption& option : kFlagOptions) {
-      if (name != option.name) continue;
-      known = true;
-      if (eq != std::string_view::npos) {
-        error = std::string("option ") + option.name + " takes no value";
-        return false;
-      }
-      line.*option.target = true;
-    }
-    if (!known) {
-      error = "unknown option " + std::string(arg);
+// A recording is a session that cannot be typed again: an existing regular
+// file is never replaced. A device or a FIFO (a terminal, a pipe to another
+// program) holds no earlier recording and is written to as it is.
+bool CreateRecordFile(const std::string& file, std::string& error) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  const int reason = errno;
+  struct stat st;
+  if (reason == EEXIST && ::stat(file.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return true;
+    if (S_ISREG(st.st_mode)) {
+      error = "--record file " + file +
+              " already exists; an earlier recording is never replaced: remove it or name "
+              "another file";
       return false;
     }
   }
-  if (line.help || line.version) return true;
+  error = "cannot create --record file " + file + ": " + std::strerror(reason);
+  return false;
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& error) {
+  CLI::App cli;
+  MakeParser(cli, line);
+  if (!CheckEqualsForms(cli, argc, argv, error)) return false;
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    error = e.what();
+    return false;
+  }
+  line.printerGiven = cli.get_option("--printer")->count() > 0;
+  // What the parser left over, in order; it keeps the "--" that ends the
+  // options among them.
+  bool afterDoubleDash = false;
+  for (const std::string& arg : cli.remaining()) {
+    if (arg == "--" && !afterDoubleDash) {
+      afterDoubleDash = true;
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-' && !afterDoubleDash)
+      error = "unknown option " + arg;
+    else
+      error = "unexpected argument " + arg + " (only PROMPTFILE and FORMFILE are taken)";
+    return false;
+  }
+  // Without a prompt file the program stops at its message: nothing is made.
+  if (line.help || line.version || line.promptFile.empty()) return true;
   if (!line.keysFile.empty() && !ReadKeys(line, error)) return false;
-  if (!line.recordFile.empty() && !CheckWritable("--record", line.recordFile, error)) return false;
-  if (!line.dumpFile.empty() && !CheckWritable("--dump", line.dumpFile, error)) return false;
+  if (!line.dumpFile.empty() && !CheckDumpFile(line.dumpFile, error)) return false;
+  if (!line.recordFile.empty() && !CreateRecordFile(line.recordFile, error)) return false;
   return true;
 }
 
 const char* UsageLine() {
-  return "Usage: vornforms [options] PROMPTFILE [FORMFILE]\n";
+  return kUsage;
 }
 
-const char* HelpText() {
-  return "Usage: vornforms [options] PROMPTFILE [FORMFILE]\n"
-         "Fills in the prompts of PROMPTFILE (.pro is added when the name has no\n"
-         "extension) and merges the answers into FORMFILE (default: PROMPTFILE.frm).\n"
-         "\n"
-         "Options:\n"
-         "  --printer=DEST  send printer output to DEST: a file (appended to), or\n"
-         "                  |COMMAND to pipe each print job to COMMAND\n"
-         "  --keys=FILE     play the keystrokes written in FILE before the keyboard\n"
-         "  --record=FILE   write every key typed on the keyboard to FILE\n"
-         "  --headless      run without a terminal; when the keys are used up the\n"
-         "                  program ends with status 3\n"
-         "  --dump=FILE     write screen snapshots to FILE (at each <Snap> key and\n"
-         "                  at the end)\n"
-         "  --mono          behave as on a monochrome adapter\n"
-         "  --help          show this text\n"
-         "  --version       show the program's version\n"
-         "\n"
-         "Exit status: 0 after Quit; 1 for a usage error, a file that fails to load or\n"
-         "a fatal error; 2 when a formula is too deeply nested; 3 when --headless\n"
-         "keys are used up.\n";
+std::string HelpText() {
+  CLI::App cli;
+  CommandLine unused;
+  MakeParser(cli, unused);
+  return cli.help();
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 // The command line: the prompt file and optional form file names, and the
-// options (arguments that start with "--") that choose the terminal or
-// headless screen, scripted and recorded keys, snapshots and the printer.
+// GNU-style options that choose the terminal or headless screen, scripted
+// and recorded keys, snapshots and the printer.
 #pragma once
 
 #include <string>
@@ -11,7 +11,8 @@
 namespace app {
 
 struct CommandLine {
-  std::vector<std::string> positional;  // prompt file, form file, ignored rest
+  std::string promptFile;  // "" when none was given
+  std::string formFile;    // "" for the prompt file's name with .frm
   bool headless = false;
   bool mono = false;
   bool help = false;
@@ -24,15 +25,18 @@ struct CommandLine {
   std::vector<platform::ScriptItem> keys;  // the parsed --keys file
 };
 
-// Parses the arguments after the program's name. Returns false with a
-// one-line reason in `error` for an unknown option, an option without its
-// value, a --keys file that cannot be read or parsed, or a --record or
-// --dump file that cannot be written. "--" alone ends the options.
+// Parses the arguments after the program's name. An option's value follows
+// "=" or comes as the next argument; "--" alone ends the options. Returns
+// false with a one-line reason in `error` for an unknown option, an option
+// without its value (or with an empty one), a value given to an option that
+// takes none, more arguments than PROMPTFILE and FORMFILE, a --keys file that
+// cannot be read or parsed, a --dump file that cannot be written, or a
+// --record file that cannot be created or already holds a file.
 bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& error);
 
 // "Usage: vornforms [options] PROMPTFILE [FORMFILE]"
 const char* UsageLine();
-// The --help text: the usage line and every option.
-const char* HelpText();
+// The --help text: the usage line, every option and the exit statuses.
+std::string HelpText();
 
 }  // namespace app

@@ -41,9 +41,15 @@ void WriteError(const std::string& error, bool withUsage) {
 }
 
 // A load failure at start-up: the loader's message in the dialog, a key,
-// and the end of the program.
+// and the end of the program. A headless run also writes the message to
+// standard error, and with no scripted key left to answer the notice it ends
+// there: the status says the file failed to load, not that the keys ran out.
 [[noreturn]] void FailLoad(const std::string& message) {
   std::snprintf(gShell.messageText, sizeof gShell.messageText, "%s", message.c_str());
+  if (platform::CurrentOptions().backend == platform::Backend::Headless) {
+    WriteError(message, false);
+    if (!platform::BiosKeyWaiting()) platform::ProcessExit(kLoadFailureStatus);
+  }
   ShowErrorNotice();
   platform::ProcessExit(kLoadFailureStatus);
 }
@@ -69,14 +75,13 @@ int RunProgram(int argc, char** argv) {
     platform::StdoutWrite("vornforms " VORN_VERSION "\n");
     return 0;
   }
-  if (line.positional.empty()) {
+  if (line.promptFile.empty()) {
     platform::StdoutWrite("You must specify the name of the Prompt file to be loaded.\n");
     return kUsageStatus;
   }
 
   // 1. File names.
-  DeriveFileNames(line.positional[0].c_str(),
-                  line.positional.size() > 1 ? line.positional[1].c_str() : nullptr);
+  DeriveFileNames(line.promptFile.c_str(), line.formFile.empty() ? nullptr : line.formFile.c_str());
   // 2. One line end, so that the shell's prompt line is not overwritten.
   platform::StdoutWrite("\n");
 

@@ -29,14 +29,15 @@ TEST(CommandLine, OptionsAndPositionalArguments) {
   std::remove(dump.c_str());
   app::CommandLine line;
   std::string error;
-  ASSERT_TRUE(Parse({"--headless", "TAX", "--mono", "--keys=" + keys, "--dump=" + dump,
-                     "--printer=|lpr -P x", "W2", "extra"},
+  ASSERT_TRUE(Parse({"--headless", "TAX", "--mono", "--keys", keys, "--dump=" + dump,
+                     "--printer=first", "--printer=|lpr -P x", "W2"},
                     line, error))
       << error;
   EXPECT_TRUE(line.headless);
   EXPECT_TRUE(line.mono);
-  EXPECT_EQ(line.positional, (std::vector<std::string>{"TAX", "W2", "extra"}));
-  EXPECT_EQ(line.printer, "|lpr -P x");
+  EXPECT_EQ(line.promptFile, "TAX");
+  EXPECT_EQ(line.formFile, "W2");
+  EXPECT_EQ(line.printer, "|lpr -P x");  // the last one given counts
   EXPECT_TRUE(line.printerGiven);
   ASSERT_EQ(line.keys.size(), 4u);
   EXPECT_EQ(line.keys[2].keyCode, 13);
@@ -50,7 +51,7 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
   app::CommandLine line;
   std::string error;
   ASSERT_TRUE(Parse({"--", "--odd-name"}, line, error)) << error;
-  EXPECT_EQ(line.positional, (std::vector<std::string>{"--odd-name"}));
+  EXPECT_EQ(line.promptFile, "--odd-name");
 }
 
 TEST(CommandLine, ErrorsNameTheirArgument) {
@@ -62,14 +63,18 @@ TEST(CommandLine, ErrorsNameTheirArgument) {
   };
   const Case cases[] = {
       {{"--frobnicate", "TAX"}, "--frobnicate"},
-      {{"--keys", "TAX"}, "--keys"},
+      {{"TAX", "--keys"}, "--keys"},
       {{"--keys=", "TAX"}, "--keys"},
+      {{"--printer=", "TAX"}, "--printer"},
+      {{"TAX", "W2", "extra"}, "extra"},
+      {{"--", "TAX", "W2", "-x"}, "-x"},
       {{"--keys=/nonexistent/vorn/keys", "TAX"}, "/nonexistent/vorn/keys"},
       {{"--keys=" + badKeys, "TAX"}, badKeys},
       {{"--dump=/nonexistent/vorn/dump", "TAX"}, "/nonexistent/vorn/dump"},
       {{"--record=/nonexistent/vorn/rec", "TAX"}, "/nonexistent/vorn/rec"},
-      {{"--printer", "TAX"}, "--printer"},
+      {{"TAX", "--printer"}, "--printer"},
       {{"--headless=yes", "TAX"}, "--headless"},
+      {{"--mono=1", "TAX"}, "--mono"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);

@@ -25,16 +25,25 @@ run
 if grep -q $'\e' out.txt err.txt; then fail "no argument: terminal codes written"; fi
 
 # Option errors: one line naming the option, then the usage line; status 1.
-for args in "--frobnicate TAX" "--keys=$work/none.keys TAX" "--dump= TAX" "--headless=1 TAX"; do
+for args in "--frobnicate TAX" "--keys=$work/none.keys TAX" "--dump= TAX" "--headless=1 TAX" \
+  "--printer= TAX" "TAX --keys"; do
   # shellcheck disable=SC2086
   run $args
   [ "$status" = 1 ] || fail "$args: status $status"
   opt=${args%% *}
+  [ "$opt" = TAX ] && opt=${args##* }
   opt=${opt%%=*}
   head -1 err.txt | grep -q -- "$opt" || fail "$args: error does not name $opt: $(cat err.txt)"
   [ "$(sed -n 2p err.txt)" = "Usage: vornforms [options] PROMPTFILE [FORMFILE]" ] ||
     fail "$args: no usage line"
 done
+
+# More than PROMPTFILE and FORMFILE: the extra argument named, the usage line.
+run TAX A B
+[ "$status" = 1 ] || fail "extra argument: status $status"
+head -1 err.txt | grep -q "unexpected argument B" || fail "extra argument: $(cat err.txt)"
+[ "$(sed -n 2p err.txt)" = "Usage: vornforms [options] PROMPTFILE [FORMFILE]" ] ||
+  fail "extra argument: no usage line"
 
 run --help
 [ "$status" = 0 ] && grep -q -- "--headless" out.txt || fail "--help: status $status"
@@ -52,6 +61,13 @@ grep -q "^  Press any key to continue" <<<"$first" || fail "missing prompt file:
 grep -q "^beeps 1$" <<<"$first" || fail "missing prompt file: no beep"
 [ "$(head -c 1 out.txt | od -An -c | tr -d ' ')" = '\n' ] ||
   fail "missing prompt file: no line end before the screen"
+
+# Headless with no key left for the notice: still the load failure's status,
+# and the message on standard error for the script that ran it.
+run --headless TAX
+[ "$status" = 1 ] || fail "missing prompt file, no keys: status $status"
+grep -q "The prompt File TAX.pro does not exist" err.txt ||
+  fail "missing prompt file, no keys: no message on stderr: $(cat err.txt)"
 
 # A form file with an undefined field: its message, then status 1.
 cp "$fixtures/small.pro" "$fixtures/badform.frm" .
@@ -72,6 +88,26 @@ grep -q "Prompt File: small.pro  Small test form" <<<"$snap" || fail "answers: p
 grep -q "Form File: small.frm  Small form" <<<"$snap" || fail "answers: form-file line"
 grep -q "^Field A1:      Data Entry mode" <<<"$snap" || fail "answers: mode line"
 [ "$(grep -c '^end$' answers.dump)" = 2 ] || fail "answers: no final snapshot"
+
+# --dump empties an existing file first; --record refuses an existing file
+# (an earlier recording is never lost) and records the --keys keys too, so
+# that the recording alone plays the session again.
+echo "old snapshots" >answers.dump
+echo "earlier session" >taken.rec
+run --headless --keys=answers.keys --dump=answers.dump --record=taken.rec small
+[ "$status" = 1 ] || fail "--record over a file: status $status"
+head -1 err.txt | grep -q -- "--record file taken.rec already exists" ||
+  fail "--record over a file: $(cat err.txt)"
+[ "$(cat taken.rec)" = "earlier session" ] || fail "--record over a file: file changed"
+run --headless --keys=answers.keys --dump=answers.dump --record=new.rec small
+[ "$status" = 3 ] || fail "--record: status $status"
+[ "$(head -1 answers.dump)" = screen ] || fail "--dump: the old content was kept"
+[ "$(grep -c '^end$' answers.dump)" = 2 ] || fail "--dump: $(grep -c '^end$' answers.dump) snapshots"
+[ "$(tr -d '\n' <new.rec)" = "Smith<Enter>010203<Enter>42<Enter>" ] ||
+  fail "--record: recorded $(cat new.rec)"
+run --headless --keys=new.rec --dump=replay.dump small
+[ "$(sed -n '1,/^end$/p' replay.dump)" = "$(sed -n '/^end$/,$p' answers.dump | sed 1d)" ] ||
+  fail "--record: the recording does not replay the session"
 
 # A refused date comes back to the field; the keys run out: status 3.
 printf 'x<Enter>139903<Enter><Snap>' >baddate.keys
