@@ -1,5 +1,6 @@
 # Thin wrapper around CMake: `make` builds, `make demo` runs the program on the
-# bundled example, `make test` runs every test in a plain and a sanitizer build.
+# bundled example, `make test` runs every test in a plain and a sanitizer build,
+# fuzzes, and checks the Debian package and the demo.
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 FUZZ_BUILD  ?= build-fuzz
@@ -8,7 +9,7 @@ BUILD_TYPE  ?= RelWithDebInfo
 FUZZ_SECONDS ?= 20
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure demo test test-plain test-asan fuzz install deb clean format
+.PHONY: all deps configure demo test test-plain test-asan fuzz test-package install deb clean format
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -20,11 +21,12 @@ $(BUILD)/build.ninja:
 	@scripts/install-deps --quiet
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
+# The demo needs the program and its help files, nothing else.
 demo: deps $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target vornforms help_files
 	@scripts/demo $(BUILD)
 
-test: deps test-plain test-asan fuzz
+test: deps test-plain test-asan fuzz test-package
 
 test-plain: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
@@ -49,10 +51,17 @@ fuzz: $(FUZZ_BUILD)/build.ninja
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# A Debian package of the release build (installs under /usr).
-deb: all
-	cd $(BUILD) && cpack -G DEB
-	@ls $(BUILD)/*.deb
+# The Debian packages (the program and its debug symbols), built from debian/
+# by dpkg-buildpackage in $(BUILD)/deb.
+deb:
+	@scripts/install-deps --quiet
+	JOBS=$(JOBS) scripts/build-deb $(BUILD)/deb
+
+# The packages pass lintian and hold what they should; `make demo` builds
+# only what the demo needs and starts the program.
+test-package: deb
+	@scripts/check-package $(BUILD)/deb
+	@scripts/check-demo
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
