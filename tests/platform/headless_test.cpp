@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/pc.h"
 #include "support/headless.h"
@@ -61,10 +62,20 @@ TEST(HeadlessVideo, CursorHidesOffScreen) {
   EXPECT_EQ(col, 81);
 }
 
+// Every cell of both segments as it stands, to compare whole segments.
+std::vector<uint8_t> Segment(uint16_t seg) {
+  const uint8_t* v = VideoMemory(seg);
+  return std::vector<uint8_t>(v, v + kVideoBytes);
+}
+
 TEST(HeadlessVideo, ScrollUpMovesAndClearsInsideTheRectangle) {
   test::StartHeadless();
   for (int r = 0; r < 25; ++r)
-    for (int c = 0; c < 80; ++c) PutCell(r, c, static_cast<uint8_t>('A' + r), 0x07);
+    for (int c = 0; c < 80; ++c) {
+      PutCell(r, c, static_cast<uint8_t>('A' + r), 0x07);
+      PutCell(r, c, static_cast<uint8_t>('a' + r), 0x70, kMonoSegment);
+    }
+  const std::vector<uint8_t> mono = Segment(kMonoSegment);
   BiosScrollUp(2, 10, 5, 12, 1, 0x1E);
   EXPECT_EQ(ScreenChar(2, 10), 'D');
   EXPECT_EQ(ScreenChar(4, 12), 'F');
@@ -74,12 +85,31 @@ TEST(HeadlessVideo, ScrollUpMovesAndClearsInsideTheRectangle) {
   EXPECT_EQ(ScreenChar(2, 13), 'C') << "right of the rectangle untouched";
   EXPECT_EQ(ScreenChar(6, 11), 'G') << "below the rectangle untouched";
 
-  // lines = 0 clears; column 80 and row 30 are clipped to the screen.
+  // lines = 0 clears; column 80 and row 30 are clipped to the screen. Without
+  // the clips, column 80 of a row is column 0 of the next, and the rows past
+  // 24 lie in the monochrome segment that follows the colour one.
   BiosScrollUp(20, 40, 30, 80, 0, 0x70);
-  EXPECT_EQ(ScreenChar(24, 79), ' ');
-  EXPECT_EQ(ScreenAttr(20, 40), 0x70);
-  EXPECT_EQ(ScreenChar(20, 39), 'U');
+  for (int r = 20; r < 25; ++r) {
+    EXPECT_EQ(ScreenChar(r, 79), ' ') << "row " << r;
+    EXPECT_EQ(ScreenAttr(r, 40), 0x70) << "row " << r;
+    EXPECT_EQ(ScreenChar(r, 39), 'A' + r) << "row " << r << " left of the rectangle";
+  }
+  for (int r = 21; r < 25; ++r) {
+    EXPECT_EQ(ScreenChar(r, 0), 'A' + r) << "column 80 of row " << r - 1 << " was clipped";
+    EXPECT_EQ(ScreenAttr(r, 0), 0x07) << "row " << r;
+  }
   EXPECT_EQ(ScreenChar(19, 79), 'T');
+  EXPECT_TRUE(Segment(kMonoSegment) == mono) << "rows past 24 were clipped";
+
+  // On the monochrome adapter the scroll works on its segment alone.
+  test::StartHeadless(true);
+  PutCell(3, 5, 'm', 0x07, kMonoSegment);
+  PutCell(3, 5, 'c', 0x07);
+  const std::vector<uint8_t> colour = Segment(kColorSegment);
+  BiosScrollUp(3, 5, 3, 5, 0, 0x70);
+  EXPECT_EQ(ScreenChar(3, 5), ' ');
+  EXPECT_EQ(ScreenAttr(3, 5), 0x70);
+  EXPECT_TRUE(Segment(kColorSegment) == colour);
 }
 
 TEST(HeadlessVideo, RowTextShowsCp437Glyphs) {
