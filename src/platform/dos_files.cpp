@@ -1,25 +1,69 @@
 // DOS files on the Linux file system: names found without regard to case,
-// text mode (CR LF line ends, Ctrl-Z ends the file) and binary mode, and
-// atomic rewrites through a temporary file renamed into place.
+// text mode (CR LF line ends, Ctrl-Z ends the file) and binary mode, atomic
+// rewrites through a temporary file renamed into place, and locks shared by
+// the instances of the program. Every system call that can fail here can be
+// made to fail by a test (InjectFileFault).
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "platform/pc.h"
+#include "platform/state.h"
 
 namespace platform {
 
 namespace {
 
+// What a temporary file of an atomic write is called: the target's name
+// behind a dot, and this marker before mkstemp's six characters, so that a
+// stale one is never mistaken for another program's file.
+constexpr const char* kTempMarker = ".vorn-";
+constexpr size_t kTempRandom = 6;
+
 std::string SystemError() {
   return std::strerror(errno);
+}
+
+std::string LastComponent(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// True (with errno set) when a test asked this operation on `path` to fail.
+bool Injected(FileOp op, const std::string& path) {
+  std::vector<detail::FileFault>& faults = detail::State().fileFaults;
+  for (size_t i = 0; i < faults.size(); ++i) {
+    detail::FileFault& f = faults[i];
+    if (f.op != op) continue;
+    if (!f.name.empty() && ::strcasecmp(f.name.c_str(), LastComponent(path).c_str()) != 0) continue;
+    if (f.skip > 0) {
+      --f.skip;
+      continue;
+    }
+    const int error = f.error;
+    faults.erase(faults.begin() + static_cast<long>(i));
+    errno = error;
+    return true;
+  }
+  return false;
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "Is a directory";
+  if (S_ISFIFO(mode)) return "Is a named pipe";
+  if (S_ISCHR(mode)) return "Is a character device";
+  if (S_ISBLK(mode)) return "Is a block device";
+  if (S_ISSOCK(mode)) return "Is a socket";
+  return "Is not a regular file";
 }
 
 void SplitPath(const std::string& name, std::string& dir, std::string& base) {
@@ -60,6 +104,12 @@ bool DosFileExists(const std::string& name) {
   return ::stat(ResolveDosName(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string NotARegularFile(const std::string& name) {
+  struct stat st {};
+  if (::stat(ResolveDosName(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  return KindOf(st.st_mode);
+}
+
 bool DosDeleteFile(const std::string& name, std::string& error) {
   const std::string path = ResolveDosName(name);
   struct stat st {};
@@ -67,12 +117,52 @@ bool DosDeleteFile(const std::string& name, std::string& error) {
     error = std::strerror(EISDIR);
     return false;
   }
-  if (::unlink(path.c_str()) != 0) {
+  if (Injected(FileOp::Unlink, path) || ::unlink(path.c_str()) != 0) {
     error = SystemError();
     return false;
   }
   error.clear();
   return true;
+}
+
+int DosRemoveStaleTemporaries(const std::string& dir) {
+  const std::string where = dir.empty() ? "." : dir;
+  DIR* d = ::opendir(where.c_str());
+  if (!d) return 0;
+  const timespec& start = detail::State().runStart;
+  const size_t markerLength = std::strlen(kTempMarker);
+  int removed = 0;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    // ".TARGET.vorn-XXXXXX", TARGET not empty.
+    if (name.size() < 2 + markerLength + kTempRandom || name[0] != '.') continue;
+    const size_t marker = name.size() - kTempRandom - markerLength;
+    if (name.compare(marker, markerLength, kTempMarker) != 0) continue;
+    bool random = true;
+    for (size_t i = name.size() - kTempRandom; i < name.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(name[i]);
+      random = random && (std::isalnum(c) != 0);
+    }
+    if (!random) continue;
+    const std::string path = dir + name;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    // A second of slack: file times may lag the clock by a tick, and a file
+    // written as this run started may belong to another instance at work.
+    if (st.st_mtim.tv_sec >= start.tv_sec - 1) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
+}
+
+void InjectFileFault(FileOp op, int error, const std::string& name, int skip) {
+  detail::State().fileFaults.push_back({op, error, name, skip});
+}
+
+bool FileFaultPending() {
+  return !detail::State().fileFaults.empty();
 }
 
 struct DosFile::Impl {
@@ -83,15 +173,17 @@ struct DosFile::Impl {
   bool atEof = false;  // text mode: Ctrl-Z seen
   int pending = -1;    // text mode: a byte read ahead after a CR
   bool failed = false;
-  std::string target;    // atomic write: the file to replace
+  std::string target;    // the file written (for an atomic write, the one to replace)
   std::string tempPath;  // atomic write: where the bytes go first
+  mode_t finalMode = 0;  // atomic write: the permissions the file gets once renamed
 };
 
 namespace {
 
 // fopen, leaving the system's reason in `error` when it fails.
 std::FILE* OpenStream(const std::string& path, const char* how, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), how);
+  const FileOp op = how[0] == 'r' ? FileOp::Open : FileOp::Create;
+  std::FILE* f = Injected(op, path) ? nullptr : std::fopen(path.c_str(), how);
   if (!f) error = SystemError();
   return f;
 }
@@ -116,7 +208,8 @@ bool DosFile::OpenRead(const std::string& name, DosMode mode) {
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    error_ = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    // Never opened: a FIFO would wait for a writer, a device could be anything.
+    error_ = KindOf(st.st_mode);
     return false;
   }
   std::FILE* f = OpenStream(path, "rb", error_);
@@ -125,7 +218,7 @@ bool DosFile::OpenRead(const std::string& name, DosMode mode) {
   return true;
 }
 
-bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic) {
+bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic, unsigned newFileMode) {
   Close();
   error_.clear();
   std::string path = ResolveDosName(name);
@@ -145,25 +238,38 @@ bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic) {
   }
   std::FILE* f = nullptr;
   std::string tempPath;
+  mode_t finalMode = 0;
   if (atomic) {
+    if (exists && !S_ISREG(st.st_mode)) {
+      error_ = KindOf(st.st_mode);
+      return false;
+    }
+    // A rename replaces a file whatever its permissions say: a file that
+    // may not be written is left alone here (even by root, when nobody may
+    // write it).
+    if (exists && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
+      error_ = "Is read-only";
+      return false;
+    }
+    if (exists) {
+      finalMode = st.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      finalMode = static_cast<mode_t>(newFileMode) & 0777 & ~mask;
+    }
     std::string dir, base;
     SplitPath(path, dir, base);
-    std::string pattern = dir + "." + base + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
+    std::string pattern = dir + "." + base + kTempMarker + std::string(kTempRandom, 'X');
+    // mkostemp makes the file 0600: nobody else reads the answers before
+    // they are in place.
+    const int fd = Injected(FileOp::Create, path) ? -1 : ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
       error_ = SystemError();
       return false;
     }
-    // The new file gets the old one's permissions, or the usual ones.
-    mode_t perms = 0666;
-    if (exists) {
-      perms = st.st_mode & 07777;
-    } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      perms &= ~mask;
-    }
-    ::fchmod(fd, perms);
+    // Narrower still when the file itself is to be.
+    if ((finalMode & 0600) != 0600) ::fchmod(fd, finalMode & 0600);
     f = ::fdopen(fd, "wb");
     if (!f) {
       error_ = SystemError();
@@ -179,6 +285,7 @@ bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic) {
   impl_ = new Impl(f, mode, /*forReading=*/false);
   impl_->target = path;
   impl_->tempPath = tempPath;
+  impl_->finalMode = finalMode;
   return true;
 }
 
@@ -194,6 +301,7 @@ bool DosFile::OpenAppend(const std::string& name, DosMode mode) {
   std::FILE* f = OpenStream(path, "ab", error_);
   if (!f) return false;
   impl_ = new Impl(f, mode, /*forReading=*/false);
+  impl_->target = path;
   return true;
 }
 
@@ -286,7 +394,9 @@ bool DosFile::Write(std::string_view bytes) {
     return false;
   }
   bool ok = true;
-  if (impl_->mode == DosMode::Binary) {
+  if (Injected(FileOp::Write, impl_->target)) {
+    ok = false;
+  } else if (impl_->mode == DosMode::Binary) {
     ok = std::fwrite(bytes.data(), 1, bytes.size(), impl_->f) == bytes.size();
   } else {
     size_t start = 0;
@@ -335,20 +445,28 @@ bool DosFile::Close() {
   Impl* impl = impl_;
   impl_ = nullptr;
   bool ok = !impl->failed;
-  if (!impl->reading) {
-    if (std::fflush(impl->f) != 0) ok = false;
-    if (ok && !impl->tempPath.empty() && ::fsync(::fileno(impl->f)) != 0) ok = false;
-    if (!ok && error_.empty()) error_ = SystemError();
-  }
-  if (std::fclose(impl->f) != 0 && ok) {
+  const bool atomic = !impl->tempPath.empty();
+  auto fail = [&] {
     ok = false;
     if (error_.empty()) error_ = SystemError();
+  };
+  if (!impl->reading && ok) {
+    if (std::fflush(impl->f) != 0) fail();
+    if (ok && atomic && ::fsync(::fileno(impl->f)) != 0) fail();
+    if (ok && Injected(FileOp::Close, impl->target)) fail();
   }
-  if (!impl->tempPath.empty()) {
-    if (ok && std::rename(impl->tempPath.c_str(), impl->target.c_str()) != 0) {
-      ok = false;
-      if (error_.empty()) error_ = SystemError();
+  if (ok && atomic) {
+    // Renamed while still open, so that the file gets its final permissions
+    // only under its own name.
+    if (Injected(FileOp::Rename, impl->target) ||
+        std::rename(impl->tempPath.c_str(), impl->target.c_str()) != 0) {
+      fail();
+    } else {
+      ::fchmod(::fileno(impl->f), impl->finalMode);
     }
+  }
+  if (std::fclose(impl->f) != 0 && ok && !atomic) fail();
+  if (atomic) {
     if (!ok) ::unlink(impl->tempPath.c_str());
     if (ok) {
       // The new name itself must survive a crash too.
@@ -372,6 +490,65 @@ void DosFile::Abandon() {
   std::fclose(impl->f);
   if (!impl->tempPath.empty()) ::unlink(impl->tempPath.c_str());
   delete impl;
+}
+
+DosLock::~DosLock() {
+  Release();
+}
+
+bool DosLock::Acquire(const std::string& name, long slot, int waitMs, std::string& error,
+                      const std::string& like) {
+  Release();
+  error.clear();
+  const std::string path = ResolveDosName(name);
+  if (Injected(FileOp::Lock, path)) {
+    error = SystemError();
+    return false;
+  }
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    // Whoever may write the guarded file must be able to lock it too.
+    struct stat guarded {};
+    if (!like.empty() && ::stat(ResolveDosName(like).c_str(), &guarded) == 0)
+      ::fchmod(fd, guarded.st_mode & 0666);
+  } else if (errno == EEXIST) {
+    // Not through a link: the lock file is nothing but a lock.
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  }
+  if (fd < 0) {
+    error = SystemError();
+    return false;
+  }
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = slot;
+  lock.l_len = 1;
+  // Open-file-description locks: owned by this open file rather than by the
+  // process, so that closing another descriptor of the file in this process
+  // never drops them, and two holders in one process exclude each other.
+  constexpr long kStepMs = 10;
+  for (long waited = 0;; waited += kStepMs) {
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) break;
+    const int why = errno;
+    if ((why != EAGAIN && why != EACCES && why != EINTR) || waited >= waitMs) {
+      error =
+          why == EAGAIN || why == EACCES ? "it is in use by another program" : std::strerror(why);
+      ::close(fd);
+      return false;
+    }
+    const timespec step = {0, kStepMs * 1000000};
+    ::nanosleep(&step, nullptr);
+  }
+  fd_ = fd;
+  return true;
+}
+
+void DosLock::Release() {
+  if (fd_ < 0) return;
+  // Closing the only descriptor of the description ends its lock.
+  ::close(fd_);
+  fd_ = -1;
 }
 
 }  // namespace platform

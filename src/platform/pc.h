@@ -122,6 +122,18 @@ bool DosFileExists(const std::string& name);  // an existing regular file
 // Delete; false with the reason in `error` on failure.
 bool DosDeleteFile(const std::string& name, std::string& error);
 
+// Why `name` cannot be read or replaced as a DOS file when it exists but is
+// not a regular file ("Is a directory", "Is a named pipe", ...); empty for a
+// regular file or a name that does not exist. Links are followed.
+std::string NotARegularFile(const std::string& name);
+
+// Removes the temporary files that atomic writes of an earlier run of this
+// program left in `dir` ("" for the current directory) when it was killed
+// before it could rename them: only files of this process's owner, named as
+// this program names them, and last written before this run started.
+// Returns how many were removed.
+int DosRemoveStaleTemporaries(const std::string& dir);
+
 enum class DosMode { Text, Binary };
 
 // One open DOS file. Text mode writes CR LF for "\n", and on reading drops a
@@ -141,8 +153,14 @@ class DosFile {
   // the one rewritten. With `atomic`, the bytes go to a temporary file in the
   // same directory, and Close() flushes it to disk and renames it over the
   // target, so a crash or full disk never leaves a half-written file; if
-  // anything fails the old file is left as it was.
-  bool OpenWrite(const std::string& name, DosMode mode, bool atomic = false);
+  // anything fails the old file is left as it was. An atomic write replaces
+  // only a regular file (a link to one rewrites its target) that may be
+  // written: a directory, device, FIFO or read-only file is refused. The
+  // temporary file is never readable by others before it is renamed; the
+  // file then has the old file's permissions, or for a new file
+  // `newFileMode` less the umask.
+  bool OpenWrite(const std::string& name, DosMode mode, bool atomic = false,
+                 unsigned newFileMode = 0666);
   // Opens for appending (created when missing).
   bool OpenAppend(const std::string& name, DosMode mode);
 
@@ -174,6 +192,43 @@ class DosFile {
   Impl* impl_ = nullptr;
   std::string error_;
 };
+
+// A lock on a file shared by every instance of the program (DOS function
+// 5Ch, played by fcntl record locks, which also hold over NFS). Each lock
+// belongs to its DosLock, so two in one process exclude each other too.
+// Released by Release() or the destructor.
+class DosLock {
+ public:
+  DosLock() = default;
+  ~DosLock();
+  DosLock(const DosLock&) = delete;
+  DosLock& operator=(const DosLock&) = delete;
+
+  // Locks byte `slot` of the file `name` for this holder alone. A missing
+  // lock file is created empty, with the permissions of the file `like`
+  // when that exists. When another holder has the byte, tries again until
+  // `waitMs` have passed; then false with the reason, as for any failure.
+  bool Acquire(const std::string& name, long slot, int waitMs, std::string& error,
+               const std::string& like = "");
+  bool Held() const { return fd_ >= 0; }
+  void Release();
+
+ private:
+  int fd_ = -1;
+};
+
+// Fault injection for tests, so that every failure path of the file layer
+// runs whoever runs the tests: the next operation `op` on a file whose last
+// name component is `name` (case ignored; "" for any file) fails with errno
+// `error`, after `skip` such operations have succeeded. Each fault fails
+// once. Open is an open for reading; Create one for writing or appending
+// (for an atomic write, of its temporary file); Write each DosFile::Write;
+// Close the flush and close; Rename the rename of an atomic write; Unlink
+// DosDeleteFile; Lock DosLock::Acquire. StartPlatform clears them.
+enum class FileOp { Open, Create, Write, Close, Rename, Unlink, Lock };
+void InjectFileFault(FileOp op, int error, const std::string& name = "", int skip = 0);
+// True while an injected fault has not been used.
+bool FileFaultPending();
 
 // ---------------------------------------------------------------------------
 // Printer (DOS handle 4), standard output, exit

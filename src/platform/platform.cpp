@@ -58,6 +58,7 @@ bool StartPlatform(const PlatformOptions& options, std::string& error) {
   CloseFiles(s);
   s = detail::PlatformState{};
   s.options = options;
+  ::clock_gettime(CLOCK_REALTIME, &s.runStart);
   error.clear();
   if (!options.dumpFile.empty()) {
     s.dumpFd =

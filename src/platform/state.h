@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +21,14 @@ struct PrinterJob {
   pid_t pid = -1;                // ... the shell running it
   std::FILE* capture = nullptr;  // ... its stdout and stderr
   std::string writeError;        // first write failure of the job
+};
+
+// An injected file fault (see InjectFileFault).
+struct FileFault {
+  FileOp op;
+  int error;
+  std::string name;
+  int skip;
 };
 
 struct PlatformState {
@@ -53,6 +62,9 @@ struct PlatformState {
   int recordColumn = 0;  // to break long lines of the record file
 
   bool terminal = false;  // the terminal backend is active
+
+  std::vector<FileFault> fileFaults;
+  timespec runStart = {};  // when this run started: older temporary files are stale
 };
 
 PlatformState& State();

@@ -29,9 +29,9 @@ bool WriteResponseLines(const std::string& name, const std::string& title,
     error = file.Error();
     return false;
   }
-  std::string text = title + "\n";
-  for (const std::string& line : lines) text += line + "\n";
-  if (!file.Write(text)) {
+  bool written = file.Write(title + "\n");
+  for (size_t i = 0; written && i < lines.size(); ++i) written = file.Write(lines[i] + "\n");
+  if (!written) {
     error = file.Error();
     file.Abandon();
     return false;

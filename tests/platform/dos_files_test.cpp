@@ -5,8 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/pc.h"
@@ -164,6 +169,199 @@ TEST_F(DosFiles, AtomicWriteThroughALinkRewritesItsTarget) {
   struct stat st {};
   ASSERT_EQ(::lstat((dir_ + "LINK.RSP").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+}
+
+// Every operation a test can make fail fails as the system would: with the
+// reason of its errno, once, leaving the old file and no temporary one.
+TEST_F(DosFiles, InjectedFaultsFailTheirOperationOnce) {
+  Put("R.RSP", "old");
+  const std::string file = dir_ + "r.rsp";
+  auto rewrite = [&](std::string& error) {
+    DosFile w;
+    bool ok = w.OpenWrite(file, DosMode::Text, true) && w.Write("one\n") && w.Write("two\n");
+    ok = w.Close() && ok;
+    error = w.Error();
+    return ok;
+  };
+  auto read = [&](std::string& error) {
+    DosFile r;
+    const bool ok = r.OpenRead(file, DosMode::Text);
+    error = r.Error();
+    return ok;
+  };
+  auto remove = [&](std::string& error) { return DosDeleteFile(file, error); };
+  auto lock = [&](std::string& error) {
+    DosLock l;
+    return l.Acquire(dir_ + "LOCK", 0, 0, error);
+  };
+  const struct {
+    const char* what;
+    FileOp op;
+    int error;
+    std::function<bool(std::string&)> run;
+  } cases[] = {
+      {"open", FileOp::Open, EACCES, read},       {"create", FileOp::Create, EACCES, rewrite},
+      {"write", FileOp::Write, ENOSPC, rewrite},  {"close", FileOp::Close, EIO, rewrite},
+      {"rename", FileOp::Rename, EXDEV, rewrite}, {"unlink", FileOp::Unlink, EPERM, remove},
+      {"lock", FileOp::Lock, ENOLCK, lock},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    InjectFileFault(c.op, c.error);
+    EXPECT_TRUE(FileFaultPending());
+    std::string error;
+    EXPECT_FALSE(c.run(error));
+    EXPECT_EQ(error, std::strerror(c.error));
+    EXPECT_FALSE(FileFaultPending());
+    EXPECT_EQ(Get("R.RSP"), "old");
+    EXPECT_EQ(std::system(("ls -A '" + dir_ + "' | grep -q vorn-").c_str()), 256)
+        << "no temporary file left behind";
+    if (c.op != FileOp::Unlink) {
+      EXPECT_TRUE(c.run(error)) << error;
+    }
+    Put("R.RSP", "old");
+  }
+  ::unlink((dir_ + "LOCK").c_str());
+
+  // A fault names its file, and lets the first `skip` operations through:
+  // a disk that fills up in the middle of a file.
+  InjectFileFault(FileOp::Write, ENOSPC, "R.RSP", 1);
+  DosFile other;
+  ASSERT_TRUE(other.OpenWrite(dir_ + "other", DosMode::Text, true));
+  EXPECT_TRUE(other.Write("a\n") && other.Write("b\n") && other.Close());
+  DosFile w;
+  ASSERT_TRUE(w.OpenWrite(file, DosMode::Text, true));
+  EXPECT_TRUE(w.Write("one\n"));
+  EXPECT_FALSE(w.Write("two\n"));
+  EXPECT_FALSE(w.Close());
+  EXPECT_EQ(w.Error(), "No space left on device");
+  EXPECT_EQ(Get("R.RSP"), "old");
+  EXPECT_EQ(Get("other"), "a\r\nb\r\n");
+}
+
+// An atomic write replaces a regular file and nothing else: a rename would
+// put a file in the place of a device, a FIFO or a read-only file.
+TEST_F(DosFiles, AtomicWriteReplacesOnlyAWritableRegularFile) {
+  ASSERT_EQ(::mkfifo((dir_ + "FIFO").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/null", (dir_ + "NULL").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir_ + "DIR").c_str(), 0755), 0);
+  Put("RO", "kept");
+  ::chmod((dir_ + "RO").c_str(), 0444);
+  const struct {
+    const char* name;
+    const char* error;
+  } cases[] = {
+      {"FIFO", "Is a named pipe"},
+      {"NULL", "Is a character device"},
+      {"DIR", "Is a directory"},
+      {"RO", "Is read-only"},
+  };
+  for (const auto& c : cases) {
+    DosFile w;
+    EXPECT_FALSE(w.OpenWrite(dir_ + c.name, DosMode::Text, true)) << c.name;
+    EXPECT_EQ(w.Error(), c.error) << c.name;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ + "FIFO").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::lstat((dir_ + "NULL").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Get("RO"), "kept");
+  // Read, a FIFO says what it is rather than waiting for a writer.
+  DosFile r;
+  EXPECT_FALSE(r.OpenRead(dir_ + "FIFO", DosMode::Text));
+  EXPECT_EQ(r.Error(), "Is a named pipe");
+  EXPECT_EQ(NotARegularFile(dir_ + "fifo"), "Is a named pipe");
+  EXPECT_EQ(NotARegularFile(dir_ + "RO"), "");
+  EXPECT_EQ(NotARegularFile(dir_ + "missing"), "");
+}
+
+TEST_F(DosFiles, TemporaryFileIsPrivateUntilRenamed) {
+  const mode_t mask = ::umask(022);
+  Put("SHARED", "old");
+  ::chmod((dir_ + "SHARED").c_str(), 0664);
+  for (const char* name : {"SHARED", "NEW"}) {
+    DosFile w;
+    ASSERT_TRUE(w.OpenWrite(dir_ + name, DosMode::Text, true));
+    EXPECT_TRUE(w.Write("123-45-6789\n"));
+    int temps = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+      if (e.path().filename().string().find(".vorn-") == std::string::npos) continue;
+      ++temps;
+      struct stat st {};
+      ASSERT_EQ(::stat(e.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+    EXPECT_EQ(temps, 1);
+    EXPECT_TRUE(w.Close());
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ + "SHARED").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  ASSERT_EQ(::stat((dir_ + "NEW").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  DosFile w;
+  ASSERT_TRUE(w.OpenWrite(dir_ + "PRIVATE", DosMode::Text, true, 0600));
+  EXPECT_TRUE(w.Close());
+  ASSERT_EQ(::stat((dir_ + "PRIVATE").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ::umask(mask);
+}
+
+TEST_F(DosFiles, StaleTemporariesOfAnEarlierRunAreRemoved) {
+  const struct {
+    const char* name;
+    bool old;
+    bool removed;
+  } cases[] = {
+      {".SMITH.RSP.vorn-a1B2c3", true, true},
+      {".TAX.ndx.vorn-ZZZZZZ", true, true},
+      {".SMITH.RSP.vorn-a1B2c3", false, false},  // written during this run
+      {".SMITH.RSP.vorn-a1B2", true, false},
+      {".SMITH.RSP.a1B2c3", true, false},
+      {".vorn-a1B2c3", true, false},
+      {"SMITH.RSP", true, false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir_ + c.name;
+    Put(c.name, "answers");
+    if (c.old) {
+      const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(DosRemoveStaleTemporaries(dir_), c.removed ? 1 : 0) << c.name;
+    EXPECT_EQ(::access(path.c_str(), F_OK) != 0, c.removed) << c.name;
+    ::unlink(path.c_str());
+  }
+}
+
+TEST_F(DosFiles, LocksExcludeOtherHoldersWithoutHanging) {
+  const std::string name = dir_ + ".TAX.ndx.lock";
+  DosLock a, b, c;
+  std::string error;
+  ASSERT_TRUE(a.Acquire(name, 0, 0, error)) << error;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(b.Acquire(name, 0, 200, error));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(error, "it is in use by another program");
+  EXPECT_GE(waited, std::chrono::milliseconds(200));
+  EXPECT_LT(waited, std::chrono::seconds(2));
+  EXPECT_FALSE(b.Held());
+  EXPECT_TRUE(c.Acquire(name, 1, 0, error)) << "another slot is free";
+  a.Release();
+  EXPECT_TRUE(b.Acquire(name, 0, 0, error)) << error;
+  // A new lock file takes the permissions of the file it guards.
+  Put("W.ndx", "");
+  ::chmod((dir_ + "W.ndx").c_str(), 0664);
+  DosLock d;
+  ASSERT_TRUE(d.Acquire(dir_ + ".W.ndx.lock", 0, 0, error, dir_ + "W.ndx")) << error;
+  struct stat st {};
+  ASSERT_EQ(::stat((dir_ + ".W.ndx.lock").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0664u);
+  // A link in its place is refused.
+  ASSERT_EQ(::symlink("W.ndx", (dir_ + "LINKED").c_str()), 0);
+  DosLock e;
+  EXPECT_FALSE(e.Acquire(dir_ + "LINKED", 0, 0, error));
 }
 
 TEST_F(DosFiles, SeekAndTellInBinaryMode) {

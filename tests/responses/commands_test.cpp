@@ -215,18 +215,53 @@ TEST_F(CommandsTest, IndexThatCannotBeWrittenReportsAndWritesNoResponseFile) {
   EXPECT_FALSE(fs::exists("SMITH"));
 }
 
+// A directory that takes no new file refuses the first file the save
+// creates with EACCES, as the file layer is told to here; the old index
+// stays and nothing is saved.
 TEST_F(CommandsTest, SaveInAReadOnlyDirectoryReports) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   const std::string index = Record("JONES", "12/31/87", "23:59", "Jones");
   WriteBytes("JONES", "x\r\n");
   WriteBytes("TAX.ndx", index);
-  fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
+  platform::InjectFileFault(platform::FileOp::Create, EACCES);
   Keys("SMITH<Enter>t<Enter> ");
   EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultCancel);
-  EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx"));
-  fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_FALSE(platform::FileFaultPending());
+  EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx: Permission denied"));
   EXPECT_EQ(ReadBytes("TAX.ndx"), index);
   EXPECT_FALSE(fs::exists("SMITH"));
+}
+
+// The disk fills up after the first lines of the response file, or the
+// rename that puts it in place fails: the old file and the old index stay,
+// and no temporary file is left.
+TEST_F(CommandsTest, ResponseFileThatFailsHalfWayKeepsTheOldFiles) {
+  const std::string index = Record("SMITH", "12/31/87", "23:59", "Old");
+  const struct {
+    const char* what;
+    platform::FileOp op;
+    int skip;
+    const char* notice;
+  } cases[] = {
+      {"full disk", platform::FileOp::Write, 2, "Unable to write SMITH: No space left on device"},
+      {"failed rename", platform::FileOp::Rename, 0, "Unable to write SMITH: Input/output error"},
+      {"failed close", platform::FileOp::Close, 0, "Unable to write SMITH: Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("SMITH", "old\r\n");
+    WriteBytes("TAX.ndx", index);
+    FillSmith();
+    platform::InjectFileFault(c.op, c.op == platform::FileOp::Write ? ENOSPC : EIO, "SMITH",
+                              c.skip);
+    gKeysSeen.clear();
+    Keys("SMITH<Enter>yt<Enter> ");
+    EXPECT_EQ(Run(responses::SaveResponsesCommand), kResultCancel);
+    EXPECT_FALSE(platform::FileFaultPending());
+    EXPECT_TRUE(DialogShowed(c.notice));
+    EXPECT_EQ(ReadBytes("SMITH"), "old\r\n");
+    EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+    EXPECT_EQ(TemporaryFiles(), 0);
+  }
 }
 
 TEST_F(CommandsTest, DeleteAsksFirstAndLeavesTheIndexRecord) {
@@ -285,21 +320,13 @@ TEST_F(CommandsTest, ClearAnsweredNoKeepsTheAnswers) {
 namespace responses_test {
 namespace {
 
-// The directory is made read-only while the user confirms.
-screen::KeyCode LockDirectoryOnYes(screen::KeyCode key) {
-  if (key == 'y') fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
-  return RecordKey(key);
-}
-
 TEST_F(CommandsTest, DeleteThatFailsSaysSo) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   WriteBytes("JONES", "x\r\n");
   WriteBytes("TAX.ndx", Record("JONES", "01/01/88", "10:00", "j"));
-  screen::SetKeyFilter(LockDirectoryOnYes);
+  platform::InjectFileFault(platform::FileOp::Unlink, EACCES, "JONES");
   Keys("<Enter>y ");
   EXPECT_EQ(Run(responses::DeleteResponsesCommand), kResultCancel);
-  fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_TRUE(DialogShowed("Unable to delete JONES"));
+  EXPECT_TRUE(DialogShowed("Unable to delete JONES: Permission denied"));
   EXPECT_TRUE(fs::exists("JONES"));
 }
 

@@ -133,32 +133,28 @@ TEST_F(IndexTest, WriteOverADirectoryFailsAndLeavesIt) {
 }
 
 TEST_F(IndexTest, WriteInAReadOnlyDirectoryFailsAndKeepsTheOldIndex) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   const std::string old = Record("OLD", "01/01/88", "10:00", "old");
   WriteBytes("TAX.ndx", old);
-  fs::permissions(".", fs::perms::owner_write, fs::perm_options::remove);
+  platform::InjectFileFault(platform::FileOp::Create, EACCES, "TAX.ndx");
   responses::AddIndexEntry("SMITH", "t");
   std::string error;
   EXPECT_EQ(responses::WriteIndex("TAX.ndx", error), -1);
-  EXPECT_FALSE(error.empty());
-  fs::permissions(".", fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(error, "Permission denied");
   EXPECT_EQ(ReadBytes("TAX.ndx"), old);
 }
 
 TEST_F(IndexTest, AnUnreadableIndexIsNeverWrittenBack) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   const std::string old = Record("OLD", "01/01/88", "10:00", "old");
   Touch("OLD");
   WriteBytes("TAX.ndx", old);
-  chmod("TAX.ndx", 0);
+  platform::InjectFileFault(platform::FileOp::Open, EACCES, "TAX.ndx");
   std::string message;
   EXPECT_EQ(responses::LoadIndex("TAX.ndx", &message), 0);
-  EXPECT_FALSE(message.empty());
+  EXPECT_EQ(message, "Permission denied");
   EXPECT_TRUE(gIndex.incomplete);
   responses::AddIndexEntry("SMITH", "t");
   std::string error;
   EXPECT_EQ(responses::WriteIndex("TAX.ndx", error), -1);
-  chmod("TAX.ndx", 0644);
   EXPECT_EQ(ReadBytes("TAX.ndx"), old);
 }
 

@@ -32,6 +32,14 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+// Temporary files of atomic writes left in the current directory.
+inline int TemporaryFiles() {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator("."))
+    n += e.path().filename().string().find(".vorn-") != std::string::npos;
+  return n;
+}
+
 // One 77-byte record as it lies in an index file.
 inline std::string Record(const std::string& name, const std::string& date, const std::string& time,
                           const std::string& title) {
