@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/dialogs.h"
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "app/shell_state.h"
+#include "dialogs/dialogs.h"
 #include "entry/edit_loop.h"
 #include "forms/form_template.h"
 #include "help/help_index.h"
@@ -97,7 +97,7 @@ void ResetProgramState() {
   prompts::ResetPromptState();
   forms::ResetFormsState();
   responses::ResetResponseIndex();
-  app::ResetDialogs();
+  dialogs::ResetDialogs();
   app::ResetShellState();
   app::ResetMenuTree();
   menu::ResetMenuEngine();

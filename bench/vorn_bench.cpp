@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "app/data_entry_screen.h"
+#include "app/form_commands.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
 #include "bench/session.h"
-#include "forms/form_commands.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
 #include "formula/formula.h"
@@ -224,7 +224,7 @@ void PrintAllForms(benchmark::State& state, InputSet set) {
     std::vector<platform::ScriptItem> answer;
     platform::ParseKeyScript("n", answer, error);  // the form's text with the answers
     platform::SetKeyScript(std::move(answer));
-    forms::PrintAllForms(nullptr);
+    app::PrintAllForms(nullptr);
     bytes = platform::PrinterBytes().size() - before;
   }
   if (bytes == 0) state.SkipWithError("nothing was printed");

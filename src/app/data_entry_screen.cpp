@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "app/main_menu.h"
+#include "app/prompt_active.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
 #include "entry/edit_loop.h"
 #include "entry/picture.h"
-#include "prompts/prompt_active.h"
 #include "prompts/prompt_record.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
@@ -97,7 +97,7 @@ void ShowMenuStatus() {
 }
 
 entry::GetField* FindActivePrompt(entry::GetField* field, int direction) {
-  while (field != nullptr && !prompts::IsPromptActive(PromptOf(field)))
+  while (field != nullptr && !IsPromptActive(PromptOf(field)))
     field = direction < 0 ? field->prev : field->following;
   return field;
 }

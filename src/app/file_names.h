@@ -1,17 +1,11 @@
 // The file names the program works with, derived from the command line: the
-// prompt file, its response index and the form file.
+// prompt file, its response index and the form file; and a name as it is
+// shown on a line too short for it.
 #pragma once
 
 #include <string>
 
 namespace app {
-
-// Appends `extension` when the name's last component (after its last "/")
-// holds no "."; otherwise the name is left as it is.
-std::string AddDefaultExtension(const std::string& name, const char* extension);
-// Replaces everything from the first "." of the name's last component on by
-// `extension`; a last component without "." gets the extension appended.
-std::string ReplaceExtension(const std::string& name, const char* extension);
 
 // Sets gShell's promptFileName, indexFileName and formFileName from the
 // prompt file argument and the optional form file argument (null: none).

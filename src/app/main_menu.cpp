@@ -9,19 +9,19 @@
 #include <cstring>
 #include <string>
 
-#include "app/dialogs.h"
+#include "app/ask_file_name.h"
+#include "app/form_commands.h"
 #include "app/goto_command.h"
+#include "app/response_commands.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
-#include "forms/form_commands.h"
+#include "dialogs/dialogs.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
 #include "help/help_index.h"
 #include "help/help_viewer.h"
 #include "menu/menu.h"
 #include "platform/pc.h"
-#include "responses/ask_file_name.h"
-#include "responses/response_commands.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
@@ -45,16 +45,16 @@ uint16_t GotoAction(menu::MenuRecord*) {
   return static_cast<uint16_t>(GotoCommand());
 }
 uint16_t ClearAction(menu::MenuRecord*) {
-  return responses::ClearResponsesCommand();
+  return ClearResponsesCommand();
 }
 uint16_t SaveAction(menu::MenuRecord*) {
-  return responses::SaveResponsesCommand();
+  return SaveResponsesCommand();
 }
 uint16_t RetrieveAction(menu::MenuRecord*) {
-  return responses::RetrieveResponsesCommand();
+  return RetrieveResponsesCommand();
 }
 uint16_t DeleteAction(menu::MenuRecord*) {
-  return responses::DeleteResponsesCommand();
+  return DeleteResponsesCommand();
 }
 
 }  // namespace
@@ -111,22 +111,20 @@ uint16_t MenuKeyFilter(menu::MenuRecord* m) {
 
 uint16_t RetrieveFormCommand(menu::MenuRecord*) {
   const std::string previous = gShell.formFileName;
-  char name[responses::kAskedNameRoom] = {};
-  if (!responses::AskExistingFileName("Enter the name of the Form File to retrieve ", name)) {
+  char name[kAskedNameRoom] = {};
+  if (!AskExistingFileName("Enter the name of the Form File to retrieve ", name)) {
     gShell.formFileName = previous;
     return kCommandCancelled;
   }
   gShell.formFileName = name;
   std::string message;
   if (!forms::LoadFormFile(gShell.formFileName, message)) {
-    std::snprintf(gShell.messageText, sizeof gShell.messageText, "%s", message.c_str());
-    ShowErrorNotice();
+    dialogs::ShowErrorNotice(message.c_str());
     gShell.formFileName = previous;
     // A previous form that no longer loads leaves no form at all: the user
     // is told so, as for any form file that fails to load.
     if (!forms::LoadFormFile(gShell.formFileName, message)) {
-      std::snprintf(gShell.messageText, sizeof gShell.messageText, "%s", message.c_str());
-      ShowErrorNotice();
+      dialogs::ShowErrorNotice(message.c_str());
     }
     std::snprintf(gShell.formTitle, sizeof gShell.formTitle, "%s", forms::gForms.title);
     return kCommandCancelled;
@@ -137,10 +135,10 @@ uint16_t RetrieveFormCommand(menu::MenuRecord*) {
 }
 
 uint16_t QuitCommand(menu::MenuRecord*) {
-  OpenDialog();
-  bool quit = AskDefaultNo("Exit to DOS? ");
+  dialogs::OpenDialog();
+  bool quit = dialogs::AskDefaultNo("Exit to DOS? ");
   if (!quit) {
-    CloseDialog();
+    dialogs::CloseDialog();
     return 0;
   }
   help::CloseHelpFiles();
@@ -160,9 +158,8 @@ void HelpCommand() {
     found = help::FindHelpTopic(topic);
   }
   if (!found) {
-    OpenDialog();
-    ShowNotice("One of the help files VRNHELP.HLP or VRNHELP.NDX can't be found");
-    CloseDialog();
+    dialogs::DialogScope dialog;
+    dialogs::ShowNotice("One of the help files VRNHELP.HLP or VRNHELP.NDX can't be found");
     return;
   }
   screen::WindowId window = screen::OpenSimpleWindow(3, 0, 21, 79, "HELP SCREEN");
@@ -224,13 +221,13 @@ void BuildMenuTree() {
   AddMenuItem(print, "Screen", nullptr, 0, nullptr, screenDisplay, "Send output to the screen",
               "screen menu", kSubmenuItem);
 
-  AddMenuItem(printer, "Current responses", nullptr, 0, forms::PrintCurrentForm, nullptr,
+  AddMenuItem(printer, "Current responses", nullptr, 0, PrintCurrentForm, nullptr,
               "Print a form containing the current responses", "print one form", kCommandItem);
-  AddMenuItem(printer, "All  responses", nullptr, 0, forms::PrintAllForms, nullptr,
+  AddMenuItem(printer, "All  responses", nullptr, 0, PrintAllForms, nullptr,
               "Print  a form for each set of responses on disk", "print all forms", kCommandItem);
-  AddMenuItem(screenDisplay, "Current responses", nullptr, 0, forms::ShowCurrentForm, nullptr,
+  AddMenuItem(screenDisplay, "Current responses", nullptr, 0, ShowCurrentForm, nullptr,
               "Display a form containing the current responses", "show one form", kCommandItem);
-  AddMenuItem(screenDisplay, "All  responses", nullptr, 0, forms::ShowAllForms, nullptr,
+  AddMenuItem(screenDisplay, "All  responses", nullptr, 0, ShowAllForms, nullptr,
               "Display a form for each set of responses on disk", "show all forms", kCommandItem);
 
   gTree.mainMenu = main;

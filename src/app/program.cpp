@@ -8,12 +8,12 @@
 
 #include "app/command_line.h"
 #include "app/data_entry_screen.h"
-#include "app/dialogs.h"
 #include "app/file_names.h"
 #include "app/main_menu.h"
 #include "app/printer_default.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
+#include "dialogs/dialogs.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
 #include "help/help_index.h"
@@ -45,12 +45,11 @@ void WriteError(const std::string& error, bool withUsage) {
 // standard error, and with no scripted key left to answer the notice it ends
 // there: the status says the file failed to load, not that the keys ran out.
 [[noreturn]] void FailLoad(const std::string& message) {
-  std::snprintf(gShell.messageText, sizeof gShell.messageText, "%s", message.c_str());
   if (platform::CurrentOptions().backend == platform::Backend::Headless) {
     WriteError(message, false);
     if (!platform::BiosKeyWaiting()) platform::ProcessExit(kLoadFailureStatus);
   }
-  ShowErrorNotice();
+  dialogs::ShowErrorNotice(message.c_str());
   platform::ProcessExit(kLoadFailureStatus);
 }
 

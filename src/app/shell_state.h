@@ -1,7 +1,6 @@
 // The shell state: the file names and titles the program works with, the
-// three fixed windows, the menu-mode flag and the two scratch buffers in
-// which messages and status lines are formatted. One instance, gShell, lives
-// for the whole run; the commands and the response storage read and change it.
+// three fixed windows and the menu-mode flag. One instance, gShell, lives for
+// the whole run; the commands read and change it.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +11,6 @@ namespace app {
 // Room of the text buffers, terminating zero included.
 constexpr int kFileNameRoom = 45;  // the room a DOS name had; see below
 constexpr int kTitleRoom = 81;     // 80 characters
-constexpr int kScratchRoom = 133;  // 132 characters
 
 // A window handle of the window table (1-50; 0 or -1 when none).
 using ShellWindowId = int16_t;
@@ -35,9 +33,6 @@ struct ShellState {
   // 1 while the menu tree is up, 0 during data entry. Starts at 1 so that
   // the first field entered rewrites the mode line.
   uint16_t menuMode = 1;
-
-  char messageText[kScratchRoom] = {};  // messages and questions are formatted here
-  char lineBuffer[kScratchRoom] = {};   // one line read from a file or formatted for display
 };
 
 extern ShellState gShell;

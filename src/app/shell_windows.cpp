@@ -46,13 +46,10 @@ void WriteFileLine(int row, const char* label, const std::string& name, const ch
   size_t fixed = std::strlen(label) + 2 + std::strlen(title);
   size_t room = fixed < kStatusColumns ? kStatusColumns - fixed : 0;
   std::string shown = ShownName(name, std::max(room, kLeastNameRoom));
-  std::snprintf(gShell.lineBuffer, sizeof gShell.lineBuffer, "%s%s  %s", label, shown.c_str(),
-                title);
+  std::string line = std::string(label) + shown + "  " + title;
   // Blanks to the end of the row replace whatever a longer line left.
-  size_t n = std::strlen(gShell.lineBuffer);
-  if (n < kStatusColumns) std::memset(gShell.lineBuffer + n, ' ', kStatusColumns - n);
-  gShell.lineBuffer[kStatusColumns] = '\0';
-  screen::WindowWriteText(gShell.statusWindow, row, 0, gShell.lineBuffer);
+  line.resize(kStatusColumns, ' ');
+  screen::WindowWriteText(gShell.statusWindow, row, 0, line.c_str());
 }
 
 void ShowFileStatus() {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/file_names.h"
 #include "forms/slot_name.h"
+#include "platform/file_names.h"
 #include "platform/pc.h"
 #include "prompts/line_reader.h"
 #include "prompts/prompt_record.h"
@@ -37,7 +37,7 @@ void Replace(char*& slot, const std::string& text) {
 std::string ControlFileName(const std::string& formFileName) {
   // The shell's rule, so that a directory such as "../forms" is not taken
   // for the start of an extension.
-  return app::ReplaceExtension(formFileName, ".ctl");
+  return platform::ReplaceExtension(formFileName, ".ctl");
 }
 
 std::string DecodePrinterString(std::string_view written) {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_names.h"
+
 #ifndef VORN_DATADIR
 #define VORN_DATADIR "/usr/local/share/vornforms"
 #endif

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/file_names.h"
 #include "platform/pc.h"
 #include "platform/state.h"
 
@@ -66,38 +67,7 @@ const char* KindOf(mode_t mode) {
   return "Is not a regular file";
 }
 
-void SplitPath(const std::string& name, std::string& dir, std::string& base) {
-  const size_t slash = name.rfind('/');
-  if (slash == std::string::npos) {
-    dir.clear();
-    base = name;
-  } else {
-    dir = name.substr(0, slash + 1);
-    base = name.substr(slash + 1);
-  }
-}
-
 }  // namespace
-
-std::string ResolveDosName(const std::string& name) {
-  struct stat st {};
-  if (name.empty() || ::lstat(name.c_str(), &st) == 0) return name;
-  std::string dir, base;
-  SplitPath(name, dir, base);
-  if (base.empty()) return name;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return name;
-  std::string found;
-  int matches = 0;
-  while (const dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, base.c_str()) == 0) {
-      found = e->d_name;
-      ++matches;
-    }
-  }
-  ::closedir(d);
-  return matches == 1 ? dir + found : name;
-}
 
 bool DosFileExists(const std::string& name) {
   struct stat st {};

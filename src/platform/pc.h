@@ -112,12 +112,7 @@ void SetFixedClock(const DosDate& date, const DosTime& time);
 // DOS files
 // ---------------------------------------------------------------------------
 
-// DOS file names are case-insensitive and files brought from a PC are often
-// named in capitals: the existing file for `name` is the exact name if it
-// exists, else the one entry in that directory whose name equals it without
-// regard to case. When there is none (or more than one), `name` as given.
-std::string ResolveDosName(const std::string& name);
-
+// Names are found as ResolveDosName (platform/file_names.h) finds them.
 bool DosFileExists(const std::string& name);  // an existing regular file
 // Delete; false with the reason in `error` on failure.
 bool DosDeleteFile(const std::string& name, std::string& error);

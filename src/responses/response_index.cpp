@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "platform/date_text.h"
 #include "platform/pc.h"
 #include "responses/response_file.h"
-#include "screen/video.h"
 
 namespace responses {
 
@@ -150,10 +150,10 @@ int AddIndexEntry(const char* name, const char* title) {
   SetField(entry->title, kIndexTitleRoom, title);
 
   char date[kIndexDateRoom + 8] = {};
-  screen::DateText(date);
+  platform::DateText(date);
   SetField(entry->date, kIndexDateRoom, date);
   char time[16] = {};
-  screen::TimeText(time);
+  platform::TimeText(time);
   time[kIndexTimeRoom - 1] = '\0';
   SetField(entry->time, kIndexTimeRoom, time);
   return 0;

@@ -162,39 +162,4 @@ int BiosKeyWaiting() {
   return platform::BiosKeyWaiting() ? 1 : 0;
 }
 
-namespace {
-
-void ZeroPad(char* text) {
-  for (; *text; ++text) {
-    if (*text == ' ') *text = '0';
-  }
-}
-
-// The caller's buffer holds exactly the documented length and a nul.
-void CopyCut(char* dest, const char* text, size_t length) {
-  size_t n = std::strlen(text);
-  if (n > length) n = length;
-  std::memcpy(dest, text, n);
-  dest[n] = '\0';
-}
-
-}  // namespace
-
-void TimeText(char* buffer) {
-  platform::DosTime t = platform::DosGetTime();
-  char text[64];
-  std::snprintf(text, sizeof text, "%2d:%2d:%2d.%2d", t.hour, t.minute, t.second, t.hundredths);
-  ZeroPad(text);
-  CopyCut(buffer, text, 11);
-}
-
-int DateText(char* buffer) {
-  platform::DosDate d = platform::DosGetDate();
-  char text[64];
-  std::snprintf(text, sizeof text, "%2d/%2d/%2d", d.month, d.day, d.year % 100);
-  ZeroPad(text);
-  CopyCut(buffer, text, 8);
-  return d.year / 100;
-}
-
 }  // namespace screen

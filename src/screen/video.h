@@ -1,7 +1,7 @@
 // Video modes and screen access: adapter detection, the colour schemes, the
 // two ways of touching screen cells (block copy or retrace-synchronised), the
-// BIOS cursor and scroll services, the keyboard services, the DOS date and
-// time as text, and the fatal-error exit.
+// BIOS cursor and scroll services, the keyboard services, and the fatal-error
+// exit.
 #pragma once
 
 #include <cstdint>
@@ -72,10 +72,5 @@ void BiosScrollUp(int top, int left, int bottom, int right, int lines, uint8_t a
 // BIOS keyboard services.
 platform::Keystroke BiosReadKey();
 int BiosKeyWaiting();
-
-// "HH:MM:SS.hh" (11 characters and a nul: the buffer holds at least 12 bytes).
-void TimeText(char* buffer);
-// "MM/DD/YY" (8 characters and a nul: at least 9 bytes); returns year / 100.
-int DateText(char* buffer);
 
 }  // namespace screen

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/data_entry_screen.h"
-#include "app/dialogs.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
+#include "dialogs/dialogs.h"
 #include "entry/edit_loop.h"
 #include "entry/get_field.h"
 #include "prompts/field_name.h"
@@ -37,7 +37,7 @@ inline void ResetAll() {
   entry::ResetEntryState();
   screen::ResetScreenState();
   prompts::ResetPromptState();
-  app::ResetDialogs();
+  dialogs::ResetDialogs();
   app::ResetShellState();
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/file_names.h"
 #include "platform/pc.h"
 #include "support/headless.h"
 

@@ -11,12 +11,8 @@
 #include <iterator>
 #include <string>
 
-#include "app/dialogs.h"
-#include "app/shell_state.h"
-#include "entry/edit_loop.h"
 #include "platform/pc.h"
 #include "responses/response_index.h"
-#include "screen/window_table.h"
 
 namespace responses_test {
 
@@ -60,10 +56,6 @@ class ResponsesTest : public ::testing::Test {
     ASSERT_TRUE(platform::StartPlatform(options, error)) << error;
     platform::SetExitThrows(true);
     platform::SetFixedClock({1988, 3, 7}, {9, 5, 3, 7});
-    screen::ResetScreenState();
-    entry::ResetEntryState();
-    app::ResetShellState();
-    app::ResetDialogs();
     responses::ResetResponseIndex();
 
     char tmpl[] = "/tmp/vorn-responses-XXXXXX";
@@ -71,13 +63,10 @@ class ResponsesTest : public ::testing::Test {
     dir_ = tmpl;
     oldDir_ = fs::current_path();
     fs::current_path(dir_);
-    app::gShell.indexFileName = "TAX.ndx";
   }
 
   void TearDown() override {
     responses::ResetResponseIndex();
-    entry::ResetEntryState();
-    screen::ResetScreenState();
     fs::current_path(oldDir_);
     std::error_code ec;
     fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);

@@ -116,31 +116,5 @@ TEST_F(ScreenTest, InitScreenClearsTheScreenAndHomesTheCursor) {
   EXPECT_EQ(HardwareCursor(), std::make_pair(0, 0));
 }
 
-struct ClockCase {
-  platform::DosDate date;
-  platform::DosTime time;
-  const char* dateText;
-  int century;
-  const char* timeText;
-};
-
-TEST_F(ScreenTest, DateAndTimeTexts) {
-  const ClockCase cases[] = {
-      {{2003, 2, 1}, {7, 4, 9, 50}, "02/01/03", 20, "07:04:09.50"},
-      {{1988, 3, 7}, {9, 5, 3, 7}, "03/07/88", 19, "09:05:03.07"},
-      {{2026, 12, 22}, {23, 59, 59, 99}, "12/22/26", 20, "23:59:59.99"},
-      {{2000, 1, 1}, {0, 0, 0, 0}, "01/01/00", 20, "00:00:00.00"},
-  };
-  for (const ClockCase& c : cases) {
-    platform::SetFixedClock(c.date, c.time);
-    char date[9];
-    char time[12];
-    EXPECT_EQ(DateText(date), c.century);
-    TimeText(time);
-    EXPECT_STREQ(date, c.dateText);
-    EXPECT_STREQ(time, c.timeText);
-  }
-}
-
 }  // namespace
 }  // namespace screentest

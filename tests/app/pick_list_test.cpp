@@ -1,8 +1,8 @@
 // The pick list: its window, moving with the arrow keys, and choosing by
 // typing the start of a name.
-#include "responses/pick_list.h"
-#include "responses/response_commands.h"
-#include "screen_fixture.h"
+#include "app/pick_list.h"
+#include "app/response_commands.h"
+#include "responses_screen_fixture.h"
 
 namespace responses_test {
 namespace {
@@ -49,7 +49,7 @@ class PickListTest : public ScreenTest {
   }
   int Pick(char* name) {
     try {
-      return responses::PickResponseFile(name) ? 1 : 0;
+      return app::PickResponseFile(name) == app::PickResult::Chosen ? 1 : 0;
     } catch (const platform::ExitRequest&) {
       ADD_FAILURE() << "ran out of keys";
       return -1;
@@ -153,12 +153,14 @@ namespace responses_test {
 namespace {
 
 TEST_F(PickListTest, NoRoomForThePickWindowEndsTheProgram) {
-  Index({"ADAMS"});
+  WriteBytes("ADAMS", "x\r\n");
+  WriteBytes("TAX.ndx", Record("ADAMS", "01/01/88", "10:00", "a"));
   while (screen::OpenWindow(0, 0, 1, 1, nullptr, screen::WIN_VISIBLE, 0, 0) > 0) {
   }
   char name[21] = {};
+  EXPECT_EQ(app::PickResponseFile(name), app::PickResult::NoWindow);
   try {
-    responses::PickResponseFile(name);
+    app::RetrieveResponsesCommand();
     ADD_FAILURE() << "the program went on";
   } catch (const platform::ExitRequest& exit) {
     EXPECT_EQ(exit.status, 1);

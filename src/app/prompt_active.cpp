@@ -1,12 +1,12 @@
 // The condition of a prompt on the answer of another one.
-#include "prompts/prompt_active.h"
+#include "app/prompt_active.h"
 
 #include <cstring>
 
 #include "entry/get_field.h"
 #include "entry/picture.h"
 
-namespace prompts {
+namespace app {
 namespace {
 
 char Lower(char c) {
@@ -22,7 +22,7 @@ bool BeginsWith(const char* answer, const char* start) {
 
 }  // namespace
 
-bool IsPromptActive(const PromptRecord* record) {
+bool IsPromptActive(const prompts::PromptRecord* record) {
   if (record == nullptr || record->dependsOn == nullptr) return true;
   const entry::GetField* field = record->dependsOn->getField;
   if (field == nullptr || field->buffer == nullptr) return true;
@@ -33,4 +33,4 @@ bool IsPromptActive(const PromptRecord* record) {
   return BeginsWith(answer, record->condition);
 }
 
-}  // namespace prompts
+}  // namespace app

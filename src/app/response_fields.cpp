@@ -1,5 +1,5 @@
 // The current answers to and from response files (see response_fields.h).
-#include "responses/response_fields.h"
+#include "app/response_fields.h"
 
 #include <cstring>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "entry/get_field.h"
 #include "responses/response_file.h"
 
-namespace responses {
+namespace app {
 
 namespace {
 
@@ -44,26 +44,26 @@ bool WriteResponseFile(const std::string& name, const char* title, std::string& 
   for (const entry::GetField* f = list ? list->first : nullptr; f; f = f->next) {
     lines.emplace_back(f->buffer ? f->buffer : "");
   }
-  return WriteResponseLines(name, title, lines, error);
+  return responses::WriteResponseLines(name, title, lines, error);
 }
 
 bool ReadResponseFile(const std::string& name, bool toScreen, std::string* message) {
   entry::GetList* list = entry::CurrentGetList();
   std::string title, error;
   std::vector<std::string> lines;
-  switch (ReadResponseLines(name, FieldCount(list), title, lines, error)) {
-    case ResponseRead::Read:
+  switch (responses::ReadResponseLines(name, FieldCount(list), title, lines, error)) {
+    case responses::ResponseRead::Read:
       break;
-    case ResponseRead::NoLines:
+    case responses::ResponseRead::NoLines:
       if (message) message->clear();
       return false;
-    case ResponseRead::CannotOpen:
+    case responses::ResponseRead::CannotOpen:
       if (message) *message = "Unable to read the file " + name + ": " + error;
       return false;
   }
 
-  std::strncpy(app::gShell.responseTitle, title.c_str(), app::kTitleRoom - 1);
-  app::gShell.responseTitle[app::kTitleRoom - 1] = '\0';
+  std::strncpy(gShell.responseTitle, title.c_str(), kTitleRoom - 1);
+  gShell.responseTitle[kTitleRoom - 1] = '\0';
 
   size_t i = 0;
   for (entry::GetField* f = list ? list->first : nullptr; f && i < lines.size(); f = f->next) {
@@ -80,4 +80,4 @@ bool ReadResponseFile(const std::string& name, bool toScreen, std::string* messa
   return true;
 }
 
-}  // namespace responses
+}  // namespace app

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/prompt_active.h"
 #include "entry/get_field.h"
-#include "prompts/prompt_active.h"
 #include "prompts/prompt_record.h"
 
 namespace {
@@ -46,14 +46,14 @@ TEST(IsPromptActive, FollowsTheConditionOnTheAnswer) {
     answered.getField = &field;
     asked.dependsOn = &answered;
     if (std::strcmp(c.condition, "-") != 0) asked.condition = prompts::OwnText(c.condition);
-    EXPECT_EQ(prompts::IsPromptActive(&asked), c.active)
+    EXPECT_EQ(app::IsPromptActive(&asked), c.active)
         << "condition '" << c.condition << "' answer '" << c.answer << "'";
   }
 }
 
 TEST(IsPromptActive, WithoutAnAnswerToLookAtThePromptIsAsked) {
   prompts::PromptRecord free;
-  EXPECT_TRUE(prompts::IsPromptActive(&free));
+  EXPECT_TRUE(app::IsPromptActive(&free));
 
   // A formula field has no data-entry field: whatever the condition, the
   // prompt that depends on it stays active.
@@ -63,7 +63,7 @@ TEST(IsPromptActive, WithoutAnAnswerToLookAtThePromptIsAsked) {
     prompts::PromptRecord asked;
     asked.dependsOn = &formula;
     if (condition != nullptr) asked.condition = prompts::OwnText(condition);
-    EXPECT_TRUE(prompts::IsPromptActive(&asked)) << (condition ? condition : "none");
+    EXPECT_TRUE(app::IsPromptActive(&asked)) << (condition ? condition : "none");
   }
 }
 

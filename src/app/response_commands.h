@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace responses {
+namespace app {
 
 constexpr uint16_t kResultSaved = 0;
 constexpr uint16_t kResultDone = 16;
@@ -16,4 +16,4 @@ uint16_t RetrieveResponsesCommand();
 uint16_t DeleteResponsesCommand();
 uint16_t ClearResponsesCommand();
 
-}  // namespace responses
+}  // namespace app

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "app/data_entry_screen.h"
-#include "app/dialogs.h"
+#include "app/form_commands.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
+#include "dialogs/dialogs.h"
 #include "entry/edit_loop.h"
 #include "entry/get_field.h"
-#include "forms/form_commands.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
 #include "platform/pc.h"
@@ -48,7 +48,7 @@ void ResetAll() {
   prompts::ResetPromptState();
   forms::ResetFormsState();
   responses::ResetResponseIndex();
-  app::ResetDialogs();
+  dialogs::ResetDialogs();
   app::ResetShellState();
 }
 
@@ -166,7 +166,7 @@ TEST_F(FormCommandsTest, PrintCurrentFormAsksAndPrintsTheCurrentAnswers) {
   Answer(0, "Smith");
   Answer(1, "   42");
   Keys("<Snap>n");
-  EXPECT_EQ(forms::PrintCurrentForm(nullptr), 0);
+  EXPECT_EQ(app::PrintCurrentForm(nullptr), 0);
   EXPECT_EQ(platform::PrinterBytes(), WorkForm("Smith", 42));
   EXPECT_EQ(TextValue(0), "Smith");  // the buffers were stored
 
@@ -179,7 +179,7 @@ TEST_F(FormCommandsTest, PrintCurrentFormAsksAndPrintsTheCurrentAnswers) {
   for (const char* key : {"<Enter>", "<Esc>", "y"}) {
     Keys(key);
     size_t before = platform::PrinterBytes().size();
-    forms::PrintCurrentForm(nullptr);
+    app::PrintCurrentForm(nullptr);
     EXPECT_EQ(platform::PrinterBytes().substr(before), WorkForm("Smith", 42, true)) << key;
   }
 }
@@ -189,7 +189,7 @@ TEST_F(FormCommandsTest, PrintAllFormsFollowsTheIndexOrder) {
   SaveAnswers("ABE.RSP", "Adams", "30");
   Answer(0, "Smith");
   Keys("n");
-  EXPECT_EQ(forms::PrintAllForms(nullptr), 0);
+  EXPECT_EQ(app::PrintAllForms(nullptr), 0);
   EXPECT_EQ(platform::PrinterBytes(), WorkForm("Adams", 30) + WorkForm("Jones", 7));
   // The fields keep the last file's answers; the screen is left as it was.
   EXPECT_EQ(TextValue(0), "Jones");
@@ -202,7 +202,7 @@ TEST_F(FormCommandsTest, ResponseFileThatReadsAsNothingGetsNoForm) {
   SaveAnswers("BOB.RSP", "Brown", "5");
   WriteBytes("BOB.RSP", "");  // emptied after it was saved
   Keys("n");
-  forms::PrintAllForms(nullptr);
+  app::PrintAllForms(nullptr);
   // Not a second copy of Adams' form under Brown's name.
   EXPECT_EQ(platform::PrinterBytes(), WorkForm("Adams", 30));
 }
@@ -213,7 +213,7 @@ TEST_F(FormCommandsTest, NoWindowLeftForTheForm) {
   screen::WindowId before = screen::CurrentWindow();
   int beeps = platform::BeepCount();
   Keys("");
-  EXPECT_EQ(forms::ShowCurrentForm(nullptr), 0);  // no key is waited for
+  EXPECT_EQ(app::ShowCurrentForm(nullptr), 0);  // no key is waited for
   EXPECT_EQ(screen::CurrentWindow(), before);
   EXPECT_GT(platform::BeepCount(), beeps);
 }
@@ -221,7 +221,7 @@ TEST_F(FormCommandsTest, NoWindowLeftForTheForm) {
 TEST_F(FormCommandsTest, NoIndexPrintsNothing) {
   platform::SetPrinterDestination("|exit 1");  // would fail loudly if a job were made
   Keys("n");
-  EXPECT_NO_THROW(forms::PrintAllForms(nullptr));  // no notice waits for a key
+  EXPECT_NO_THROW(app::PrintAllForms(nullptr));  // no notice waits for a key
   EXPECT_TRUE(platform::PrinterBytes().empty());
 }
 
@@ -242,8 +242,8 @@ TEST_F(FormCommandsTest, PrinterThatCannotBeOpenedChangesNothing) {
   Answer(0, "Smith");
   SaveAnswers("ABE.RSP", "Adams", "30");
   platform::SetPrinterDestination(dir_ + "/no/such/dir/lpt");
-  EXPECT_NOTICE(forms::PrintCurrentForm, "cannot open printer file");
-  EXPECT_NOTICE(forms::PrintAllForms, "cannot open printer file");
+  EXPECT_NOTICE(app::PrintCurrentForm, "cannot open printer file");
+  EXPECT_NOTICE(app::PrintAllForms, "cannot open printer file");
   // The buffers were not stored and no response file was read.
   EXPECT_EQ(TextValue(0), "");
 }
@@ -251,8 +251,8 @@ TEST_F(FormCommandsTest, PrinterThatCannotBeOpenedChangesNothing) {
 TEST_F(FormCommandsTest, FailingPrinterCommandIsShown) {
   SaveAnswers("ABE.RSP", "Adams", "30");
   platform::SetPrinterDestination("|cat >/dev/null; echo jammed >&2; exit 3");
-  EXPECT_NOTICE(forms::PrintCurrentForm, "failed with status 3: jammed");
-  EXPECT_NOTICE(forms::PrintAllForms, "failed with status 3: jammed");
+  EXPECT_NOTICE(app::PrintCurrentForm, "failed with status 3: jammed");
+  EXPECT_NOTICE(app::PrintAllForms, "failed with status 3: jammed");
 }
 
 TEST_F(FormCommandsTest, EachPrintCommandIsOneJob) {
@@ -261,7 +261,7 @@ TEST_F(FormCommandsTest, EachPrintCommandIsOneJob) {
   SaveAnswers("ABE.RSP", "Adams", "30");
   SaveAnswers("BOB.RSP", "Brown", "5");
   Keys("n");
-  forms::PrintAllForms(nullptr);
+  app::PrintAllForms(nullptr);
   EXPECT_EQ(ReadBytes("paper.txt"), WorkForm("Adams", 30) + WorkForm("Brown", 5));
   EXPECT_EQ(ReadBytes("jobs.txt"), "job\n");
 }
@@ -271,7 +271,7 @@ TEST_F(FormCommandsTest, ShowCurrentFormOnTheWholeScreen) {
   Answer(1, "   42");
   screen::WindowId before = screen::CurrentWindow();
   Keys("n<Snap>x");
-  EXPECT_EQ(forms::ShowCurrentForm(nullptr), 0);
+  EXPECT_EQ(app::ShowCurrentForm(nullptr), 0);
   EXPECT_EQ(screen::CurrentWindow(), before);  // the form window is gone
   EXPECT_TRUE(platform::PrinterBytes().empty());
   auto snaps = Snaps();
@@ -288,7 +288,7 @@ TEST_F(FormCommandsTest, ShowFormPagesOf24Lines) {
   for (int i = 1; i <= 25; ++i) forms::gForms.lines.push_back("line " + std::to_string(i));
   // Esc at "see more" only goes on.
   Keys("n<Snap><Esc><Snap>x");
-  forms::ShowCurrentForm(nullptr);
+  app::ShowCurrentForm(nullptr);
   auto snaps = Snaps();
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0][0].substr(0, 7), "line 1 ");
@@ -300,7 +300,7 @@ TEST_F(FormCommandsTest, ShowFormPagesOf24Lines) {
 
   forms::gForms.lines.pop_back();
   Keys("n<Snap>x");
-  forms::ShowCurrentForm(nullptr);
+  app::ShowCurrentForm(nullptr);
   snaps = Snaps();
   ASSERT_EQ(snaps.size(), 3u);
   EXPECT_EQ(snaps[2][23].substr(0, 8), "line 24 ");
@@ -312,7 +312,7 @@ TEST_F(FormCommandsTest, ShowAllFormsStopsAtEsc) {
   SaveAnswers("B.RSP", "Brown", "5");
   SaveAnswers("C.RSP", "Clark", "9");
   Keys("n<Snap>x<Snap><Esc>");
-  EXPECT_EQ(forms::ShowAllForms(nullptr), 0);
+  EXPECT_EQ(app::ShowAllForms(nullptr), 0);
   auto snaps = Snaps();
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0][0].substr(0, 26), "Name: Adams       Age: 30 ");
@@ -320,7 +320,7 @@ TEST_F(FormCommandsTest, ShowAllFormsStopsAtEsc) {
   EXPECT_EQ(TextValue(0), "Brown");  // C.RSP was never read
 
   Keys("y<Snap>x<Snap>x<Snap>x");
-  forms::ShowAllForms(nullptr);
+  app::ShowAllForms(nullptr);
   snaps = Snaps();
   ASSERT_EQ(snaps.size(), 5u);
   EXPECT_EQ(snaps[4][0].substr(0, 26),
@@ -336,7 +336,7 @@ TEST_F(FormCommandsTest, ShowAllFormsStartsEachFormOnAClearWindow) {
   SaveAnswers("A.RSP", "Adams", "30");
   SaveAnswers("B.RSP", "Brown", "5");
   Keys("n<Snap>x<Snap>x<Snap>x<Snap>x");
-  forms::ShowAllForms(nullptr);
+  app::ShowAllForms(nullptr);
   auto snaps = Snaps();
   ASSERT_EQ(snaps.size(), 4u);
   EXPECT_EQ(snaps[1][0].substr(0, 41), "Signed ________________________ Age 30   ");
@@ -349,7 +349,7 @@ TEST_F(FormCommandsTest, ShowAllFormsStartsEachFormOnAClearWindow) {
 TEST_F(FormCommandsTest, ShowAllFormsWithNoIndexOpensAndClosesAtOnce) {
   screen::WindowId before = screen::CurrentWindow();
   Keys("n");
-  EXPECT_NO_THROW(forms::ShowAllForms(nullptr));
+  EXPECT_NO_THROW(app::ShowAllForms(nullptr));
   EXPECT_EQ(screen::CurrentWindow(), before);
 }
 

@@ -9,7 +9,7 @@ namespace menu {
 struct MenuRecord;
 }
 
-namespace forms {
+namespace app {
 
 inline constexpr char kResponsesOnlyQuestion[] = "Print only the responses? ";
 inline constexpr char kSeeMorePrompt[] = "Press any key to see more ";
@@ -32,4 +32,4 @@ uint16_t ShowAllForms(menu::MenuRecord* menu);
 void PrintForm(bool responsesOnly);
 void ShowForm(bool responsesOnly);
 
-}  // namespace forms
+}  // namespace app

@@ -4,7 +4,7 @@
 
 #include "prompts/prompt_record.h"
 
-namespace prompts {
+namespace app {
 
 // The answer of record->dependsOn is the edit buffer of its data-entry
 // field as the user sees it. Active when there is no dependsOn; with no
@@ -13,6 +13,6 @@ namespace prompts {
 // compared without regard to case. A dependsOn without a data-entry field
 // (a formula field, or one not laid out yet) has no answer to look at, and
 // the prompt is always active, as when the condition names no field.
-bool IsPromptActive(const PromptRecord* record);
+bool IsPromptActive(const prompts::PromptRecord* record);
 
-}  // namespace prompts
+}  // namespace app

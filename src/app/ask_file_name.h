@@ -3,7 +3,7 @@
 // may be written (asking before an existing one is replaced).
 #pragma once
 
-namespace responses {
+namespace app {
 
 constexpr int kAskedNameRoom = 13;  // twelve characters and a zero
 
@@ -14,4 +14,4 @@ constexpr int kAskedNameRoom = 13;  // twelve characters and a zero
 bool AskExistingFileName(const char* question, char* name);
 bool AskNewFileName(const char* question, char* name);
 
-}  // namespace responses
+}  // namespace app

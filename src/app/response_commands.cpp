@@ -4,25 +4,29 @@
 // A write that fails never reports success: the user is told which file
 // could not be written and why, the old files stay as they were, and the
 // command returns cancel.
-#include "responses/response_commands.h"
+#include "app/response_commands.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/dialogs.h"
+#include "app/ask_file_name.h"
+#include "app/pick_list.h"
+#include "app/program.h"
+#include "app/response_fields.h"
 #include "app/shell_state.h"
+#include "dialogs/dialogs.h"
 #include "entry/get_field.h"
 #include "platform/pc.h"
-#include "responses/ask_file_name.h"
-#include "responses/pick_list.h"
-#include "responses/response_fields.h"
 #include "responses/response_file.h"
 #include "responses/response_index.h"
 #include "screen/keyboard.h"
 
-namespace responses {
+namespace app {
+
+using responses::gIndex;
+using responses::IndexEntry;
+using responses::kIndexNameRoom;
 
 namespace {
 
@@ -30,8 +34,7 @@ constexpr const char* kNoResponseFiles = "There are no  Response Files for the c
 constexpr const char* kTitlePicture = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
 
 void Notify(const std::string& text) {
-  std::snprintf(app::gShell.messageText, app::kScratchRoom, "%s", text.c_str());
-  app::ShowErrorNotice();
+  dialogs::ShowErrorNotice(text.c_str());
 }
 
 void NotifyCannot(const char* what, const std::string& name, const std::string& reason) {
@@ -42,15 +45,14 @@ void NotifyCannot(const char* what, const std::string& name, const std::string& 
 // why) when there is nothing to choose from.
 bool LoadIndexToChoose() {
   std::string reason;
-  if (LoadIndex(app::gShell.indexFileName, &reason) > 0) return true;
+  if (responses::LoadIndex(gShell.indexFileName, &reason) > 0) return true;
   if (!reason.empty()) {
-    NotifyCannot("read", app::gShell.indexFileName, reason);
+    NotifyCannot("read", gShell.indexFileName, reason);
   } else {
-    app::OpenDialog();
-    app::ShowNotice(kNoResponseFiles);
-    app::CloseDialog();
+    dialogs::DialogScope dialog;
+    dialogs::ShowNotice(kNoResponseFiles);
   }
-  ReleaseIndex();
+  responses::ReleaseIndex();
   return false;
 }
 
@@ -58,9 +60,10 @@ bool LoadIndexToChoose() {
 // (kIndexNameRoom bytes); the index is released again either way.
 bool ChooseResponseFile(char* name) {
   if (!LoadIndexToChoose()) return false;
-  const bool chosen = PickResponseFile(name);
-  ReleaseIndex();
-  return chosen;
+  const PickResult picked = PickResponseFile(name);
+  responses::ReleaseIndex();
+  if (picked == PickResult::NoWindow) ExitWithMessage("not enough memory to pick a file");
+  return picked == PickResult::Chosen;
 }
 
 // Puts the index file back as it was before a save whose response file
@@ -68,12 +71,12 @@ bool ChooseResponseFile(char* name) {
 void RestoreIndex(const std::vector<IndexEntry>& before, bool existed) {
   if (!existed) {
     std::string ignored;
-    platform::DosDeleteFile(app::gShell.indexFileName, ignored);
+    platform::DosDeleteFile(gShell.indexFileName, ignored);
     return;
   }
   gIndex.entries = before;
   std::string ignored;
-  WriteIndex(app::gShell.indexFileName, ignored);
+  responses::WriteIndex(gShell.indexFileName, ignored);
 }
 
 }  // namespace
@@ -83,44 +86,46 @@ uint16_t SaveResponsesCommand() {
   if (!AskNewFileName("Enter the name of the file in which to store responses ", name)) {
     return kResultCancel;
   }
-  const std::string& indexName = app::gShell.indexFileName;
+  const std::string& indexName = gShell.indexFileName;
   std::string reason;
-  LoadIndex(indexName, &reason);
+  responses::LoadIndex(indexName, &reason);
   if (gIndex.incomplete) {
     // Writing it back now would lose the records that were not read.
-    ReleaseIndex();
+    responses::ReleaseIndex();
     NotifyCannot("read", indexName, reason);
     return kResultCancel;
   }
 
-  app::OpenDialog();
-  FindIndexTitle(app::gShell.responseTitle, name);
-  screen::KeyCode key = app::AskTextPrefilled("Enter a title for these responses ",
-                                              app::gShell.responseTitle, kTitlePicture);
-  app::CloseDialog();
+  screen::KeyCode key;
+  {
+    dialogs::DialogScope dialog;
+    responses::FindIndexTitle(gShell.responseTitle, name);
+    key = dialogs::AskTextPrefilled("Enter a title for these responses ", gShell.responseTitle,
+                                    kTitlePicture);
+  }
   if (key == screen::kKeyEsc) {
-    ReleaseIndex();
+    responses::ReleaseIndex();
     return kResultCancel;
   }
 
   const std::vector<IndexEntry> before = gIndex.entries;
   const bool indexExisted = platform::DosFileExists(indexName);
-  if (AddIndexEntry(name, app::gShell.responseTitle) != 0) {
-    ReleaseIndex();
+  if (responses::AddIndexEntry(name, gShell.responseTitle) != 0) {
+    responses::ReleaseIndex();
     return kResultCancel;
   }
-  if (WriteIndex(indexName, reason) != 0) {
-    ReleaseIndex();
+  if (responses::WriteIndex(indexName, reason) != 0) {
+    responses::ReleaseIndex();
     NotifyCannot("write", indexName, reason);
     return kResultCancel;
   }
-  if (!WriteResponseFile(name, app::gShell.responseTitle, reason)) {
+  if (!WriteResponseFile(name, gShell.responseTitle, reason)) {
     RestoreIndex(before, indexExisted);
-    ReleaseIndex();
+    responses::ReleaseIndex();
     NotifyCannot("write", name, reason);
     return kResultCancel;
   }
-  ReleaseIndex();
+  responses::ReleaseIndex();
   return kResultSaved;
 }
 
@@ -143,15 +148,17 @@ uint16_t DeleteResponsesCommand() {
   char name[kIndexNameRoom] = {};
   if (!ChooseResponseFile(name)) return kResultCancel;
 
-  std::snprintf(app::gShell.messageText, app::kScratchRoom, "Okay to delete %s? ", name);
-  app::OpenDialog();
-  bool yes = app::AskDefaultNo(app::gShell.messageText);
-  app::CloseDialog();
+  const std::string question = std::string("Okay to delete ") + name + "? ";
+  bool yes;
+  {
+    dialogs::DialogScope dialog;
+    yes = dialogs::AskDefaultNo(question.c_str());
+  }
   if (!yes) return kResultCancel;
 
   // The index keeps the entry; LoadIndex passes over it from now on.
   std::string reason;
-  if (!DeleteFile(name, &reason)) {
+  if (!responses::DeleteFile(name, &reason)) {
     NotifyCannot("delete", name, reason);
     return kResultCancel;
   }
@@ -159,11 +166,8 @@ uint16_t DeleteResponsesCommand() {
 }
 
 uint16_t ClearResponsesCommand() {
-  app::OpenDialog();
-  if (!app::AskDefaultNo("Erase the current responses? ")) {
-    app::CloseDialog();
-    return kResultCancel;
-  }
+  dialogs::DialogScope dialog;
+  if (!dialogs::AskDefaultNo("Erase the current responses? ")) return kResultCancel;
   entry::GetList* list = entry::CurrentGetList();
   for (entry::GetField* f = list ? list->first : nullptr; f; f = f->next) {
     if (!f->buffer) continue;
@@ -175,8 +179,7 @@ uint16_t ClearResponsesCommand() {
     entry::ShowField(f, f->window, f->normalAttribute, 0);
   }
   if (list) list->current = list->first;
-  app::CloseDialog();
   return kResultDone;
 }
 
-}  // namespace responses
+}  // namespace app

@@ -5,16 +5,20 @@
 
 #include "screen/window_table.h"
 
-namespace responses {
+namespace app {
 
-// Shows the entries of gIndex and lets the user choose one. True with the
-// chosen file's name in nameOut (room for kIndexNameRoom bytes); false when
-// the user pressed Esc. When the window cannot be opened the program ends
-// with "not enough memory to pick a file".
-bool PickResponseFile(char* nameOut);
+enum class PickResult {
+  Chosen,     // the chosen file's name is in nameOut
+  Cancelled,  // the user pressed Esc
+  NoWindow,   // the list window could not be opened
+};
+
+// Shows the entries of the loaded response index and lets the user choose
+// one; nameOut has room for responses::kIndexNameRoom bytes.
+PickResult PickResponseFile(char* nameOut);
 
 // The key loop over a window whose row i shows entry i: returns the index
 // chosen with Enter, or -1 for Esc.
 int RunPickList(screen::WindowId window);
 
-}  // namespace responses
+}  // namespace app

@@ -1,12 +1,12 @@
-// The dialogs through which commands and loaders ask and report: a two-line
-// window over rows 1-2 that exists for one question or message. A caller
-// opens it with OpenDialog, asks one or more questions, and closes it with
-// CloseDialog. Esc and an empty answer both mean "cancel".
+// The dialogs through which commands ask and report: a two-line window over
+// rows 1-2 that exists for one question or message. A caller opens it with
+// OpenDialog (or a DialogScope), asks one or more questions, and closes it
+// with CloseDialog. Esc and an empty answer both mean "cancel".
 #pragma once
 
 #include <cstdint>
 
-namespace app {
+namespace dialogs {
 
 constexpr uint16_t kDialogEsc = 27;
 
@@ -18,6 +18,16 @@ constexpr uint16_t kDialogEsc = 27;
 int OpenDialog();
 // Closes the dialog window, if open; the window below becomes current.
 void CloseDialog();
+
+// Opens a dialog for the length of a scope and closes it at the end, on
+// every way out of the scope.
+class DialogScope {
+ public:
+  DialogScope() { OpenDialog(); }
+  ~DialogScope() { CloseDialog(); }
+  DialogScope(const DialogScope&) = delete;
+  DialogScope& operator=(const DialogScope&) = delete;
+};
 
 // Asks `question` on the first line and reads the answer into `text` after
 // it, shaped by `picture`. AskText first fills `text` with as many blanks as
@@ -37,11 +47,11 @@ bool AskDefaultYes(const char* question);
 // Shows "question (Y/N) N": the answer is yes only for Y or y.
 bool AskDefaultNo(const char* question);
 
-// Opens the dialog, shows gShell.messageText as a notice, and closes it.
-// The loaders' messages reach the user this way.
-void ShowErrorNotice();
+// Opens a dialog of its own (over any that is open), shows `message` as a
+// notice, and closes it. The loaders' messages reach the user this way.
+void ShowErrorNotice(const char* message);
 
 // Forgets every open dialog (for tests).
 void ResetDialogs();
 
-}  // namespace app
+}  // namespace dialogs

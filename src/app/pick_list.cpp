@@ -1,15 +1,18 @@
 // Choosing a response file from the index (see pick_list.h).
-#include "responses/pick_list.h"
+#include "app/pick_list.h"
 
 #include <cstring>
 #include <string>
 
-#include "app/program.h"
 #include "responses/response_index.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 
-namespace responses {
+namespace app {
+
+using responses::gIndex;
+using responses::IndexEntry;
+using responses::kIndexNameRoom;
 
 namespace {
 
@@ -33,7 +36,7 @@ int RunPickList(screen::WindowId window) {
   if (!rec || !screen::IsWindowOpen(window)) return -1;
   const int textAttr = rec->textAttr;
   const int highlightAttr = rec->editAttr;
-  const int count = IndexCount();
+  const int count = responses::IndexCount();
 
   int current = 0;
   int matched = 0;
@@ -73,7 +76,8 @@ int RunPickList(screen::WindowId window) {
       screen::Beep();
     } else {
       prefix.push_back(static_cast<char>(key & 0x7F));
-      int found = prefix.size() < kPrefixRoom ? FindByPrefix(prefix.c_str(), current) : -1;
+      int found =
+          prefix.size() < kPrefixRoom ? responses::FindByPrefix(prefix.c_str(), current) : -1;
       if (found >= 0) {
         ++matched;
         moveTo(found, matched);
@@ -87,10 +91,10 @@ int RunPickList(screen::WindowId window) {
   }
 }
 
-bool PickResponseFile(char* nameOut) {
-  const int count = IndexCount();
+PickResult PickResponseFile(char* nameOut) {
+  const int count = responses::IndexCount();
   screen::WindowId w = screen::OpenWindow(4, 0, 23, 79, kPickTitle, kPickFlags, count, 0);
-  if (w < 0) app::ExitWithMessage("not enough memory to pick a file");
+  if (w < 0) return PickResult::NoWindow;
 
   for (int i = 0; i < count; ++i) {
     const IndexEntry& e = gIndex.entries[i];
@@ -103,10 +107,10 @@ bool PickResponseFile(char* nameOut) {
 
   int chosen = RunPickList(w);
   screen::CloseWindow(w);
-  if (chosen < 0) return false;
+  if (chosen < 0) return PickResult::Cancelled;
   std::memcpy(nameOut, gIndex.entries[chosen].fileName, kIndexNameRoom);
   nameOut[kIndexNameRoom - 1] = '\0';
-  return true;
+  return PickResult::Chosen;
 }
 
-}  // namespace responses
+}  // namespace app

@@ -1,20 +1,18 @@
 // The dialog window and the questions and notices asked in it.
-#include "app/dialogs.h"
+#include "dialogs/dialogs.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/shell_state.h"
 #include "entry/edit_loop.h"
 #include "entry/picture.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
 
-namespace app {
+namespace dialogs {
 
 namespace {
 
@@ -66,13 +64,13 @@ std::string FitLine(const char* text) {
 
 // Shows "question (Y/N) D" and returns the key read on the default letter.
 screen::KeyCode AskYesNo(const char* question, const char* suffix) {
+  // A question line is formatted in 132 characters, the suffix included.
+  constexpr size_t kLineRoom = 132;
   constexpr size_t kSuffixLength = 8;  // " (Y/N) Y"
-  std::string copy(question);          // the question may live in lineBuffer itself
-  std::snprintf(gShell.lineBuffer, sizeof gShell.lineBuffer, "%.*s",
-                static_cast<int>(kScratchRoom - 1 - kSuffixLength), copy.c_str());
-  screen::TrimRight(gShell.lineBuffer);
-  std::strcat(gShell.lineBuffer, suffix);
-  std::string shown = FitLine(gShell.lineBuffer);
+  std::string line(question, strnlen(question, kLineRoom - kSuffixLength));
+  line.erase(line.find_last_not_of(' ') + 1);
+  line += suffix;
+  std::string shown = FitLine(line.c_str());
   screen::ClearCurrent();
   screen::WriteAt(0, 1, shown.c_str());
   screen::SetCursor(0, static_cast<int>(shown.size()));
@@ -139,14 +137,13 @@ bool AskDefaultNo(const char* question) {
   return key < 128 && std::toupper(key) == 'Y';
 }
 
-void ShowErrorNotice() {
-  OpenDialog();
-  ShowNotice(gShell.messageText);
-  CloseDialog();
+void ShowErrorNotice(const char* message) {
+  DialogScope dialog;
+  ShowNotice(message);
 }
 
 void ResetDialogs() {
   gDialogs = DialogState{};
 }
 
-}  // namespace app
+}  // namespace dialogs

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace responses {
+namespace app {
 
 // Writes `title` and every field's edit buffer to the file `name`, replacing
 // it as a whole. False with the reason in `error` when it could not be
@@ -23,4 +23,4 @@ bool WriteResponseFile(const std::string& name, const char* title, std::string& 
 // opened puts a text naming it and the reason into `message`.
 bool ReadResponseFile(const std::string& name, bool toScreen, std::string* message = nullptr);
 
-}  // namespace responses
+}  // namespace app

@@ -1,37 +1,34 @@
 // The print and display commands: the question, the answers they take, and
 // the printer job or the full-screen window they fill.
-#include "forms/form_commands.h"
+#include "app/form_commands.h"
 
 #include <string>
 
-#include "app/dialogs.h"
+#include "app/response_fields.h"
 #include "app/shell_state.h"
+#include "dialogs/dialogs.h"
 #include "entry/get_field.h"
 #include "forms/form_output.h"
 #include "formula/formula.h"
 #include "platform/pc.h"
-#include "responses/response_fields.h"
 #include "responses/response_index.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
 
-namespace forms {
+namespace app {
 namespace {
 
 constexpr uint16_t kFormWindowFlags = screen::WIN_VISIBLE | screen::WIN_CURSOR;  // 0x000C
 
 bool AskResponsesOnly() {
-  app::OpenDialog();
-  const bool only = app::AskDefaultYes(kResponsesOnlyQuestion);
-  app::CloseDialog();
-  return only;
+  dialogs::DialogScope dialog;
+  return dialogs::AskDefaultYes(kResponsesOnlyQuestion);
 }
 
 void Notice(const std::string& text) {
-  app::OpenDialog();
-  app::ShowNotice(text.c_str());
-  app::CloseDialog();
+  dialogs::DialogScope dialog;
+  dialogs::ShowNotice(text.c_str());
 }
 
 // The current answers as the user sees them, with every number and formula
@@ -45,7 +42,7 @@ void TakeCurrentAnswers() {
 // could not be read) when there is nothing to output.
 bool LoadAnswerSets() {
   std::string reason;
-  responses::LoadIndex(app::gShell.indexFileName, &reason);
+  responses::LoadIndex(gShell.indexFileName, &reason);
   if (!reason.empty()) {
     responses::ReleaseIndex();
     Notice(reason);
@@ -63,7 +60,7 @@ bool LoadAnswerSets() {
 // the file before it; one that cannot be opened is also reported.
 bool TakeAnswerSet(const responses::IndexEntry& entry) {
   std::string message;
-  if (!responses::ReadResponseFile(entry.fileName, false, &message)) {
+  if (!ReadResponseFile(entry.fileName, false, &message)) {
     if (!message.empty()) Notice(message);
     return false;
   }
@@ -85,11 +82,11 @@ screen::KeyCode WaitAtPrompt(const char* prompt) {
 }  // namespace
 
 void PrintForm(bool responsesOnly) {
-  platform::PrinterWrite(PrintedForm(responsesOnly));
+  platform::PrinterWrite(forms::PrintedForm(responsesOnly));
 }
 
 void ShowForm(bool responsesOnly) {
-  const std::vector<std::vector<std::string>> pages = ScreenPages(responsesOnly);
+  const std::vector<std::vector<std::string>> pages = forms::ScreenPages(responsesOnly);
   for (size_t page = 0; page < pages.size(); ++page) {
     if (page > 0) {
       // Any key only goes on, Esc included.
@@ -167,4 +164,4 @@ uint16_t ShowAllForms(menu::MenuRecord*) {
   return kFormCommandResult;
 }
 
-}  // namespace forms
+}  // namespace app

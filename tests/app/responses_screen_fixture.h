@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_state.h"
+#include "dialogs/dialogs.h"
+#include "entry/edit_loop.h"
 #include "entry/get_field.h"
-#include "responses_fixture.h"
+#include "responses/responses_fixture.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
+#include "screen/window_table.h"
 
 namespace responses_test {
 
@@ -32,9 +36,19 @@ class ScreenTest : public ResponsesTest {
  protected:
   void SetUp() override {
     ResponsesTest::SetUp();
+    screen::ResetScreenState();
+    entry::ResetEntryState();
+    app::ResetShellState();
+    dialogs::ResetDialogs();
+    app::gShell.indexFileName = "TAX.ndx";
     screen::InitScreen(0);
     gKeysSeen.clear();
     screen::SetKeyFilter(RecordKey);
+  }
+  void TearDown() override {
+    entry::ResetEntryState();
+    screen::ResetScreenState();
+    ResponsesTest::TearDown();
   }
 
   // Lays out one field per picture at column 16 of the main window.

@@ -1,0 +1,29 @@
+// File-name rules: the extensions the program adds or replaces, and the
+// existing file a DOS name stands for. A "/" separates directories on this
+// system, so the "." that starts an extension is looked for only in the last
+// component: a directory such as "../forms" or "~/my.forms" must not be taken
+// for the start of an extension. A backslash is an ordinary character.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Appends `extension` when the name's last component (after its last "/")
+// holds no "."; otherwise the name is left as it is.
+std::string AddDefaultExtension(const std::string& name, const char* extension);
+// Replaces everything from the first "." of the name's last component on by
+// `extension`; a last component without "." gets the extension appended.
+std::string ReplaceExtension(const std::string& name, const char* extension);
+
+// Splits a name at its last "/": `dir` keeps the "/" (empty when there is
+// none), `base` is the rest.
+void SplitPath(const std::string& name, std::string& dir, std::string& base);
+
+// DOS file names are case-insensitive and files brought from a PC are often
+// named in capitals: the existing file for `name` is the exact name if it
+// exists, else the one entry in that directory whose name equals it without
+// regard to case. When there is none (or more than one), `name` as given.
+std::string ResolveDosName(const std::string& name);
+
+}  // namespace platform
