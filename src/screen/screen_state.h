@@ -25,6 +25,14 @@ struct ScreenState {
   bool frozen = false;
   bool cursorFollow = true;
 
+  // What video memory shows, as far as the screen layer knows: every cell
+  // stored or read through the cell copy is recorded here; the BIOS scroll,
+  // which changes video memory behind the copy, makes every cell unknown.
+  // The screen image is what the screen must show, which is not always what
+  // it shows (the move frame, a thaw that copies only the current window).
+  Cell shown[kScreenRows][kScreenCols] = {};
+  bool shownKnown[kScreenRows][kScreenCols] = {};
+
   // Message line.
   WindowId messageWindow = 0;
   int messageRow = 0;
@@ -73,6 +81,8 @@ bool CellUncovered(WindowId id, int row, int col);
 bool ViewFollow(WindowRecord& w);
 // Wraps the cursor around the buffer in both directions.
 void NormaliseCursor(WindowRecord& w);
+// True when the screen is known to show exactly this cell at (row, col).
+bool ScreenShows(int row, int col, Cell cell);
 // Reads the whole screen into the screen image and the background image.
 void CaptureScreen();
 // The scroll-marker position for an interior of `visible` cells showing

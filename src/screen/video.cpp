@@ -99,6 +99,17 @@ int FittingCells(int row, int col, int n, const VideoSettings& v, size_t& offset
   return n < room ? n : static_cast<int>(room);
 }
 
+// Records n cells from the byte offset as what the screen now shows.
+void RecordShown(size_t offset, const Cell* cells, int n) {
+  ScreenState& s = State();
+  const size_t first = offset / 2;
+  for (int i = 0; i < n; ++i) {
+    const size_t at = first + static_cast<size_t>(i);
+    (&s.shown[0][0])[at] = cells[i];
+    (&s.shownKnown[0][0])[at] = true;
+  }
+}
+
 }  // namespace
 
 void WriteScreenCells(int row, int col, const Cell* src, int n) {
@@ -109,6 +120,7 @@ void WriteScreenCells(int row, int col, const Cell* src, int n) {
   uint8_t* video = platform::VideoMemory(v.segment);
   if (!video || count == 0) return;
   gCellsWritten += static_cast<uint64_t>(count);
+  RecordShown(offset, src, count);
   if (v.VIDEO_IO == 1) {
     std::memcpy(video + offset, src, static_cast<size_t>(count) * 2);
     return;
@@ -129,13 +141,20 @@ void ReadScreenCells(int row, int col, Cell* dest, int n) {
   if (!video || count == 0) return;
   if (v.VIDEO_IO == 1) {
     std::memcpy(dest, video + offset, static_cast<size_t>(count) * 2);
-    return;
+  } else {
+    for (int i = 0; i < count; ++i) {
+      WaitRetrace(v.statusPort);
+      dest[i].ch = video[offset + 2 * i];
+      dest[i].attr = video[offset + 2 * i + 1];
+    }
   }
-  for (int i = 0; i < count; ++i) {
-    WaitRetrace(v.statusPort);
-    dest[i].ch = video[offset + 2 * i];
-    dest[i].attr = video[offset + 2 * i + 1];
-  }
+  RecordShown(offset, dest, count);
+}
+
+bool ScreenShows(int row, int col, Cell cell) {
+  const ScreenState& s = State();
+  const Cell& shown = s.shown[row][col];
+  return s.shownKnown[row][col] && shown.ch == cell.ch && shown.attr == cell.attr;
 }
 
 uint64_t VideoCellsWritten() {
@@ -152,6 +171,8 @@ void SetHardwareCursor(int row, int col) {
 
 void BiosScrollUp(int top, int left, int bottom, int right, int lines, uint8_t attr) {
   platform::BiosScrollUp(top, left, bottom, right, lines, attr);
+  ScreenState& s = State();
+  std::memset(s.shownKnown, 0, sizeof s.shownKnown);
 }
 
 platform::Keystroke BiosReadKey() {

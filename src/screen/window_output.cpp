@@ -120,14 +120,10 @@ int WindowPutChar(WindowId id, int ch, int attr) {
       int row = w.cursorRow - w.viewRow + w.top + b;
       int col = w.cursorCol - w.viewCol + w.left + b;
       if (CellUncovered(id, row, col)) {
-        // The screen image is what the screen shows: a cell that already
-        // holds this character and attribute costs no write (a field
-        // redrawn for one typed character changes one cell on the screen).
-        Cell& shown = s.screenImage[row][col];
-        if (shown.ch != cell.ch || shown.attr != cell.attr) {
-          shown = cell;
-          WriteScreenCells(row, col, &cell, 1);
-        }
+        s.screenImage[row][col] = cell;
+        // A cell the screen already shows costs no write (a field redrawn
+        // for one typed character changes one cell on the screen).
+        if (!ScreenShows(row, col, cell)) WriteScreenCells(row, col, &cell, 1);
       }
     }
     if (w.cursorCol < w.cols - 1) {

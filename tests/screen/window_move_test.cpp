@@ -170,6 +170,26 @@ TEST_F(WindowMoveTest, PromptRowAndFrameDuringTheMode) {
   EXPECT_EQ(HardwareCursor(), std::make_pair(4, 11)) << "back at the window's cursor";
 }
 
+// On a full-screen window the frame's bottom line lies on the prompt row:
+// the prompt text is drawn over it whole, its blanks included.
+TEST_F(WindowMoveTest, PromptTextCoversTheFrameOnTheBottomRow) {
+  WindowId id = OpenWindow(0, 0, 24, 79, nullptr, 0x0004, 0, 0);
+  SetKeyFilter(Peek);
+  test::Keys("q<End>q<End>q<Enter>");
+  EXPECT_EQ(DragWindow(id), 0);
+  SetKeyFilter(nullptr);
+  const std::string frame = "\u2500";  // the frame's horizontal line
+  const std::string move =
+      frame + frame + " Use Arrows to Move Window -- Press End to Change Size -- Return to Quit";
+  const std::string size =
+      frame + frame + " Use Arrows to Change Size -- Press End to Move Window -- Return to Quit";
+  const std::string end = frame + frame + frame + frame + "\u2518";
+  ASSERT_EQ(promptRows.size(), 3u);
+  EXPECT_EQ(promptRows[0], "\u2514" + move + end);
+  EXPECT_EQ(promptRows[1], "\u2514" + size + end);
+  EXPECT_EQ(promptRows[2], "\u2514" + move + end);
+}
+
 TEST_F(WindowMoveTest, ContentsStayPutWhileTheFrameMoves) {
   WindowId id = OpenSimpleWindow(2, 2, 6, 20, "W");
   WindowWriteText(id, 0, 0, "content");

@@ -1,6 +1,7 @@
 // Window output: characters, wrapping and scrolling, view follow, covered
 // cells, control characters, strings and the cursor, the message line,
 // clearing, attribute runs, boxes and the text helpers.
+#include "screen/video_stats.h"
 #include "screen_fixture.h"
 
 namespace screentest {
@@ -84,6 +85,42 @@ TEST_F(ScreenTest, CharactersUnderACoverWaitForSelect) {
   EXPECT_EQ(CurrentWindow(), b) << "writing does not select";
   SelectWindow(a);
   EXPECT_EQ(Chars(6, 13, 3), "XYZ");
+}
+
+// A character whose cell the screen image already holds costs no write only
+// when the screen shows that cell too. The move frame and the BIOS scroll
+// draw straight onto the screen, and a thaw copies only the current window:
+// the next character on such a cell is written again.
+TEST_F(ScreenTest, CharactersRepaintCellsTheImageDoesNotShow) {
+  struct Case {
+    const char* name;
+    void (*disturb)(WindowId text);
+  };
+  const Case cases[] = {
+      {"move frame", [](WindowId) { DrawFrame(3, 2, 5, 20, 0x4F); }},
+      {"BIOS scroll", [](WindowId) { BiosScrollUp(3, 3, 3, 10, 0, 0x70); }},
+      {"frozen output thawed with another window current",
+       [](WindowId text) {
+         WindowWriteAt(text, 0, 0, "wxyz!?", 0x1E);
+         FreezeScreen();
+         WindowWriteAt(text, 0, 0, "ab  cd", 0x1E);
+         ThawScreen();
+       }},
+  };
+  for (const Case& c : cases) {
+    ResetScreenState();
+    InitScreen(0);
+    WindowId text = OpenSimpleWindow(2, 2, 8, 40, "Text");
+    OpenSimpleWindow(12, 2, 20, 40, "Current");
+    WindowWriteAt(text, 0, 0, "ab  cd", 0x1E);
+    c.disturb(text);
+    WindowWriteAt(text, 0, 0, "ab  cd", 0x1E);
+    EXPECT_EQ(Chars(3, 3, 6), "ab  cd") << c.name;
+    for (int col = 3; col < 9; ++col) EXPECT_EQ(test::CellAttr(3, col), 0x1E) << c.name;
+    ResetVideoCellsWritten();
+    WindowWriteAt(text, 0, 0, "ab  cd", 0x1E);
+    EXPECT_EQ(VideoCellsWritten(), 0u) << c.name << ": once shown, the same text costs nothing";
+  }
 }
 
 TEST_F(ScreenTest, StringToAnotherWindowLeavesTheCursorWithTheCurrentOne) {
