@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/print_job.h"
 #include "app/response_fields.h"
 #include "app/shell_state.h"
 #include "dialogs/dialogs.h"
@@ -82,7 +83,7 @@ screen::KeyCode WaitAtPrompt(const char* prompt) {
 }  // namespace
 
 void PrintForm(bool responsesOnly) {
-  platform::PrinterWrite(forms::PrintedForm(responsesOnly));
+  WritePrintJob(forms::PrintedForm(responsesOnly));
 }
 
 void ShowForm(bool responsesOnly) {
@@ -102,13 +103,13 @@ void ShowForm(bool responsesOnly) {
 uint16_t PrintCurrentForm(menu::MenuRecord*) {
   const bool only = AskResponsesOnly();
   std::string error;
-  if (!platform::PrinterOpen(error)) {
+  if (!OpenPrintJob(gShell.formTitle, error)) {
     Notice(error);
     return kFormCommandResult;
   }
   TakeCurrentAnswers();
   PrintForm(only);
-  if (!platform::PrinterClose(error)) Notice(error);
+  if (!ClosePrintJob(error)) Notice(error);
   return kFormCommandResult;
 }
 
@@ -116,7 +117,7 @@ uint16_t PrintAllForms(menu::MenuRecord*) {
   const bool only = AskResponsesOnly();
   if (!LoadAnswerSets()) return kFormCommandResult;
   std::string error;
-  if (!platform::PrinterOpen(error)) {
+  if (!OpenPrintJob(gShell.formTitle, error)) {
     responses::ReleaseIndex();
     Notice(error);
     return kFormCommandResult;
@@ -127,7 +128,7 @@ uint16_t PrintAllForms(menu::MenuRecord*) {
     if (TakeAnswerSet(entry)) PrintForm(only);
   }
   responses::ReleaseIndex();
-  if (!platform::PrinterClose(error)) Notice(error);
+  if (!ClosePrintJob(error)) Notice(error);
   return kFormCommandResult;
 }
 

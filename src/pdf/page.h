@@ -1,0 +1,54 @@
+// The page model of a printed job: what one sheet holds, as runs of text in
+// one style on the printer's grid. Positions are in 1/360 inch, the finest
+// unit of the printer's own commands, so every pitch and line spacing the
+// job can choose is a whole number.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pdf {
+
+constexpr int kUnitsPerInch = 360;
+// A line of text as the printer's default spacing gives it: 6 lines per
+// inch. Glyphs keep this height whatever the spacing.
+constexpr int kLineUnits = 60;
+
+enum class Face : uint8_t { Regular, Bold, Italic, BoldItalic };
+
+struct TextRun {
+  int x = 0;          // left edge of the first character, from the left margin
+  int y = 0;          // top of the line, from the top margin
+  int cellWidth = 0;  // advance of each character
+  Face face = Face::Regular;
+  bool underline = false;
+  std::string text;  // UTF-8, one code point per character cell
+  int cells = 0;     // characters in text
+};
+
+struct Page {
+  std::vector<TextRun> runs;
+};
+
+// Where the printer may print on a sheet: the margins and the printable
+// width and height, in the units above.
+struct PageFrame {
+  double left = 0;
+  double top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The frame for a sheet of the given size in points: 80 columns at 10
+// characters per inch (wider than 132 condensed ones) centred across the
+// sheet, and 54 lines at 6 per inch centred down it, with at least a tenth of
+// an inch to the left and right and a quarter at the top and bottom; the
+// printable height runs down to the bottom margin.
+PageFrame FrameForPaper(double widthPoints, double heightPoints);
+
+// Text of code page 437 as UTF-8.
+std::string Utf8FromCp437(std::string_view text);
+
+}  // namespace pdf

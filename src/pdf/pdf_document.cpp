@@ -1,0 +1,121 @@
+// Drawing pages with cairo's PDF surface.
+#include "pdf/pdf_document.h"
+
+#include <cairo-pdf.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace pdf {
+namespace {
+
+constexpr double kPointsPerUnit = 72.0 / kUnitsPerInch;
+// The baseline below the top of a line, and the underline below the
+// baseline with its thickness, in units.
+constexpr double kBaseline = 45;
+constexpr double kUnderlineBelow = 7;
+constexpr double kUnderlineThickness = 3;
+constexpr int kPicaUnits = 36;
+
+}  // namespace
+
+PdfDocument::PdfDocument(std::FILE* out, const Paper& paper, const FontSet& fonts,
+                         std::string title)
+    : out_(out),
+      paper_(paper),
+      fonts_(fonts),
+      title_(std::move(title)),
+      frame_(FrameForPaper(paper.width, paper.height)) {}
+
+PdfDocument::~PdfDocument() {
+  for (const Sized& s : sized_) cairo_scaled_font_destroy(s.font);
+  if (options_ != nullptr) cairo_font_options_destroy(options_);
+  if (cr_ != nullptr) cairo_destroy(cr_);
+  if (surface_ != nullptr) cairo_surface_destroy(surface_);
+}
+
+cairo_status_t PdfDocument::WriteOut(void* closure, const unsigned char* data, unsigned length) {
+  auto* self = static_cast<PdfDocument*>(closure);
+  if (std::fwrite(data, 1, length, self->out_) == length) return CAIRO_STATUS_SUCCESS;
+  if (self->writeErrno_ == 0) self->writeErrno_ = errno != 0 ? errno : EIO;
+  return CAIRO_STATUS_WRITE_ERROR;
+}
+
+bool PdfDocument::Start() {
+  surface_ = cairo_pdf_surface_create_for_stream(&PdfDocument::WriteOut, this, paper_.width,
+                                                 paper_.height);
+  if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return false;
+  cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_CREATOR, "VORN Forms");
+  if (!title_.empty())
+    cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, title_.c_str());
+  options_ = cairo_font_options_create();
+  // Exact advances: the characters must stay on the printer's grid.
+  cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
+  cr_ = cairo_create(surface_);
+  return cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+}
+
+// A face sized to the cell: the height of the 10-pitch type, as wide as the
+// cell (narrower for condensed and elite, wider for double width), as on
+// the dot-matrix printer whose print head is one height.
+cairo_scaled_font_t* PdfDocument::FontFor(Face face, int cellWidth) {
+  for (const Sized& s : sized_) {
+    if (s.face == face && s.cellWidth == cellWidth) return s.font;
+  }
+  cairo_matrix_t size, ctm;
+  cairo_matrix_init_scale(&size, cellWidth * kPointsPerUnit / fonts_.advance,
+                          kPicaUnits * kPointsPerUnit / fonts_.advance);
+  cairo_matrix_init_identity(&ctm);
+  cairo_scaled_font_t* font =
+      cairo_scaled_font_create(fonts_.faces[static_cast<size_t>(face)], &size, &ctm, options_);
+  sized_.push_back({face, cellWidth, font});
+  return font;
+}
+
+void PdfDocument::AddPage(const Page& page) {
+  if (surface_ == nullptr) Start();
+  if (cr_ == nullptr || cairo_status(cr_) != CAIRO_STATUS_SUCCESS) return;
+  bool underlined = false;
+  for (const TextRun& run : page.runs) {
+    const double x = (frame_.left + run.x) * kPointsPerUnit;
+    const double baseline = (frame_.top + run.y + kBaseline) * kPointsPerUnit;
+    cairo_set_scaled_font(cr_, FontFor(run.face, run.cellWidth));
+    cairo_move_to(cr_, x, baseline);
+    cairo_show_text(cr_, run.text.c_str());
+    if (run.underline) {
+      cairo_rectangle(cr_, x, baseline + kUnderlineBelow * kPointsPerUnit,
+                      run.cells * run.cellWidth * kPointsPerUnit,
+                      kUnderlineThickness * kPointsPerUnit);
+      underlined = true;
+    }
+  }
+  if (underlined) cairo_fill(cr_);
+  cairo_show_page(cr_);
+  ++pages_;
+}
+
+bool PdfDocument::Finish(std::string& error) {
+  cairo_status_t status = CAIRO_STATUS_SUCCESS;
+  if (surface_ != nullptr) {
+    if (cr_ != nullptr) {
+      status = cairo_status(cr_);
+      cairo_destroy(cr_);
+      cr_ = nullptr;
+    }
+    cairo_surface_finish(surface_);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface_);
+  }
+  if (writeErrno_ != 0) {
+    error = std::strerror(writeErrno_);
+    return false;
+  }
+  if (status != CAIRO_STATUS_SUCCESS) {
+    error = cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pdf
