@@ -6,8 +6,8 @@
 
 #include "forms/slot_name.h"
 #include "platform/file_names.h"
+#include "platform/line_reader.h"
 #include "platform/pc.h"
-#include "prompts/line_reader.h"
 #include "prompts/prompt_record.h"
 
 namespace forms {
@@ -85,8 +85,9 @@ bool ApplyControlLine(const char* line) {
 void LoadControlFile(const std::string& formFileName) {
   platform::DosFile file;
   if (!file.OpenRead(ControlFileName(formFileName), platform::DosMode::Text)) return;
+  platform::LineReader reader(file);
   char line[prompts::kLineSize];
-  while (prompts::ReadTextLine(file, line, sizeof line)) ApplyControlLine(line);
+  while (reader.ReadLine(line, sizeof line)) ApplyControlLine(line);
 }
 
 }  // namespace forms

@@ -8,8 +8,8 @@
 #include "forms/control_file.h"
 #include "forms/form_template.h"
 #include "forms/slot_name.h"
+#include "platform/line_reader.h"
 #include "platform/pc.h"
-#include "prompts/line_reader.h"
 
 namespace forms {
 namespace {
@@ -31,9 +31,8 @@ __attribute__((format(printf, 2, 3))) bool Fail(std::string& message, const char
 // Checks the slots of one template line, giving each field its width and,
 // at its first slot, a picture when it has none. False, with the message set,
 // on the first error.
-bool CheckLine(const std::string& line, FieldPosition& position, const std::string& fileName,
-               std::string& message) {
-  const unsigned lineNumber = prompts::gPrompts.lineCounter;
+bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& position,
+               const std::string& fileName, std::string& message) {
   size_t at = 0;
   while ((at = line.find('^', at)) != std::string::npos) {
     size_t close = line.find('^', at + 1);
@@ -93,16 +92,18 @@ bool LoadFormFile(const std::string& fileName, std::string& message) {
   if (!file.OpenRead(fileName, platform::DosMode::Text)) {
     return Fail(message, "The Form File %s doesn't exist", fileName.c_str());
   }
-  prompts::gPrompts.lineCounter = 0;
-  if (!prompts::ReadTextLine(file, gForms.title, sizeof gForms.title)) {
+  platform::LineReader reader(file);
+  if (!reader.ReadLine(gForms.title, sizeof gForms.title)) {
     return Fail(message, "The Form File %s is empty", fileName.c_str());
   }
 
   FieldPosition position;
   char buffer[kFormLineRoom];
-  while (prompts::ReadTextLine(file, buffer, sizeof buffer)) {
+  while (reader.ReadLine(buffer, sizeof buffer)) {
     gForms.lines.emplace_back(buffer);
-    if (!CheckLine(gForms.lines.back(), position, fileName, message)) return false;
+    if (!CheckLine(gForms.lines.back(), reader.LineCount(), position, fileName, message)) {
+      return false;
+    }
   }
   file.Close();
   LoadControlFile(fileName);

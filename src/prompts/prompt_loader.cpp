@@ -8,9 +8,10 @@
 #include <cstring>
 
 #include "formula/formula.h"
+#include "platform/line_reader.h"
 #include "platform/pc.h"
+#include "platform/text.h"
 #include "prompts/field_name.h"
-#include "prompts/line_reader.h"
 #include "prompts/prompt_record.h"
 
 namespace prompts {
@@ -54,7 +55,7 @@ class Loader {
 
  private:
   bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  bool ReadLine(char* buffer, int capacity) { return ReadTextLine(file_, buffer, capacity); }
+  bool ReadLine(char* buffer, int capacity) { return reader_.ReadLine(buffer, capacity); }
   bool ParseNameLine(PromptRecord* record);
   bool ParseTypeLine(PromptRecord* record);
   bool TakeMessage(PromptRecord* record);
@@ -66,6 +67,7 @@ class Loader {
   const char* fileName_;
   std::string& message_;
   platform::DosFile file_;
+  platform::LineReader reader_{file_};
   char line_[kLineSize] = {};
 };
 
@@ -83,7 +85,6 @@ bool Loader::Fail(const char* format, ...) {
 
 bool Loader::Run() {
   message_.clear();
-  gPrompts.lineCounter = 0;
   if (!file_.OpenRead(fileName_, platform::DosMode::Text)) {
     return Fail("The prompt File %s does not exist", fileName_);
   }
@@ -94,7 +95,7 @@ bool Loader::Run() {
     if (!ReadLine(line_, kLineSize)) break;
     PromptRecord* record = CreatePromptRecord();
     if (record == nullptr) return Fail("Too many prompts in %s", fileName_);
-    const unsigned nameLine = gPrompts.lineCounter;
+    const unsigned nameLine = reader_.LineCount();
     if (!ParseNameLine(record)) return false;
 
     if (!ReadLine(line_, kLineSize)) {
@@ -104,7 +105,7 @@ bool Loader::Run() {
     if (!ParseTypeLine(record)) return false;
     if (record->kind != kFormula) {
       AppendToPromptOrder(record);  // room was checked with the type line
-      PadToWidth(record->textValue, kTextValueSize - 1);
+      platform::PadToWidth(record->textValue, kTextValueSize - 1);
     }
 
     if (!ReadLine(line_, kLineSize)) break;
@@ -119,7 +120,7 @@ bool Loader::ParseNameLine(PromptRecord* record) {
   int number = -1;
   const char* rest = ScanFieldName(line_, letter, number);
   if (letter < 0 || number < 0) {
-    return Fail("Invalid Field Name on line %u of Prompt File %s", gPrompts.lineCounter, fileName_);
+    return Fail("Invalid Field Name on line %u of Prompt File %s", reader_.LineCount(), fileName_);
   }
   record->letterIndex = static_cast<int8_t>(letter);
   record->numberIndex = static_cast<uint8_t>(number);
@@ -157,7 +158,7 @@ bool Loader::ParseNameLine(PromptRecord* record) {
 }
 
 bool Loader::ParseTypeLine(PromptRecord* record) {
-  const unsigned typeLine = gPrompts.lineCounter;
+  const unsigned typeLine = reader_.LineCount();
   char* type = TrimBlanks(line_);
   const char first = type[0];
   if (IsDigit(first)) {

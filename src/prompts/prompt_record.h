@@ -80,18 +80,6 @@ struct PromptState {
   // field out of the screen order too), yet other records may still point at
   // it through dependsOn, so records are owned here and freed only together.
   std::vector<PromptRecord*> records;
-
-  // Lines read by ReadTextLine from the file being loaded, for the line
-  // numbers of load messages. A loader sets it to 0 before its first line.
-  unsigned lineCounter = 0;
-  // Whether the line (or piece) ReadTextLine returned last ended with a line
-  // feed; false for a piece of a longer line and for a last line without one.
-  bool lineEnded = false;
-  // A character read ahead by ReadTextLine past a full buffer, to begin the
-  // next piece of the same file (see line_reader.cpp).
-  const void* pendingFile = nullptr;
-  long pendingPosition = 0;
-  int pendingChar = -1;
 };
 extern PromptState gPrompts;
 
@@ -116,8 +104,7 @@ PromptRecord* FindField(int letterIndex, int numberIndex);
 // entry and the screen order, and sets promptsOnScreen to 0.
 void ReleasePrompts();
 
-// For tests: ReleasePrompts, and the title, the line counter and the line
-// reader's read-ahead back to their start values.
+// For tests: ReleasePrompts, and the title back to its start value.
 void ResetPromptState();
 
 }  // namespace prompts

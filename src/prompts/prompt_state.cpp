@@ -66,11 +66,6 @@ void ReleasePrompts() {
 void ResetPromptState() {
   ReleasePrompts();
   std::memset(gPrompts.promptTitle, 0, sizeof gPrompts.promptTitle);
-  gPrompts.lineCounter = 0;
-  gPrompts.lineEnded = false;
-  gPrompts.pendingFile = nullptr;
-  gPrompts.pendingPosition = 0;
-  gPrompts.pendingChar = -1;
 }
 
 }  // namespace prompts

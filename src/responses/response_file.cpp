@@ -1,9 +1,8 @@
 // Reading and writing response files line by line (see response_file.h).
 #include "responses/response_file.h"
 
+#include "platform/line_reader.h"
 #include "platform/pc.h"
-#include "prompts/line_reader.h"
-#include "prompts/prompt_record.h"
 
 namespace responses {
 
@@ -52,23 +51,24 @@ ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::st
     error = file.Error();
     return ResponseRead::CannotOpen;
   }
+  platform::LineReader reader(file);
   char buffer[kLineRoom];
-  if (!prompts::ReadTextLine(file, buffer, kTitleLineRoom)) {
+  if (!reader.ReadLine(buffer, kTitleLineRoom)) {
     file.Close();
     return ResponseRead::NoLines;
   }
   title = buffer;
   // A title line without a line end is the whole file only when nothing
   // follows it; otherwise what follows is the first field's line.
-  if (!prompts::gPrompts.lineEnded) {
-    if (!prompts::ReadTextLine(file, buffer, kLineRoom)) {
+  if (!reader.LineEnded()) {
+    if (!reader.ReadLine(buffer, kLineRoom)) {
       file.Close();
       title.clear();
       return ResponseRead::NoLines;
     }
     if (maxLines > 0) lines.push_back(buffer);
   }
-  while (lines.size() < maxLines && prompts::ReadTextLine(file, buffer, kLineRoom)) {
+  while (lines.size() < maxLines && reader.ReadLine(buffer, kLineRoom)) {
     lines.push_back(buffer);
   }
   file.Close();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "prompts/field_name.h"
-#include "prompts/line_reader.h"
 
 namespace {
 
@@ -57,17 +56,6 @@ TEST(ScanFieldName, NotFoundLeavesTheTextAndNoNumber) {
     EXPECT_EQ(number, -1) << c.text;
     EXPECT_EQ(letter, c.letter) << c.text;
   }
-}
-
-TEST(PadToWidth, CutsOrPadsWithBlanks) {
-  char text[16] = "abcdef";
-  prompts::PadToWidth(text, 3);
-  EXPECT_STREQ(text, "abc");
-  prompts::PadToWidth(text, 8);
-  EXPECT_STREQ(text, "abc     ");
-  char empty[6] = "";
-  prompts::PadToWidth(empty, 5);
-  EXPECT_STREQ(empty, "     ");
 }
 
 }  // namespace
