@@ -24,6 +24,25 @@ void WaitWithIdleHook() {
   }
 }
 
+// Help opens, selects and closes windows of its own. Afterwards the window
+// that was current is current again with its cursor where it was, so the
+// cursor stands on the same screen cell; with no window open, the screen
+// cursor is put back. (The screen cursor alone is not enough: a window's
+// cursor moved by SetWindowCursor leaves it behind.)
+void RunHelpHook() {
+  ScreenState& s = State();
+  const WindowId window = s.current;
+  const bool inWindow = s.openCount > 0 && IsWindowOpen(window);
+  const int row = inWindow ? s.windows[window].cursorRow : s.cursorRow;
+  const int col = inWindow ? s.windows[window].cursorCol : s.cursorCol;
+  s.helpActive = 1;
+  s.helpHook();
+  s.helpActive = 0;
+  if (inWindow ? !IsWindowOpen(window) : s.openCount > 0) return;
+  s.current = window;
+  SetCursor(row, col);
+}
+
 }  // namespace
 
 int KeyReady() {
@@ -68,12 +87,7 @@ KeyCode GetKey() {
       if (key == 0) continue;
     }
     if (s.helpTopic && s.helpHook && !s.helpActive && key == s.helpKey) {
-      int row = s.cursorRow;
-      int col = s.cursorCol;
-      s.helpActive = 1;
-      s.helpHook();
-      s.helpActive = 0;
-      SetCursor(row, col);
+      RunHelpHook();
       continue;
     }
     if (s.openCount > 0 && !s.moveActive && key == KeyMoveWindow) {

@@ -147,6 +147,56 @@ TEST_F(ScreenTest, HelpKeyRunsTheHookOnceAndIsConsumed) {
   EXPECT_TRUE(Changed(before, VideoBytes()).empty());
 }
 
+// Help opens and closes a window of its own; afterwards the cursor stands
+// exactly where it stood before the help key, however it was put there.
+TEST_F(ScreenTest, HelpPutsTheCursorBackWhereItStood) {
+  struct Case {
+    const char* name;
+    void (*place)();
+  };
+  const Case cases[] = {
+      {"field cursor put by SetWindowCursor",
+       [] {
+         WindowId main = OpenSimpleWindow(0, 0, 18, 79, "Main");
+         SetCursor(14, 16);  // the screen cursor lags behind the window's cursor
+         SetWindowCursor(main, 0, 16);
+       }},
+      {"view scrolled sideways",
+       [] {
+         WindowId main = OpenWindow(2, 0, 8, 9, "Narrow", 0x000E, 0, 78);
+         SetWindowCursor(main, 3, 40);
+       }},
+      {"dialog over the main window",
+       [] {
+         OpenSimpleWindow(0, 0, 18, 79, "Main");
+         SetCursor(0, 16);
+         WindowId dialog = OpenSimpleWindow(0, 0, 3, 79, "Dialog");
+         WindowWriteText(dialog, 0, 1, "Goto which field? ");
+       }},
+      {"window without a cursor",
+       [] {
+         WindowId list = OpenWindow(4, 0, 23, 79, "List", 0x0006, 0, 0);
+         SetWindowCursor(list, 1, 0);
+       }},
+      {"no window open", [] { SetCursor(7, 9); }},
+  };
+  for (const Case& c : cases) {
+    ResetScreenState();
+    InitScreen(0);
+    c.place();
+    const WindowId current = CurrentWindow();
+    const int openCount = OpenWindowCount();
+    const auto cursor = HardwareCursor();
+    SetHelpHook(HelpHook);
+    SetHelpTopic("general help");
+    test::Keys("<F1><Esc>z");
+    EXPECT_EQ(GetKey(), 'z') << c.name;
+    EXPECT_EQ(HardwareCursor(), cursor) << c.name;
+    EXPECT_EQ(CurrentWindow(), current) << c.name;
+    EXPECT_EQ(OpenWindowCount(), openCount) << c.name;
+  }
+}
+
 TEST_F(ScreenTest, HelpKeyIsAnOrdinaryKeyWithoutTopicOrHook) {
   helpCalls = 0;
   test::Keys("<F1><F1><F1><F5>wz");
