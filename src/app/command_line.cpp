@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -81,6 +82,10 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
       ->option_text("=FILE")
       ->group(kOptions);
   cli.add_flag("--mono", line.mono, "behave as on a monochrome adapter")->group(kOptions);
+  cli.add_flag("--accents", line.accents,
+               "let text fields take the accented and other letters of\n"
+               "the PC character set (also VORNFORMS_ACCENTS=1)")
+      ->group(kOptions);
   cli.add_flag("-h,--help", line.help, "show this text")->group(kOptions);
   cli.add_flag("--version", line.version, "show the program's version")->group(kOptions);
 }
@@ -190,6 +195,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
     return false;
   }
   line.printerGiven = cli.get_option("--printer")->count() > 0;
+  if (const char* accents = std::getenv("VORNFORMS_ACCENTS"); accents != nullptr)
+    line.accents = line.accents || std::strcmp(accents, "1") == 0;
   // What the parser left over, in order; it keeps the "--" that ends the
   // options among them.
   bool afterDoubleDash = false;

@@ -15,6 +15,7 @@ struct CommandLine {
   std::string formFile;    // "" for the prompt file's name with .frm
   bool headless = false;
   bool mono = false;
+  bool accents = false;  // --accents, or VORNFORMS_ACCENTS=1 in the environment
   bool help = false;
   bool version = false;
   bool printerGiven = false;

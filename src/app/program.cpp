@@ -14,6 +14,7 @@
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
 #include "dialogs/dialogs.h"
+#include "entry/picture.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
 #include "help/help_index.h"
@@ -98,6 +99,7 @@ int RunProgram(int argc, char** argv) {
       line.printerGiven ? line.printer : DefaultPrinterDestination(std::getenv("PATH")));
   if (!line.keys.empty()) platform::SetKeyScript(std::move(line.keys));
   screen::InitScreen(0);
+  entry::SetAccents(line.accents);
 
   // 4, 5. The prompt file, then the form file with its control file.
   std::string message;

@@ -288,6 +288,11 @@ int EditField(GetList* list, GetField* field) {
   field->currentAttribute = field->normalAttribute;
   if (field->leaveHook != nullptr) field->leaveHook(list);
   DrawField(field, 0);
+  if (Entry().noteOnScreen) {
+    // The note on an untypeable character goes with the field it was typed in.
+    Entry().noteOnScreen = false;
+    screen::ShowMessage(" ", -1);
+  }
   return key;
 }
 

@@ -13,6 +13,9 @@ struct EntryState {
   ListHook beforeFieldHook = nullptr;
   ListHook afterFieldHook = nullptr;
   ListHook endOfListHook = nullptr;
+  bool accents = false;         // letters above 127 typed into text fields
+  bool noSuchCharTold = false;  // the note on an untypeable character was shown
+  bool noteOnScreen = false;    // ... and stands on the message line now
 };
 
 EntryState& Entry();

@@ -138,7 +138,7 @@ class NumberEdit {
         }
         Redraw();
       } else {
-        screen::Beep();
+        RefuseKey(key);
       }
     }
   }
@@ -263,7 +263,7 @@ int EditDecimals(int row, int column, char* digits, int attribute, unsigned flag
       }
       // A last place that already holds a digit ignores the key silently.
     } else {
-      screen::Beep();
+      RefuseKey(key);
     }
   }
 }

@@ -24,6 +24,9 @@ static bool IsLetter(int key) {
 }
 
 int AcceptsChar(int key, int placeholder) {
+  if (key >= 128 && key < 256 && Accents() && IsExtendedLetter(key)) {
+    return placeholder == 'A' || placeholder == 'a' || placeholder == 'X' || placeholder == 'x';
+  }
   if (key < 0 || key >= 128) return 0;
   switch (placeholder) {
     case '9':

@@ -27,9 +27,32 @@ constexpr char kCurrency = '$';      // CurrencyChar
 int IsPlaceholder(int character);
 
 // 1 when `placeholder` takes `key`: '9' a digit, 'A'/'a' a letter, 'X'/'x'
-// any character 32-127. Never a key of 128 or more, never under '#' or a
-// literal.
+// any character 32-127. Never under '#' or a literal. A key of 128 or more
+// only while accents are on, and then only a letter of the PC character set
+// under 'A', 'a', 'X' or 'x'.
 int AcceptsChar(int key, int placeholder);
+
+// ---------------------------------------------------------------------------
+// Letters beyond ASCII
+// ---------------------------------------------------------------------------
+
+// Whether text fields take the letters of the PC character set above 127
+// (accented Latin letters, the Greek ones, ß, æ, ñ ...). Off unless set;
+// returns the previous setting.
+bool SetAccents(bool on);
+bool Accents();
+// 1 for a byte of the PC character set above 127 that is a letter.
+int IsExtendedLetter(int character);
+// The capital of a letter (ASCII, or above 127 where the PC character set
+// has it); any other character unchanged.
+int UpperCaseChar(int character);
+// The answer to a key an editor does not take: a beep, and for a character
+// the PC character set lacks, the first time in the run, a note on the
+// message line saying so (taken down when the field is left).
+void RefuseKey(int key);
+// The note of RefuseKey.
+inline constexpr const char* kNoSuchCharNote =
+    "The PC character set (code page 437) has no such character";
 
 // 1 when some placeholder position of `picture` holds a non-blank character
 // of `text` (compared while both strings last); else 0.

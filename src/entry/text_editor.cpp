@@ -3,7 +3,6 @@
 // of '9's of a telephone picture) are the unit that insertion and deletion
 // shift within. A field wider than its displayWidth scrolls horizontally.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "entry/edit_loop.h"
@@ -111,8 +110,8 @@ class TextEdit {
       } else if (key == screen::KeyInsert) {
         firstKey = false;
         SetInsertMode(!InsertMode());
-      } else if (key < 32 || key > 127) {
-        screen::Beep();
+      } else if (key < 32 || key > 255 || (key > 127 && !Accents())) {
+        RefuseKey(key);
       } else {
         if (!editable || first_ < 0) {
           screen::Beep();
@@ -132,10 +131,8 @@ class TextEdit {
           PutCursor();
           continue;
         }
-        char c = static_cast<char>(key);
-        if (placeholder == 'X' || placeholder == 'A') {
-          c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
+        const char c =
+            static_cast<char>(placeholder == 'X' || placeholder == 'A' ? UpperCaseChar(key) : key);
         if (cursor_ < last_) {
           room = true;
         } else if (!room) {

@@ -28,6 +28,9 @@ enum Scan : uint8_t {
   kScanCtrlPgDn = 0x76,
   kScanCtrlHome = 0x77,
   kScanCtrlPgUp = 0x84,
+  // No PC key has it: the keystroke of a character typed on the terminal
+  // that the PC character set lacks, so that it is refused like any key.
+  kScanNoSuchChar = 0xFF,
 };
 
 // The scan code of the key that types `ch` (0 for bytes above 127).

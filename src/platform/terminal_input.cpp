@@ -144,10 +144,10 @@ bool CharKeystroke(int c, Keystroke& k) {
     return true;
   }
   // A typed character outside ASCII: its code page byte, if it has one. The
-  // glyphs of the control characters are not typed as control keys.
+  // glyphs of the control characters are not typed as control keys; they
+  // and the characters the code page lacks come as a key no field takes.
   const int cp = UnicodeToCp437(static_cast<char32_t>(c));
-  if (cp < 128) return false;
-  k = Keystroke{0, static_cast<uint8_t>(cp)};
+  k = cp < 128 ? Keystroke{kScanNoSuchChar, 0} : Keystroke{0, static_cast<uint8_t>(cp)};
   return true;
 }
 

@@ -51,7 +51,8 @@ class KeyDecoder {
 };
 
 // The keystroke of a typed character (control characters as the PC gives
-// them, others through the code page); false when the PC has no such key.
+// them, others through the code page, kScanNoSuchChar for one the code page
+// lacks); false for a negative value.
 bool CharKeystroke(int c, Keystroke& k);
 
 // The keystroke for an ncurses key code of the standard set; false if none.

@@ -40,6 +40,8 @@ inline constexpr KeyCode kKeyCtrlEnd = 373;
 inline constexpr KeyCode kKeyCtrlPgDn = 374;
 inline constexpr KeyCode kKeyCtrlHome = 375;
 inline constexpr KeyCode kKeyCtrlPgUp = 388;
+// A character typed on the terminal that the PC character set lacks.
+inline constexpr KeyCode kKeyNoSuchChar = 511;
 
 // Key-binding words. They never change in this system, except that the live
 // help key (HelpKey()) starts as KeyHelp and may be changed by SetHelpKey.

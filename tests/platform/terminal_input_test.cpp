@@ -80,7 +80,7 @@ TEST(TerminalInput, SequencesOfTheCommonTerminals) {
       {"tab esc ctrl letters", "\t\x01\x03\x1a", {9, 1, 3, 26}},
       {"printables", "aZ ~<", {'a', 'Z', ' ', '~', '<'}},
       {"non-ASCII through the code page", "é£½", {0x82, 0x9C, 0xAB}},
-      {"no code page byte: dropped", "€☺x", {'x'}},
+      {"no code page byte: a key no field takes", "€☺x", {511, 511, 'x'}},
       {"unknown CSI swallowed", "\e[99~\e[1;5X\e[?1;2c\e[>0;95;0c\e[<0;3;4Mq", {'q'}},
       {"unknown SS3 swallowed", "\eOzq", {'q'}},
       {"keypad application mode", "\eOM\eOp\eOk", {13, '0', '+'}},
