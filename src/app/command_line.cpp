@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 #include <string_view>
+
+#include "pdf/paper.h"
 
 namespace app {
 
@@ -60,9 +63,21 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
 
   const char* kOptions = "Options";
   cli.add_option("--printer", line.printer,
-                 "send printer output to DEST: a file (appended to), or\n"
+                 "send printer output to DEST: a file (appended to; a new\n"
+                 "PDF file for each print when DEST ends in .pdf), or\n"
                  "|COMMAND to pipe each print job to COMMAND")
       ->option_text("=DEST")
+      ->group(kOptions);
+  cli.add_option("--print-format", line.printFormat,
+                 "what DEST receives: pdf (the forms as PDF pages) or raw\n"
+                 "(the printer codes as they are); default: pdf for a\n"
+                 "FILE.pdf and for lp chosen without --printer, else raw")
+      ->option_text("=FORMAT")
+      ->group(kOptions);
+  cli.add_option("--paper", line.paper,
+                 "paper size of PDF pages (a4, letter, legal ...);\n"
+                 "default: PAPERSIZE, else /etc/papersize")
+      ->option_text("=NAME")
       ->group(kOptions);
   cli.add_option("--keys", line.keysFile, "play the keystrokes written in FILE before the keyboard")
       ->option_text("=FILE")
@@ -197,6 +212,17 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
   line.printerGiven = cli.get_option("--printer")->count() > 0;
   if (const char* accents = std::getenv("VORNFORMS_ACCENTS"); accents != nullptr)
     line.accents = line.accents || std::strcmp(accents, "1") == 0;
+  for (char& c : line.printFormat)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!line.printFormat.empty() && line.printFormat != "pdf" && line.printFormat != "raw") {
+    error = "option --print-format takes pdf or raw, not " + line.printFormat;
+    return false;
+  }
+  pdf::Paper paper;
+  if (!line.paper.empty() && !pdf::FindPaper(line.paper, paper, error)) {
+    error = "option --paper: " + error;
+    return false;
+  }
   // What the parser left over, in order; it keeps the "--" that ends the
   // options among them.
   bool afterDoubleDash = false;

@@ -20,6 +20,8 @@ struct CommandLine {
   bool version = false;
   bool printerGiven = false;
   std::string printer;                     // --printer=DEST
+  std::string printFormat;                 // --print-format=pdf|raw, lower case; "" when not given
+  std::string paper;                       // --paper=NAME
   std::string keysFile;                    // --keys=FILE
   std::string recordFile;                  // --record=FILE
   std::string dumpFile;                    // --dump=FILE
@@ -31,8 +33,10 @@ struct CommandLine {
 // false with a one-line reason in `error` for an unknown option, an option
 // without its value (or with an empty one), a value given to an option that
 // takes none, more arguments than PROMPTFILE and FORMFILE, a --keys file that
-// cannot be read or parsed, a --dump file that cannot be written, or a
-// --record file that cannot be created or already holds a file.
+// cannot be read or parsed, a --dump file that cannot be written, a
+// --record file that cannot be created or already holds a file, a
+// --print-format other than pdf or raw, or a --paper size libpaper does
+// not know.
 bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& error);
 
 // "Usage: vornforms [options] PROMPTFILE [FORMFILE]"

@@ -10,6 +10,7 @@
 #include "app/data_entry_screen.h"
 #include "app/file_names.h"
 #include "app/main_menu.h"
+#include "app/print_job.h"
 #include "app/printer_default.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
@@ -95,8 +96,16 @@ int RunProgram(int argc, char** argv) {
     WriteError(error, false);
     return kUsageStatus;
   }
-  platform::SetPrinterDestination(
-      line.printerGiven ? line.printer : DefaultPrinterDestination(std::getenv("PATH")));
+  const std::string printer =
+      line.printerGiven ? line.printer : DefaultPrinterDestination(std::getenv("PATH"));
+  platform::SetPrinterDestination(printer);
+  PrintSettings print;
+  if (line.printFormat.empty())
+    print.format = DefaultPrintFormat(printer, line.printerGiven);
+  else
+    print.format = line.printFormat == "pdf" ? PrintFormat::Pdf : PrintFormat::Raw;
+  print.render.paper = line.paper;
+  SetPrintSettings(print);
   if (!line.keys.empty()) platform::SetKeyScript(std::move(line.keys));
   screen::InitScreen(0);
   entry::SetAccents(line.accents);

@@ -39,12 +39,22 @@ TEST(CommandLine, OptionsAndPositionalArguments) {
   EXPECT_EQ(line.formFile, "W2");
   EXPECT_EQ(line.printer, "|lpr -P x");  // the last one given counts
   EXPECT_TRUE(line.printerGiven);
+  EXPECT_EQ(line.printFormat, "");
   ASSERT_EQ(line.keys.size(), 4u);
   EXPECT_EQ(line.keys[2].keyCode, 13);
   EXPECT_EQ(line.keys[3].kind, platform::ScriptItem::Snap);
   EXPECT_TRUE(std::filesystem::exists(dump));
   std::remove(keys.c_str());
   std::remove(dump.c_str());
+}
+
+TEST(CommandLine, PrintFormatAndPaper) {
+  app::CommandLine line;
+  std::string error;
+  ASSERT_TRUE(Parse({"--print-format=PDF", "--paper", "Letter", "TAX"}, line, error)) << error;
+  EXPECT_EQ(line.printFormat, "pdf");
+  EXPECT_EQ(line.paper, "Letter");
+  EXPECT_FALSE(line.printerGiven);
 }
 
 TEST(CommandLine, DoubleDashEndsTheOptions) {
@@ -75,6 +85,8 @@ TEST(CommandLine, ErrorsNameTheirArgument) {
       {{"TAX", "--printer"}, "--printer"},
       {{"--headless=yes", "TAX"}, "--headless"},
       {{"--mono=1", "TAX"}, "--mono"},
+      {{"--print-format=ps", "TAX"}, "not ps"},
+      {{"--paper=quarto-ish", "TAX"}, "unknown paper size \"quarto-ish\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
