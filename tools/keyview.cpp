@@ -3,12 +3,13 @@
 // one), with a frame of box-drawing glyphs and a row of colours around it.
 // Ctrl-Q ends it. For the terminal tests:
 //
-//   keyview [--mono] [--log FILE] [--dump FILE] [--fatal | --crash]
+//   keyview [--mono] [--log FILE] [--dump FILE] [--fatal | --crash] [--block-hangup]
 //
 //   --log FILE   also appends each KeyCode to FILE, one per line
 //   --dump FILE  snapshots to FILE (a final one at the end)
 //   --fatal      Ctrl-Q ends as a fatal error does: a message, status 1
 //   --crash      Ctrl-Q raises SIGSEGV
+//   --block-hangup  starts with SIGHUP blocked, as a parent's mask may leave it
 #include <signal.h>
 
 #include <cstdio>
@@ -85,9 +86,15 @@ int main(int argc, char** argv) {
       fatal = true;
     } else if (arg == "--crash") {
       crash = true;
+    } else if (arg == "--block-hangup") {
+      sigset_t hup;
+      sigemptyset(&hup);
+      sigaddset(&hup, SIGHUP);
+      sigprocmask(SIG_BLOCK, &hup, nullptr);
     } else {
       std::fprintf(stderr,
-                   "usage: keyview [--mono] [--log FILE] [--dump FILE] [--fatal|--crash]\n");
+                   "usage: keyview [--mono] [--log FILE] [--dump FILE] [--fatal|--crash] "
+                   "[--block-hangup]\n");
       return 2;
     }
   }

@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,64 @@ Settings& GlobalSettings() {
   return settings;
 }
 
+void WriteAll(int fd, const char* s, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<size_t>(w);
+  }
+}
+
+namespace {
+
+// A block is filled, then its count published; a new block is linked in
+// only when it holds bytes. A handler sees whole bytes or none of a write.
+struct HeldBlock {
+  static constexpr size_t kBytes = 4000;
+  char bytes[kBytes];
+  std::atomic<size_t> used{0};
+  std::atomic<HeldBlock*> next{nullptr};
+};
+std::atomic<HeldBlock*> heldHead{nullptr};
+HeldBlock* heldTail = nullptr;
+
+}  // namespace
+
+void HoldStdout(std::string_view text) {
+  while (!text.empty()) {
+    if (heldTail == nullptr || heldTail->used.load() == HeldBlock::kBytes) {
+      HeldBlock* block = new HeldBlock;
+      if (heldTail == nullptr)
+        heldHead.store(block);
+      else
+        heldTail->next.store(block);
+      heldTail = block;
+    }
+    const size_t used = heldTail->used.load();
+    const size_t n = std::min(text.size(), HeldBlock::kBytes - used);
+    std::memcpy(heldTail->bytes + used, text.data(), n);
+    heldTail->used.store(used + n);
+    text.remove_prefix(n);
+  }
+}
+
+void WriteHeldStdout(int fd) {
+  for (HeldBlock* b = heldHead.load(); b != nullptr; b = b->next.load())
+    WriteAll(fd, b->bytes, b->used.load());
+}
+
+void ClearHeldStdout() {
+  HeldBlock* b = heldHead.exchange(nullptr);
+  heldTail = nullptr;
+  while (b != nullptr) {
+    HeldBlock* next = b->next.load();
+    delete b;
+    b = next;
+  }
+}
+
 }  // namespace detail
 
 using detail::State;
@@ -38,15 +98,6 @@ void CloseFiles(detail::PlatformState& s) {
   s.dumpFd = -1;
   if (s.record) std::fclose(s.record);
   s.record = nullptr;
-}
-
-void WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t w = ::write(fd, text.data(), text.size());
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    text.remove_prefix(static_cast<size_t>(w));
-  }
 }
 
 }  // namespace
@@ -76,9 +127,14 @@ bool StartPlatform(const PlatformOptions& options, std::string& error) {
       return false;
     }
   }
+  detail::ClearHeldStdout();
+  // Before the terminal starts: from its first byte on, any signal that
+  // ends the program gives it back.
+  detail::InstallEndingSignalHandlers();
   if (options.backend == Backend::Terminal) {
     bool colour = true;
     if (!detail::TerminalStart(colour, error)) {
+      detail::RestoreEndingSignalHandlers();
       CloseFiles(s);
       return false;
     }
@@ -109,8 +165,9 @@ void StopPlatform() {
     s.terminal = false;
   }
   std::fflush(stdout);
-  WriteAll(1, s.heldStdout);
-  s.heldStdout.clear();
+  detail::WriteHeldStdout(1);
+  detail::ClearHeldStdout();
+  detail::RestoreEndingSignalHandlers();
   CloseFiles(s);
 }
 
@@ -123,7 +180,7 @@ void StdoutWrite(std::string_view text) {
   if (s.stdoutBytes.size() < kStdoutKeptBytes)
     s.stdoutBytes.append(text.substr(0, kStdoutKeptBytes - s.stdoutBytes.size()));
   if (s.terminal) {
-    s.heldStdout.append(text);
+    detail::HoldStdout(text);
     return;
   }
   std::fwrite(text.data(), 1, text.size(), stdout);

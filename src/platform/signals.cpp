@@ -1,14 +1,17 @@
-// The terminal is given back on every way out. ncurses restores it only at
-// endwin; these handlers cover the rest: termination signals (SIGTERM,
-// SIGHUP, SIGQUIT, SIGINT from kill) and crashes (SIGSEGV, SIGABRT, SIGBUS,
-// SIGFPE) leave a final snapshot, restore the terminal with strings built in
-// advance and the saved termios, and end the process with the signal.
-// SIGTSTP and SIGCONT leave and re-enter the terminal cleanly.
+// Every way out of the program leaves the terminal as Quit does. A signal
+// whose default action ends the program (a kill, a hang-up, a crash, a timer
+// nobody asked for) first writes the final snapshot, runs the exit cleanups,
+// gives the terminal back with strings built in advance and the saved
+// termios, writes the text held back from standard output, and only then
+// ends the process with that signal, as it would have without us. SIGPIPE
+// and SIGXFSZ are ignored instead: a write to a closed pipe or past the file
+// size limit then fails with EPIPE or EFBIG and is reported as the write
+// error it is. SIGTSTP and SIGCONT leave and re-enter the terminal. A
+// signal the program was started with ignored stays ignored.
 #include <signal.h>
 #include <unistd.h>
-#include <cerrno>
 
-#include <cstring>
+#include <cerrno>
 
 #include "platform/snapshot.h"
 #include "platform/state.h"
@@ -17,36 +20,21 @@
 namespace platform::detail {
 namespace {
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,
-                                 SIGSEGV, SIGABRT, SIGBUS,  SIGFPE};
+// The fixed ones; the real-time signals (SIGRTMIN to SIGRTMAX) are added at
+// run time. SIGKILL and SIGSTOP cannot be caught.
+constexpr int kEndingSignals[] = {SIGHUP,    SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,    SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM,
+#ifdef SIGSTKFLT
+                                  SIGSTKFLT,
+#endif
+                                  SIGXCPU,   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+constexpr int kWriteErrorSignals[] = {SIGPIPE, SIGXFSZ};
 constexpr int kJobSignals[] = {SIGTSTP, SIGCONT};
 
-struct sigaction savedFatal[sizeof kFatalSignals / sizeof kFatalSignals[0]];
-struct sigaction savedJob[sizeof kJobSignals / sizeof kJobSignals[0]];
+// Dispositions as the program found them, by signal number.
+struct sigaction saved[NSIG];
+bool installed[NSIG];
 volatile sig_atomic_t leaving = 0;
-
-void WriteRaw(int fd, const char* s, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, s, n);
-    if (w <= 0) return;
-    s += w;
-    n -= static_cast<size_t>(w);
-  }
-}
-
-void OnFatalSignal(int sig) {
-  if (!leaving) {
-    leaving = 1;
-    WriteSnapshotNow();
-    RunExitCleanups();
-    LeaveTerminalRaw();
-    // Text held back while the screen was shown (a fatal message).
-    const std::string& held = State().heldStdout;
-    WriteRaw(1, held.data(), held.size());
-  }
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
 
 void OnStop(int sig) {
   const int saved = errno;
@@ -70,41 +58,102 @@ void OnContinue(int sig) {
   TerminalState& t = Term();
   if (t.active) {
     ::tcsetattr(t.inFd, TCSADRAIN, &t.rawTermios);
-    WriteRaw(t.outFd, t.enterString, t.enterLength);
+    WriteAll(t.outFd, t.enterString, t.enterLength);
     t.redrawPending = 1;
-    if (t.wakePipe[1] >= 0) WriteRaw(t.wakePipe[1], "c", 1);
+    if (t.wakePipe[1] >= 0) WriteAll(t.wakePipe[1], "c", 1);
   }
   errno = saved;
 }
 
+template <typename F>
+void ForEachEndingSignal(F f) {
+  for (int sig : kEndingSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
+
+// Installs `handler` for sig unless the program was started with it ignored.
+void Take(int sig, void (*handler)(int), int flags) {
+  if (sig <= 0 || sig >= NSIG || installed[sig]) return;
+  struct sigaction old {};
+  if (::sigaction(sig, nullptr, &old) != 0) return;
+  if (old.sa_handler == SIG_IGN && handler != SIG_IGN) return;
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sa.sa_flags = flags;
+  // No other ending signal breaks into the way out.
+  sigemptyset(&sa.sa_mask);
+  ForEachEndingSignal([&](int s) { sigaddset(&sa.sa_mask, s); });
+  if (::sigaction(sig, &sa, &saved[sig]) == 0) installed[sig] = true;
+}
+
+void GiveBack(int sig) {
+  if (!installed[sig]) return;
+  ::sigaction(sig, &saved[sig], nullptr);
+  installed[sig] = false;
+}
+
+// Snapshot, cleanups, terminal, held output: once, whichever signal or
+// event comes first.
+void LeaveForGood() {
+  if (leaving) return;
+  leaving = 1;
+  WriteSnapshotNow();
+  RunExitCleanups();
+  LeaveTerminalRaw();
+  WriteHeldStdout(1);
+}
+
+void OnEndingSignal(int sig) {
+  LeaveForGood();
+  // The disposition the program found: the default one ends the process
+  // when this handler returns (a crash faults again at once); anything else
+  // (a sanitizer's report) gets the signal as if we had never been here.
+  ::sigaction(sig, &saved[sig], nullptr);
+  installed[sig] = false;
+  ::raise(sig);
+}
+
 }  // namespace
+
+void InstallEndingSignalHandlers() {
+  leaving = 0;
+  ForEachEndingSignal([](int sig) { Take(sig, OnEndingSignal, 0); });
+  for (int sig : kWriteErrorSignals) Take(sig, SIG_IGN, 0);
+}
+
+void RestoreEndingSignalHandlers() {
+  ForEachEndingSignal(GiveBack);
+  for (int sig : kWriteErrorSignals) GiveBack(sig);
+}
+
+void InstallJobSignalHandlers() {
+  Take(SIGTSTP, OnStop, 0);
+  Take(SIGCONT, OnContinue, SA_RESTART);
+}
+
+void RestoreJobSignalHandlers() {
+  for (int sig : kJobSignals) GiveBack(sig);
+}
+
+void EndAsHangUp() {
+  LeaveForGood();
+  // Even with SIGHUP blocked or ignored (as the parent left it), the
+  // program ends as a hang-up ends it.
+  ::signal(SIGHUP, SIG_DFL);
+  sigset_t hup;
+  sigemptyset(&hup);
+  sigaddset(&hup, SIGHUP);
+  ::sigprocmask(SIG_UNBLOCK, &hup, nullptr);
+  ::raise(SIGHUP);
+  ::_exit(128 + SIGHUP);
+}
 
 void LeaveTerminalRaw() {
   TerminalState& t = Term();
   if (!t.active) return;
-  WriteRaw(t.outFd, t.leaveString, t.leaveLength);
+  const int i = t.leaveIndex;
+  WriteAll(t.outFd, t.leaveStrings[i], t.leaveLengths[i]);
   ::tcsetattr(t.inFd, TCSADRAIN, &t.savedTermios);
-}
-
-void InstallSignalHandlers() {
-  leaving = 0;
-  struct sigaction sa {};
-  sigemptyset(&sa.sa_mask);
-  sa.sa_handler = OnFatalSignal;
-  for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i)
-    ::sigaction(kFatalSignals[i], &sa, &savedFatal[i]);
-  sa.sa_handler = OnStop;
-  ::sigaction(SIGTSTP, &sa, &savedJob[0]);
-  sa.sa_handler = OnContinue;
-  sa.sa_flags = SA_RESTART;
-  ::sigaction(SIGCONT, &sa, &savedJob[1]);
-}
-
-void RestoreSignalHandlers() {
-  for (size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i)
-    ::sigaction(kFatalSignals[i], &savedFatal[i], nullptr);
-  for (size_t i = 0; i < sizeof kJobSignals / sizeof kJobSignals[0]; ++i)
-    ::sigaction(kJobSignals[i], &savedJob[i], nullptr);
 }
 
 }  // namespace platform::detail

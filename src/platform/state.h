@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/pc.h"
@@ -55,7 +56,6 @@ struct PlatformState {
   PrinterJob printerJob;
 
   std::string stdoutBytes;  // what StdoutWrite was given, up to kStdoutKeptBytes
-  std::string heldStdout;   // written while the terminal showed the screen
 
   int dumpFd = -1;
   std::FILE* record = nullptr;
@@ -80,6 +80,25 @@ inline uint8_t* DisplayedVideo() {
   PlatformState& s = State();
   return s.options.mono ? s.monoVideo : s.colorVideo;
 }
+
+// Writes all n bytes unless the descriptor fails; retries after a signal.
+// Safe inside a signal handler.
+void WriteAll(int fd, const char* s, size_t n);
+
+// Standard output held back while the terminal shows the screen. It is kept
+// in blocks that never move once written, because a signal handler may
+// write it out at any moment (WriteHeldStdout is signal-safe).
+void HoldStdout(std::string_view text);
+void WriteHeldStdout(int fd);
+void ClearHeldStdout();
+
+// signals.cpp. The signals whose default action ends the program, for the
+// whole run of the platform, either backend: see signals.cpp.
+void InstallEndingSignalHandlers();
+void RestoreEndingSignalHandlers();
+// The terminal hung up or its input ended: ends the program as SIGHUP
+// would, even when SIGHUP is blocked or ignored.
+[[noreturn]] void EndAsHangUp();
 
 // Appends the UTF-8 form of a code point.
 void AppendUtf8(std::string& out, char32_t c);

@@ -27,9 +27,12 @@ struct TerminalState {
   termios savedTermios{};  // as the shell left the terminal
   termios rawTermios{};    // as the program runs it
   // Written from signal handlers, so built in advance: leave the program's
-  // terminal modes, and enter them again after a stop.
-  char leaveString[512] = {};
-  size_t leaveLength = 0;
+  // terminal modes, and enter them again after a stop. The leave string
+  // names the terminal's last row, so it is rebuilt after a resize into the
+  // buffer not in use, and leaveIndex then switches to it.
+  char leaveStrings[2][512] = {};
+  size_t leaveLengths[2] = {};
+  volatile sig_atomic_t leaveIndex = 0;
   char enterString[512] = {};
   size_t enterLength = 0;
 
@@ -49,9 +52,9 @@ struct TerminalState {
 
 TerminalState& Term();
 
-// signals.cpp
-void InstallSignalHandlers();
-void RestoreSignalHandlers();
+// signals.cpp: SIGTSTP and SIGCONT, while the terminal is ours.
+void InstallJobSignalHandlers();
+void RestoreJobSignalHandlers();
 // Leaves the terminal as the shell had it, from anywhere (signal-safe).
 void LeaveTerminalRaw();
 

@@ -67,13 +67,33 @@ size_t AppendText(char* buf, size_t len, size_t cap, const char* text) {
   return len;
 }
 
-void WriteFd(int fd, const char* s, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, s, n);
-    if (w <= 0) return;
-    s += w;
-    n -= static_cast<size_t>(w);
-  }
+// xterm: Alt sends Esc before the key (saved, then restored at exit), and
+// modifyOtherKeys tells Ctrl-Enter from Enter. The Linux console has
+// neither and would misread them.
+const char* EnterModes(const TerminalState& t) {
+  return t.caps.linuxConsole ? "" : "\033[?1036s\033[?1036h\033[>4;1m";
+}
+const char* LeaveModes(const TerminalState& t) {
+  return t.caps.linuxConsole ? "" : "\033[>4m\033[?1036r";
+}
+
+// The way out, as Quit leaves the terminal: the screen cleared and the
+// cursor on the last row (so no line of the program's screen stays behind,
+// alternate screen or not), the cursor shown, the keypad and the screen
+// given back. It names the last row, so a resize builds it again, into the
+// buffer not in use.
+void BuildLeaveString(TerminalState& t) {
+  const int next = 1 - t.leaveIndex;
+  char* buf = t.leaveStrings[next];
+  const size_t cap = sizeof t.leaveStrings[next];
+  size_t len = AppendText(buf, 0, cap, LeaveModes(t));
+  for (const char* cap0 : {"sgr0", "clear"}) len = AppendCap(buf, len, cap, cap0);
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  if (cup != nullptr && cup != reinterpret_cast<char*>(-1) && LINES > 0)
+    len = AppendText(buf, len, cap, tiparm(cup, LINES - 1, 0));
+  for (const char* cap0 : {"cnorm", "rmkx", "rmcup"}) len = AppendCap(buf, len, cap, cap0);
+  t.leaveLengths[next] = len;
+  t.leaveIndex = next;
 }
 
 // The ncurses code for `seq`: the one it has, or a new one that no key of
@@ -221,6 +241,7 @@ int DrainInput(TerminalState& t) {
     if (r == ERR) break;
     ++units;
     if (r == KEY_CODE_YES && wc == KEY_RESIZE) {
+      BuildLeaveString(t);
       ScheduleFullRedraw(t);
       TerminalPresent();
       continue;
@@ -233,7 +254,7 @@ int DrainInput(TerminalState& t) {
 
 // The terminal went away (hang-up, end of input): end as a hang-up does.
 void TerminalLost() {
-  ::raise(SIGHUP);
+  EndAsHangUp();
 }
 
 long NowMs() {
@@ -264,11 +285,12 @@ bool TerminalStart(bool& colour, std::string& error) {
     error = std::string("cannot start the terminal: ") + std::strerror(errno);
     return false;
   }
-  // Our handlers go in first, so ncurses leaves these signals to us.
-  InstallSignalHandlers();
+  // Our handlers go in first, so ncurses leaves these signals to us (the
+  // ending ones are in already).
+  InstallJobSignalHandlers();
   t.screen = newterm(nullptr, stdout, stdin);
   if (!t.screen) {
-    RestoreSignalHandlers();
+    RestoreJobSignalHandlers();
     ::close(t.wakePipe[0]);
     ::close(t.wakePipe[1]);
     t.wakePipe[0] = t.wakePipe[1] = -1;
@@ -281,7 +303,7 @@ bool TerminalStart(bool& colour, std::string& error) {
     endwin();
     delscreen(t.screen);
     t.screen = nullptr;
-    RestoreSignalHandlers();
+    RestoreJobSignalHandlers();
     ::close(t.wakePipe[0]);
     ::close(t.wakePipe[1]);
     t.wakePipe[0] = t.wakePipe[1] = -1;
@@ -308,21 +330,15 @@ bool TerminalStart(bool& colour, std::string& error) {
   t.redrawPending = 0;
   ::tcgetattr(0, &t.rawTermios);
 
-  // xterm: Alt sends Esc before the key (saved, then restored at exit), and
-  // modifyOtherKeys tells Ctrl-Enter from Enter. The Linux console has
-  // neither and would misread them.
-  const char* enterModes = t.caps.linuxConsole ? "" : "\033[?1036s\033[?1036h\033[>4;1m";
-  const char* leaveModes = t.caps.linuxConsole ? "" : "\033[>4m\033[?1036r";
-  t.leaveLength = AppendText(t.leaveString, 0, sizeof t.leaveString, leaveModes);
-  for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"})
-    t.leaveLength = AppendCap(t.leaveString, t.leaveLength, sizeof t.leaveString, cap);
+  BuildLeaveString(t);
+  const char* enterModes = EnterModes(t);
   t.enterLength = 0;
   for (const char* cap : {"smcup", "smkx"})
     t.enterLength = AppendCap(t.enterString, t.enterLength, sizeof t.enterString, cap);
   t.enterLength = AppendText(t.enterString, t.enterLength, sizeof t.enterString, enterModes);
 
   std::fflush(stdout);
-  WriteFd(t.outFd, enterModes, std::strlen(enterModes));
+  WriteAll(t.outFd, enterModes, std::strlen(enterModes));
   t.active = true;
   ScheduleFullRedraw(t);
   return true;
@@ -334,13 +350,17 @@ void TerminalStop() {
   TerminalPresent();
   t.active = false;
   curs_set(1);
+  // endwin puts the cursor on the last row; the screen is cleared first,
+  // as on every other way out.
+  char clear[64];
+  const size_t clearLength = AppendCap(clear, 0, sizeof clear, "clear");
+  std::fflush(stdout);
+  WriteAll(t.outFd, clear, clearLength);
   endwin();
   std::fflush(stdout);
-  if (!t.caps.linuxConsole) {
-    static const char kLeaveModes[] = "\033[>4m\033[?1036r";
-    WriteFd(t.outFd, kLeaveModes, sizeof kLeaveModes - 1);
-  }
-  RestoreSignalHandlers();
+  const char* leaveModes = LeaveModes(t);
+  WriteAll(t.outFd, leaveModes, std::strlen(leaveModes));
+  RestoreJobSignalHandlers();
   delwin(t.pad);
   t.pad = nullptr;
   delscreen(t.screen);

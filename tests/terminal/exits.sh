@@ -33,6 +33,85 @@ keyview_pane xterm-256color --crash
 tm send-keys C-q
 check_restored "crash (SIGSEGV)" 139
 
+# Every other signal whose default action ends the program gives the
+# terminal back first, and still ends it with that signal.
+for sig in USR1 USR2 ALRM ILL TRAP SYS XCPU VTALRM PROF IO PWR RTMIN; do
+  keyview_pane screen-256color
+  kill -"$sig" "$(cat "$WORK/pid")"
+  check_restored "SIG$sig" "$((128 + $(kill -l "$sig")))"
+done
+
+# SIGPIPE and SIGXFSZ end nothing: writes that meet them fail instead.
+rm -f "$WORK/log"
+keyview_pane xterm-256color --log "$WORK/log"
+kill -PIPE "$(cat "$WORK/pid")"
+kill -XFSZ "$(cat "$WORK/pid")"
+tm send-keys z
+wait_file "$WORK/log" "122" || fail "SIGPIPE or SIGXFSZ ended the program"
+tm send-keys C-q
+check_restored "after SIGPIPE and SIGXFSZ" 0
+
+# The terminal hangs up while SIGHUP is blocked (a parent's mask) or
+# ignored: the end of input ends the program all the same, at once.
+for how in blocked ignored; do
+  if [ "$how" = blocked ]; then
+    run_pane 100 30 "env LANG=C.UTF-8 TERM=xterm-256color sh -c 'echo \$\$ > $WORK/pid; exec $KEYVIEW --block-hangup'"
+  else
+    run_pane 100 30 "env LANG=C.UTF-8 TERM=xterm-256color sh -c 'trap \"\" HUP; echo \$\$ > $WORK/pid; exec $KEYVIEW'"
+  fi
+  wait_for "Key viewer" || fail "hang-up, SIGHUP $how: keyview did not start"
+  pid=$(cat "$WORK/pid")
+  tm kill-server
+  for _ in $(seq 1 30); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    fail "hang-up, SIGHUP $how: the program still runs 3 s after the terminal went away"
+    kill -KILL "$pid"
+  else
+    pass "hang-up, SIGHUP $how: the program ended"
+  fi
+done
+
+# A kill after a resize leaves the shell's screen exactly as Quit does: no
+# line of the program's screen stays behind (tmux keeps the lines of a grown
+# alternate screen that were not cleared).
+VORN=$BIN/vornforms
+if [ -x "$VORN" ] && [ -d "${VORN_SRC:-}/examples/tax" ]; then
+  cp "$VORN_SRC"/examples/tax/TAX.* "$WORK/"
+  # sh with its reports of a killed job (Hangup) silenced.
+  cat > "$WORK/vorn-tax" <<EOF
+exec 2>/dev/null
+printf 'before\n'
+cd $WORK && env LANG=C.UTF-8 TERM=tmux-256color sh -c 'echo \$\$ > $WORK/pid; exec $VORN TAX'
+echo ended
+sleep 60
+EOF
+  for how in Quit TERM HUP INT; do
+    run_pane 60 20 "sh $WORK/vorn-tax"
+    wait_for "VORN Forms" || fail "$how after a resize: vornforms did not start"
+    tm resize-window -x 100 -y 30
+    wait_for "Data Entry mode" || fail "$how after a resize: no redraw at 100 x 30"
+    if [ "$how" = Quit ]; then
+      tm send-keys /
+      wait_for "Quit" || fail "no menu"
+      tm send-keys q
+      wait_for "Exit to DOS?" || fail "no exit question"
+      tm send-keys y
+    else
+      kill -"$how" "$(cat "$WORK/pid")"
+    fi
+    wait_for "ended" || fail "$how after a resize: the program did not end"
+    tm capture-pane -p > "$WORK/after.$how"
+    grep -q 'VORN Forms\|Data Entry\|║' "$WORK/after.$how" &&
+      { fail "$how after a resize: the program's screen stayed behind"; cat "$WORK/after.$how"; }
+    cmp -s "$WORK/after.Quit" "$WORK/after.$how" ||
+      { fail "$how after a resize: the terminal differs from the one Quit leaves"; diff "$WORK/after.Quit" "$WORK/after.$how"; }
+  done
+  [ "$FAILED" = 0 ] && pass "a kill after a resize leaves the terminal as Quit does"
+fi
+
 # Stopped and continued under a shell with job control.
 run_pane 100 30 "env -i PATH=\"$PATH\" HOME=\"$WORK\" HISTFILE=/dev/null TERM=xterm-256color LANG=C.UTF-8 bash --norc --noprofile -i"
 wait_for 'bash' || fail "no shell prompt"
