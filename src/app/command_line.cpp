@@ -33,7 +33,9 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "Exit status: 0 after Quit; 1 for a usage error, a file that fails to load or\n"
     "a fatal error; 2 when a formula is too deeply nested; 3 when --headless\n"
-    "keys are used up.\n";
+    "keys are used up. --check: 0 clean, 1 errors, 4 warnings only.\n"
+    "\n"
+    "Example: vornforms --check TAX\n";
 
 // The help lists options as "--name=VALUE", the form the program documents,
 // under the usage line; positional arguments are in the usage line only.
@@ -103,6 +105,14 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
       ->group(kOptions);
   cli.add_flag("-h,--help", line.help, "show this text")->group(kOptions);
   cli.add_flag("--version", line.version, "show the program's version")->group(kOptions);
+  const char* kBatch = "Batch commands (no screen, no terminal needed)";
+  CLI::Option* check = cli.add_flag("--check", line.check,
+                                    "report every problem of the prompt, form, control,\n"
+                                    "index, response and help files as FILE:LINE: lines")
+                           ->group(kBatch);
+  for (const char* interactive : {"--keys", "--record", "--dump", "--headless", "--mono"}) {
+    check->excludes(interactive);
+  }
 }
 
 void MakeParser(CLI::App& cli, CommandLine& line) {
@@ -243,6 +253,10 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
   if (!line.dumpFile.empty() && !CheckDumpFile(line.dumpFile, error)) return false;
   if (!line.recordFile.empty() && !CreateRecordFile(line.recordFile, error)) return false;
   return true;
+}
+
+bool IsBatch(const CommandLine& line) {
+  return line.check;
 }
 
 const char* UsageLine() {

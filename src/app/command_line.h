@@ -26,7 +26,13 @@ struct CommandLine {
   std::string recordFile;                  // --record=FILE
   std::string dumpFile;                    // --dump=FILE
   std::vector<platform::ScriptItem> keys;  // the parsed --keys file
+
+  // The batch commands, which run without the screen; at most one is given.
+  bool check = false;  // --check
 };
+
+// True when the command line asks for a batch command.
+bool IsBatch(const CommandLine& line);
 
 // Parses the arguments after the program's name. An option's value follows
 // "=" or comes as the next argument; "--" alone ends the options. Returns

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/batch_commands.h"
 #include "app/command_line.h"
 #include "app/data_entry_screen.h"
 #include "app/file_names.h"
@@ -83,6 +84,7 @@ int RunProgram(int argc, char** argv) {
 
   // 1. File names.
   DeriveFileNames(line.promptFile.c_str(), line.formFile.empty() ? nullptr : line.formFile.c_str());
+  if (IsBatch(line)) return RunBatchCommand(line, argv[0]);
   // 2. One line end, so that the shell's prompt line is not overwritten.
   platform::StdoutWrite("\n");
 

@@ -8,8 +8,9 @@
 #include "forms/control_file.h"
 #include "forms/form_template.h"
 #include "forms/slot_name.h"
-#include "platform/line_reader.h"
 #include "platform/pc.h"
+#include "platform/line_reader.h"
+#include "prompts/load_report.h"
 
 namespace forms {
 namespace {
@@ -17,13 +18,26 @@ namespace {
 // Messages are shown from the shell's 132-character message buffer.
 constexpr size_t kMostMessageChars = 132;
 
-__attribute__((format(printf, 2, 3))) bool Fail(std::string& message, const char* format, ...) {
+// Where the errors go: the message of the first one, and with a report (the
+// batch check) every one of them, the load going on with the next line.
+struct Errors {
+  std::string& message;
+  std::vector<prompts::LoadProblem>* report = nullptr;
+};
+
+__attribute__((format(printf, 3, 4))) bool Fail(Errors& errors, unsigned line, const char* format,
+                                                ...) {
   char text[kMostMessageChars + 1];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  message = text;
+  if (errors.report != nullptr) {
+    if (errors.report->empty()) errors.message = text;
+    errors.report->push_back(prompts::LoadProblem{line, text});
+    return false;
+  }
+  errors.message = text;
   ResetFormsState();
   return false;
 }
@@ -32,20 +46,20 @@ __attribute__((format(printf, 2, 3))) bool Fail(std::string& message, const char
 // at its first slot, a picture when it has none. False, with the message set,
 // on the first error.
 bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& position,
-               const std::string& fileName, std::string& message) {
+               const std::string& fileName, Errors& message) {
   size_t at = 0;
   while ((at = line.find('^', at)) != std::string::npos) {
     size_t close = line.find('^', at + 1);
     if (close == std::string::npos) {
-      return Fail(message, "Missing closing field delimiter on line %u of Form File %s", lineNumber,
-                  fileName.c_str());
+      return Fail(message, lineNumber, "Missing closing field delimiter on line %u of Form File %s",
+                  lineNumber, fileName.c_str());
     }
     std::string_view inside(line.data() + at + 1, close - at - 1);
     if (!inside.empty() && IsLetter(static_cast<unsigned char>(inside[0]))) {
       // A name that cannot be read is shown as far as it was written.
       SlotName name = ReadSlotName(inside);
       if (!name.valid) {
-        return Fail(message, "On line %u of %s, use of undefined field %s.", lineNumber,
+        return Fail(message, lineNumber, "On line %u of %s, use of undefined field %s.", lineNumber,
                     fileName.c_str(), name.shown.c_str());
       }
       position = name.position;
@@ -54,7 +68,7 @@ bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& posi
     }
     prompts::PromptRecord* field = FieldAt(position);
     if (field == nullptr) {
-      return Fail(message, "On line %u of %s, use of undefined field %c%d.", lineNumber,
+      return Fail(message, lineNumber, "On line %u of %s, use of undefined field %c%d.", lineNumber,
                   fileName.c_str(), 'A' + position.letter, position.number + 1);
     }
 
@@ -64,8 +78,9 @@ bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& posi
       // A number's picture needs a place for the point before its decimals;
       // without one no value of the field could ever be shown in the slot.
       if (field->kind == prompts::kNumber && field->decimals > 0 && field->decimals >= width) {
-        return Fail(message, "On line %u of %s, field %c%d has too many decimals for its slot.",
-                    lineNumber, fileName.c_str(), 'A' + position.letter, position.number + 1);
+        return Fail(message, lineNumber,
+                    "On line %u of %s, field %c%d has too many decimals for its slot.", lineNumber,
+                    fileName.c_str(), 'A' + position.letter, position.number + 1);
       }
       field->picture = prompts::OwnText(MakeDefaultPicture(*field, width));
     }
@@ -85,29 +100,33 @@ std::string MakeDefaultPicture(const prompts::PromptRecord& field, int width) {
   return picture;
 }
 
-bool LoadFormFile(const std::string& fileName, std::string& message) {
+bool LoadFormFile(const std::string& fileName, std::string& message,
+                  std::vector<prompts::LoadProblem>* report) {
   message.clear();
   ResetFormsState();
+  Errors errors{message, report};
   platform::DosFile file;
   if (!file.OpenRead(fileName, platform::DosMode::Text)) {
-    return Fail(message, "The Form File %s doesn't exist", fileName.c_str());
+    return Fail(errors, 0, "The Form File %s doesn't exist", fileName.c_str());
   }
   platform::LineReader reader(file);
   if (!reader.ReadLine(gForms.title, sizeof gForms.title)) {
-    return Fail(message, "The Form File %s is empty", fileName.c_str());
+    return Fail(errors, 0, "The Form File %s is empty", fileName.c_str());
   }
 
   FieldPosition position;
   char buffer[kFormLineRoom];
+  bool good = true;
   while (reader.ReadLine(buffer, sizeof buffer)) {
     gForms.lines.emplace_back(buffer);
-    if (!CheckLine(gForms.lines.back(), reader.LineCount(), position, fileName, message)) {
-      return false;
+    if (!CheckLine(gForms.lines.back(), reader.LineCount(), position, fileName, errors)) {
+      if (report == nullptr) return false;
+      good = false;
     }
   }
   file.Close();
   LoadControlFile(fileName);
-  return true;
+  return good;
 }
 
 }  // namespace forms

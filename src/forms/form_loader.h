@@ -6,7 +6,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "prompts/load_report.h"
 #include "prompts/prompt_record.h"
 
 namespace forms {
@@ -14,7 +16,12 @@ namespace forms {
 // Replaces the loaded form with the file `fileName`, then reads its control
 // file. True on success. On failure `message` holds the text to show, and
 // the template and title are empty.
-bool LoadFormFile(const std::string& fileName, std::string& message);
+//
+// With a `report` (the batch check), every error goes into it with its line,
+// the load goes on with the next line and keeps what it read, and `message`
+// is the first error.
+bool LoadFormFile(const std::string& fileName, std::string& message,
+                  std::vector<prompts::LoadProblem>* report = nullptr);
 
 // The picture made from a slot w wide for a field that has none: w "x" for
 // text, w "#" for a number, with a "." before its d decimal places.

@@ -49,12 +49,24 @@ void CopyCut(char* dest, size_t size, const char* text) {
 
 class Loader {
  public:
-  Loader(const char* fileName, std::string& message) : fileName_(fileName), message_(message) {}
+  Loader(const char* fileName, std::string& message, LoadReport* report)
+      : fileName_(fileName), message_(message), report_(report) {}
 
   bool Run();
 
  private:
-  bool Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // An error found on `line` (0: the whole file). A fatal one ends the load
+  // even when a report asks to go on.
+  bool Fail(bool fatal, unsigned line, const char* format, ...)
+      __attribute__((format(printf, 4, 5)));
+  // After an error in a prompt, the rest of its three lines.
+  void SkipLines(int n) {
+    for (int i = 0; i < n && ReadLine(line_, kLineSize); ++i) {
+    }
+  }
+  PromptDefinition* Definition() {
+    return report_ != nullptr && !report_->prompts.empty() ? &report_->prompts.back() : nullptr;
+  }
   bool ReadLine(char* buffer, int capacity) { return reader_.ReadLine(buffer, capacity); }
   bool ParseNameLine(PromptRecord* record);
   bool ParseTypeLine(PromptRecord* record);
@@ -66,17 +78,26 @@ class Loader {
 
   const char* fileName_;
   std::string& message_;
+  LoadReport* report_;
+  bool stopped_ = false;
   platform::DosFile file_;
   platform::LineReader reader_{file_};
   char line_[kLineSize] = {};
 };
 
-bool Loader::Fail(const char* format, ...) {
+bool Loader::Fail(bool fatal, unsigned line, const char* format, ...) {
   char text[kMessageSize];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
+  if (report_ != nullptr) {
+    if (report_->errors.empty()) message_ = text;
+    report_->errors.push_back(LoadProblem{line, text});
+    stopped_ = stopped_ || fatal;
+    return false;
+  }
+  stopped_ = true;
   message_ = text;
   file_.Close();
   ReleasePrompts();
@@ -86,33 +107,49 @@ bool Loader::Fail(const char* format, ...) {
 bool Loader::Run() {
   message_.clear();
   if (!file_.OpenRead(fileName_, platform::DosMode::Text)) {
-    return Fail("The prompt File %s does not exist", fileName_);
+    return Fail(true, 0, "The prompt File %s does not exist", fileName_);
   }
   if (!ReadLine(gPrompts.promptTitle, kTitleSize)) {
-    return Fail("The Prompt File %s is empty", fileName_);
+    return Fail(true, 0, "The Prompt File %s is empty", fileName_);
   }
-  for (;;) {
+  while (!stopped_) {
     if (!ReadLine(line_, kLineSize)) break;
     PromptRecord* record = CreatePromptRecord();
-    if (record == nullptr) return Fail("Too many prompts in %s", fileName_);
+    if (record == nullptr) {
+      Fail(true, reader_.LineCount(), "Too many prompts in %s", fileName_);
+      break;
+    }
     const unsigned nameLine = reader_.LineCount();
-    if (!ParseNameLine(record)) return false;
+    if (report_ != nullptr) report_->prompts.push_back(PromptDefinition{record, nameLine});
+    if (!ParseNameLine(record)) {
+      if (stopped_) break;
+      SkipLines(2);
+      continue;
+    }
 
     if (!ReadLine(line_, kLineSize)) {
-      return Fail("On line %u of %s, no type specified for Field %c,%d", nameLine, fileName_,
-                  Letter(record), Number(record));
+      Fail(true, nameLine, "On line %u of %s, no type specified for Field %c,%d", nameLine,
+           fileName_, Letter(record), Number(record));
+      break;
     }
-    if (!ParseTypeLine(record)) return false;
+    if (PromptDefinition* definition = Definition()) definition->typeLine = reader_.LineCount();
+    if (!ParseTypeLine(record)) {
+      if (stopped_) break;
+      SkipLines(1);
+      continue;
+    }
+    if (PromptDefinition* definition = Definition()) definition->loaded = true;
     if (record->kind != kFormula) {
       AppendToPromptOrder(record);  // room was checked with the type line
       platform::PadToWidth(record->textValue, kTextValueSize - 1);
     }
 
     if (!ReadLine(line_, kLineSize)) break;
-    if (!TakeMessage(record)) return false;
+    TakeMessage(record);
   }
+  if (report_ == nullptr && stopped_) return false;  // closed and released by Fail
   file_.Close();
-  return true;
+  return report_ == nullptr || report_->errors.empty();
 }
 
 bool Loader::ParseNameLine(PromptRecord* record) {
@@ -120,7 +157,8 @@ bool Loader::ParseNameLine(PromptRecord* record) {
   int number = -1;
   const char* rest = ScanFieldName(line_, letter, number);
   if (letter < 0 || number < 0) {
-    return Fail("Invalid Field Name on line %u of Prompt File %s", reader_.LineCount(), fileName_);
+    return Fail(false, reader_.LineCount(), "Invalid Field Name on line %u of Prompt File %s",
+                reader_.LineCount(), fileName_);
   }
   record->letterIndex = static_cast<int8_t>(letter);
   record->numberIndex = static_cast<uint8_t>(number);
@@ -133,6 +171,10 @@ bool Loader::ParseNameLine(PromptRecord* record) {
   int onLetter = -1;
   int onNumber = -1;
   const char* afterName = ScanFieldName(rest, onLetter, onNumber);
+  if (PromptDefinition* definition = Definition(); definition && onNumber >= 0) {
+    definition->conditionLetter = onLetter;
+    definition->conditionNumber = onNumber;
+  }
   if (onLetter >= 0 && onNumber >= 0) {
     record->dependsOn = gPrompts.fieldTable[onLetter][onNumber];
     text = afterName;
@@ -149,10 +191,13 @@ bool Loader::ParseNameLine(PromptRecord* record) {
         text = end;
         while (IsWhite(*text)) ++text;
       }
-      if (record->condition == nullptr) return Fail("Too many prompts in %s", fileName_);
+      if (record->condition == nullptr) {
+        return Fail(true, reader_.LineCount(), "Too many prompts in %s", fileName_);
+      }
     }
   }
   // Longer prompt texts are cut to what the label holds.
+  if (PromptDefinition* definition = Definition()) definition->textLength = std::strlen(text);
   CopyCut(record->label, kLabelSize, text);
   return true;
 }
@@ -175,8 +220,8 @@ bool Loader::ParseTypeLine(PromptRecord* record) {
       formula::EvaluateFormula(text, status);
     }
     if (status != formula::kFormulaValid) {
-      return Fail("The formula for Field %c%d on line %u of %s is invalid", Letter(record),
-                  Number(record), typeLine, fileName_);
+      return Fail(false, typeLine, "The formula for Field %c%d on line %u of %s is invalid",
+                  Letter(record), Number(record), typeLine, fileName_);
     }
     CopyCut(record->textValue, kTextValueSize, text);
     record->kind = kFormula;
@@ -186,11 +231,12 @@ bool Loader::ParseTypeLine(PromptRecord* record) {
     size_t length = std::strlen(picture);
     while (length > 0 && picture[length - 1] == '"') --length;
     if (length == 0) {
-      return Fail("The Picture for Field %c%d on line %u of %s is blank", Letter(record),
-                  Number(record), typeLine, fileName_);
+      return Fail(false, typeLine, "The Picture for Field %c%d on line %u of %s is blank",
+                  Letter(record), Number(record), typeLine, fileName_);
     }
     record->picture = OwnText(std::string_view(picture, length));
-    if (record->picture == nullptr) return Fail("Too many prompts in %s", fileName_);
+    if (record->picture == nullptr)
+      return Fail(true, typeLine, "Too many prompts in %s", fileName_);
     record->kind = kText;
   } else {
     const char* picture = nullptr;
@@ -221,13 +267,14 @@ bool Loader::ParseTypeLine(PromptRecord* record) {
     }
     if (picture != nullptr) {
       record->picture = OwnText(picture);
-      if (record->picture == nullptr) return Fail("Too many prompts in %s", fileName_);
+      if (record->picture == nullptr)
+        return Fail(true, typeLine, "Too many prompts in %s", fileName_);
     }
   }
   // The screen order counts in 8 bits: a 256th prompt with a screen line
   // cannot be shown, and is refused rather than wrapping the count.
   if (record->kind != kFormula && gPrompts.promptsOnScreen >= kMostPromptsOnScreen) {
-    return Fail("Too many prompts in %s", fileName_);
+    return Fail(true, typeLine, "Too many prompts in %s", fileName_);
   }
   return true;
 }
@@ -236,14 +283,16 @@ bool Loader::TakeMessage(PromptRecord* record) {
   const char* text = TrimBlanks(line_);
   if (*text == '\0') return true;
   record->message = OwnText(text);
-  if (record->message == nullptr) return Fail("Too many prompts in %s", fileName_);
+  if (record->message == nullptr) {
+    return Fail(true, reader_.LineCount(), "Too many prompts in %s", fileName_);
+  }
   return true;
 }
 
 }  // namespace
 
-bool LoadPromptFile(const char* fileName, std::string& message) {
-  Loader loader(fileName, message);
+bool LoadPromptFile(const char* fileName, std::string& message, LoadReport* report) {
+  Loader loader(fileName, message, report);
   return loader.Run();
 }
 

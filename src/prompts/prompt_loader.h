@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "prompts/load_report.h"
+
 namespace prompts {
 
 // Loads the prompt file `fileName` (the shell's promptFileName, which also
@@ -17,6 +19,11 @@ namespace prompts {
 // keeps the order the user sees: show the message with a beep and "Press
 // any key to continue ", wait for the key, end the program. promptTitle
 // keeps the title when it was read.
-bool LoadPromptFile(const char* fileName, std::string& message);
+//
+// With a `report`, every error goes into it and the load goes on with the
+// next prompt (a file that cannot be opened, an empty file and too many
+// prompts still end it); what was loaded is kept for the checks that follow,
+// and `message` is the first error. The result is false when there was any.
+bool LoadPromptFile(const char* fileName, std::string& message, LoadReport* report = nullptr);
 
 }  // namespace prompts

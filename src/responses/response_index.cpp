@@ -67,7 +67,7 @@ int IndexCount() {
   return static_cast<int>(gIndex.entries.size());
 }
 
-int LoadIndex(const std::string& fileName, std::string* message) {
+int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how) {
   ResetResponseIndex();
   // An index that exists but cannot be read is not the same as no index:
   // Save must not replace it with one that lists only the new entry.
@@ -91,7 +91,7 @@ int LoadIndex(const std::string& fileName, std::string* message) {
       break;
     }
     TerminateFields(record);
-    if (!FileExists(record.fileName)) continue;
+    if (how == IndexLoad::ExistingFiles && !FileExists(record.fileName)) continue;
     try {
       gIndex.entries.push_back(record);
     } catch (const std::bad_alloc&) {
@@ -103,6 +103,7 @@ int LoadIndex(const std::string& fileName, std::string* message) {
   }
   file.Close();
 
+  if (how == IndexLoad::AsStored) return IndexCount();
   std::stable_sort(gIndex.entries.begin(), gIndex.entries.end(),
                    [](const IndexEntry& a, const IndexEntry& b) {
                      return std::strcmp(a.fileName, b.fileName) < 0;

@@ -46,7 +46,12 @@ void ResetResponseIndex();
 // number of entries, 0 when the file does not exist. When the file exists but
 // cannot be read, `message` (if given) receives the reason, the index is
 // marked incomplete and the entries read so far are kept.
-int LoadIndex(const std::string& fileName, std::string* message = nullptr);
+//
+// AsStored (the batch check) keeps every record, in file order, whether its
+// response file exists or not.
+enum class IndexLoad { ExistingFiles, AsStored };
+int LoadIndex(const std::string& fileName, std::string* message = nullptr,
+              IndexLoad how = IndexLoad::ExistingFiles);
 
 // Creates or replaces the index file with every entry in memory order. The
 // file is written beside the old one and renamed over it, so a failure leaves

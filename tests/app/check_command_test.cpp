@@ -1,0 +1,228 @@
+// The batch check on small sets of broken files: every expected line, in
+// order, and the exit status.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/check_command.h"
+#include "app/file_names.h"
+#include "app/shell_state.h"
+#include "forms/form_template.h"
+#include "help/help_text_rules.h"
+#include "prompts/prompt_record.h"
+#include "responses/response_index.h"
+#include "support/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kHelpText = "#general help\nHelp for everything.\n@\n";
+
+std::string HelpIndexFor(const std::string& text) {
+  std::vector<help::HelpTopic> topics;
+  std::vector<help::HelpTextProblem> problems;
+  help::CollectHelpTopics(text, topics, problems);
+  return help::HelpIndexBytes(topics);
+}
+
+std::string IndexRecord(const char* name) {
+  responses::IndexEntry entry{};
+  std::strcpy(entry.fileName, name);
+  std::strcpy(entry.date, "01/02/26");
+  std::strcpy(entry.time, "10:00");
+  std::strcpy(entry.title, "A title");
+  return std::string(reinterpret_cast<const char*>(&entry), sizeof entry);
+}
+
+class CheckCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::StartHeadless();
+    Reset();
+    dir_ = fs::temp_directory_path() / ("vorn_check_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    Write("VRNHELP.HLP", kHelpText);
+    Write("VRNHELP.NDX", HelpIndexFor(kHelpText));
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    Reset();
+  }
+  static void Reset() {
+    prompts::ResetPromptState();
+    forms::ResetFormsState();
+    responses::ResetResponseIndex();
+    app::ResetShellState();
+  }
+  static void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  // Checks the prompt file `name` (and its .frm) in the scratch directory.
+  std::string Check(const char* name, int& status) {
+    app::DeriveFileNames(name, nullptr);
+    std::string out;
+    status = app::RunCheck("vornforms", out);
+    return out;
+  }
+
+  fs::path dir_;
+  fs::path old_;
+};
+
+TEST_F(CheckCommand, EveryLoaderErrorWithItsLine) {
+  Write("e.pro",
+        "Errors\n"
+        "? Bad\n\"x\"\nm\n"      // 2
+        "A1 Formula\n=A2+\nm\n"  // 5
+        "A2 Picture\n\"\"\nm\n"  // 8
+        "A3 Fine\n\"x\"\nm\n"    // 11
+        "A5 Amount\n4\nm\n"      // 14
+        "A4 No type\n");         // 17
+  Write("e.frm",
+        "Form\n"
+        "^A3^\n"
+        "^A3 x\n"
+        "^Q7^\n"
+        "^A5^\n");
+  int status = -1;
+  EXPECT_EQ(Check("e", status),
+            "e.pro:2: error: Invalid Field Name on line 2 of Prompt File e.pro\n"
+            "e.pro:6: error: The formula for Field A1 on line 6 of e.pro is invalid\n"
+            "e.pro:9: error: The Picture for Field A2 on line 9 of e.pro is blank\n"
+            "e.pro:17: error: On line 17 of e.pro, no type specified for Field A,4\n"
+            "e.frm:3: error: Missing closing field delimiter on line 3 of Form File e.frm\n"
+            "e.frm:4: error: On line 4 of e.frm, use of undefined field Q7.\n"
+            "e.frm:5: error: On line 5 of e.frm, field A5 has too many decimals for its slot.\n");
+  EXPECT_EQ(status, app::kCheckErrors);
+}
+
+TEST_F(CheckCommand, MissingFilesAreErrorsOfTheWholeFile) {
+  int status = -1;
+  // No prompt file: the form is not looked at, since every slot would fail.
+  EXPECT_EQ(Check("none", status), "none.pro: error: The prompt File none.pro does not exist\n");
+  EXPECT_EQ(status, app::kCheckErrors);
+  Reset();
+  Write("p.pro", "Title\nA1 Name\n\"x\"\nm\n");
+  EXPECT_EQ(Check("p", status), "p.frm: error: The Form File p.frm doesn't exist\n");
+  EXPECT_EQ(status, app::kCheckErrors);
+}
+
+TEST_F(CheckCommand, WarningsOnPromptsFormulasAndSlots) {
+  Write("w.pro",
+        "Warnings\n"
+        "A1 A very long prompt text\n\"xxxx\"\nm\n"  // 2
+        "A2 B9=Y Later\n\"x\"\nm\n"                  // 5
+        "A3 Z9 Nowhere\n\"x\"\nm\n"                  // 8
+        "B1 Sum\n=A1+C1+Z5+B3\n\n"                   // 11
+        "A4 B1 On formula\n\"x\"\nm\n"               // 14
+        "C1 Date\nD\nm\n"                            // 17
+        "B3 Later formula\n=C2:C3\n\n"               // 20
+        "C2 Number\n2\nm\n"                          // 23
+        "C3 Notes\n\"xxxx\"\nm\n"                    // 26
+        "B9 Steer\n\"x\"\nm\n"                       // 29
+        "A1 Again\n\"xxxx\"\nm\n"                    // 32
+        "D1 Unprinted\n\"x\"\nm\n"                   // 35
+        "D2 Asked\n\"x\"\nm\n"                       // 38
+        "D3 D2 Asked when D2 is\n\"x\"\nm\n");       // 41
+  Write("w.frm", "Form\n^A1 ^ ^A2^ ^A3^ ^A4^ ^B1   ^ ^C1     ^ ^B3   ^ ^C3 ^ ^B9^ ^D3^\n");
+  int status = -1;
+  EXPECT_EQ(
+      Check("w", status),
+      "w.pro:2: warning: the prompt text of A1 is longer than 16 characters and is cut to "
+      "\"A very long prom\"\n"
+      "w.pro:5: warning: the condition of A2 names B9, which is defined only later (line 29): "
+      "the prompt is always asked\n"
+      "w.pro:8: warning: the condition of A3 names Z9, which is not defined: the prompt is "
+      "always asked\n"
+      "w.pro:12: warning: the formula of B1 reads the text field A1: it gives the error value\n"
+      "w.pro:12: warning: the formula of B1 reads the date field C1, which has no number value: "
+      "it counts as 0\n"
+      "w.pro:12: warning: the formula of B1 reads Z5, which is not defined: it counts as 0\n"
+      "w.pro:12: warning: the formula of B1 reads the formula field B3, which is computed after "
+      "it: it sees the value of the calculation before\n"
+      "w.pro:14: warning: the condition of A4 names the formula field B1, which has no answer "
+      "to look at: the prompt is always asked\n"
+      "w.pro:21: warning: the formula of B3 reads the text field C3: it gives the error value\n"
+      "w.pro:24: warning: the number field C2 has no slot in w.frm: it is entered as text, "
+      "without a picture\n"
+      "w.pro:32: warning: field A1 is defined again (first on line 2); forms, formulas and "
+      "conditions see only the last definition\n"
+      "w.pro:35: warning: no slot of w.frm prints D1\n");
+  EXPECT_EQ(status, app::kCheckWarnings);
+}
+
+TEST_F(CheckCommand, ControlFileLinesThatArePassedOver) {
+  Write("c.pro", "Title\nA1 Name\n\"xxxx\"\nm\n");
+  Write("c.frm", "Form\n^A1 ^\n");
+  Write("c.ctl",
+        "A1 \\027E \\027F\n"
+        "\n"
+        "123\n"
+        "Q0 x\n"
+        "Z9 \\027E\n"
+        "A1\n");
+  int status = -1;
+  EXPECT_EQ(Check("c", status),
+            "c.ctl:3: warning: the line names no field and is passed over\n"
+            "c.ctl:4: warning: Q0 is not a field name; the line is passed over\n"
+            "c.ctl:5: warning: the field Z9 is not defined; the line is passed over\n"
+            "c.ctl:6: warning: the line has no printer string for A1 and is passed over\n");
+  EXPECT_EQ(status, app::kCheckWarnings);
+}
+
+TEST_F(CheckCommand, IndexEntriesAndResponseFiles) {
+  Write("i.pro", "Title\nA1 Code\n\"xxxx\"\nm\nA2 Name\n\"xx\"\nm\n");
+  Write("i.frm", "Form\n^A1 ^ ^A2^\n");
+  Write("ONE.RSP", "T\nab  \ncd\n");
+  Write("THREE.RSP", "T\nab  \ncd\n");
+  Write("FOUR.RSP", "T\nabcdef\ncd\nextra\n");
+  Write("i.ndx", IndexRecord("ONE.RSP") + IndexRecord("TWO.RSP") + IndexRecord("three.rsp") +
+                     IndexRecord("one.rsp") + IndexRecord("FOUR.RSP"));
+  int status = -1;
+  EXPECT_EQ(Check("i", status),
+            "i.ndx:2: warning: record 2 lists TWO.RSP, which does not exist: it is left out of "
+            "the lists\n"
+            "i.ndx:3: warning: record 3 lists three.rsp, which exists only as THREE.RSP\n"
+            "i.ndx:4: warning: record 4 lists one.rsp again (record 1), in letters of another "
+            "case\n"
+            "FOUR.RSP:2: warning: the answer to A1 is longer than its 4 characters and is cut\n"
+            "FOUR.RSP:4: warning: 3 answers for the 2 prompts on the screen of i.pro: answers are "
+            "read by position, so some are under other prompts than they were saved for\n");
+  EXPECT_EQ(status, app::kCheckWarnings);
+}
+
+TEST_F(CheckCommand, HelpFilesByTheIndexToolsRules) {
+  Write("h.pro", "Title\nA1 Name\n\"xxxx\"\nm\n");
+  Write("h.frm", "Form\n^A1 ^\n");
+  const std::string tooLong(79, 'x');
+  Write("VRNHELP.HLP",
+        "#general help\ntext\n@\n#\nx\n@\n#GENERAL HELP\n" + tooLong + "\n@\n#last\nno at sign\n");
+  int status = -1;
+  EXPECT_EQ(Check("h", status),
+            "VRNHELP.HLP: warning: the last message has no closing at sign\n"
+            "VRNHELP.HLP:4: warning: empty topic name\n"
+            "VRNHELP.HLP:7: warning: topic \"GENERAL HELP\" given twice\n"
+            "VRNHELP.HLP:8: warning: over 78 characters, so the viewer would split it\n");
+  EXPECT_EQ(status, app::kCheckWarnings);
+
+  // A good text with the index of another one.
+  Write("VRNHELP.HLP", std::string("#intro\nHello.\n@\n") + kHelpText);
+  EXPECT_EQ(Check("h", status),
+            "VRNHELP.NDX: warning: is not the index of VRNHELP.HLP: help would show the wrong "
+            "text; build it again with build_help_index\n");
+  Write("VRNHELP.NDX", HelpIndexFor(std::string("#intro\nHello.\n@\n") + kHelpText));
+  EXPECT_EQ(Check("h", status), "");
+  EXPECT_EQ(status, app::kCheckClean);
+}
+
+}  // namespace
