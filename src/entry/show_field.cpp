@@ -49,14 +49,6 @@ void WriteField(int window, int row, int column, const char* text, int attribute
   }
 }
 
-void PlaceCursor(int window, int row, int column) {
-  if (window > 0) {
-    screen::SetWindowCursor(static_cast<screen::WindowId>(window), row, column);
-  } else {
-    screen::SetCursor(row, column);
-  }
-}
-
 }  // namespace
 
 int ShowField(GetField* field, int window, int attribute, int firstColumn) {
@@ -82,11 +74,20 @@ int ShowField(GetField* field, int window, int attribute, int firstColumn) {
   }
   const size_t length = std::strlen(field->buffer);
   const size_t from = firstColumn > 0 ? static_cast<size_t>(firstColumn) : 0;
+  std::string shown;
   if (from < length) {
-    std::string shown(field->buffer + from, std::min<size_t>(field->displayWidth, length - from));
-    WriteField(window, field->row, field->column, shown.c_str(), attribute);
+    shown.assign(field->buffer + from, std::min<size_t>(field->displayWidth, length - from));
   }
-  PlaceCursor(window, field->row, field->column);
+  if (window > 0) {
+    // The window's cursor and view stay put while the field is drawn: the
+    // editor puts the cursor afterwards, and a window narrower than the
+    // field must not scroll along it on every redraw.
+    screen::WindowDrawAt(static_cast<screen::WindowId>(window), field->row, field->column,
+                         shown.c_str(), attribute);
+  } else {
+    if (!shown.empty()) screen::WriteAtAttr(field->row, field->column, shown.c_str(), attribute);
+    screen::SetCursor(field->row, field->column);
+  }
   return 0;
 }
 

@@ -184,7 +184,11 @@ bool ViewFollow(WindowRecord& w) {
     }
   }
   if (w.cursorCol < w.viewCol) {
-    w.viewCol = static_cast<int16_t>(w.cursorCol < step ? 0 : w.cursorCol - step);
+    // Eight columns of context left of the cursor, but never so many that
+    // the cursor itself falls off the right of an interior eight or fewer
+    // columns wide.
+    const int back = std::min(step, vw - 1);
+    w.viewCol = static_cast<int16_t>(w.cursorCol < back ? 0 : w.cursorCol - back);
   }
   if (w.cursorRow >= w.viewRow + vh) {
     w.viewRow = static_cast<int16_t>(w.cursorRow - vh + 1);

@@ -96,9 +96,8 @@ void PutScreenChar(int ch, int attr) {
   SetHardwareCursor(s.cursorRow, s.cursorCol);
 }
 
-}  // namespace
-
-int WindowPutChar(WindowId id, int ch, int attr) {
+// WindowPutChar, with the view following the cursor or held where it is.
+int PutWindowChar(WindowId id, int ch, int attr, bool followView) {
   if (!IsWindowOpen(id)) return -1;
   ScreenState& s = State();
   WindowRecord& w = s.windows[id];
@@ -141,7 +140,7 @@ int WindowPutChar(WindowId id, int ch, int attr) {
     }
   }
   if (w.flags & WIN_VISIBLE) {
-    bool moved = ViewFollow(w);
+    bool moved = followView && ViewFollow(w);
     if (moved || redraw) {
       RecomposeAll();
       FlushWindow(id);
@@ -149,6 +148,12 @@ int WindowPutChar(WindowId id, int ch, int attr) {
   }
   if ((w.flags & WIN_CURSOR) && s.cursorFollow) SyncCursor(s.current);
   return 0;
+}
+
+}  // namespace
+
+int WindowPutChar(WindowId id, int ch, int attr) {
+  return PutWindowChar(id, ch, attr, true);
 }
 
 void PutChar(int ch, int attr) {
@@ -205,6 +210,23 @@ int WindowWriteAt(WindowId id, int row, int col, const char* text, int attr) {
   if (SetWindowCursor(id, row, col) < 0) return -1;
   WindowWrite(id, text, attr);
   SyncCursor(State().current);
+  return 0;
+}
+
+int WindowDrawAt(WindowId id, int row, int col, const char* text, int attr) {
+  if (!IsWindowOpen(id)) return -1;
+  ScreenState& s = State();
+  WindowRecord& w = s.windows[id];
+  if (attr < 0) attr = w.textAttr;
+  w.cursorRow = static_cast<int16_t>(row);
+  w.cursorCol = static_cast<int16_t>(col);
+  s.cursorFollow = false;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    PutWindowChar(id, static_cast<uint8_t>(*p), attr, false);
+  }
+  s.cursorFollow = true;
+  w.cursorRow = static_cast<int16_t>(row);
+  w.cursorCol = static_cast<int16_t>(col);
   return 0;
 }
 

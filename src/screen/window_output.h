@@ -19,6 +19,11 @@ int SetWindowCursor(WindowId id, int row, int col);
 int WindowWrite(WindowId id, const char* text, int attr);
 int WindowWriteAt(WindowId id, int row, int col, const char* text, int attr);
 int WindowWriteText(WindowId id, int row, int col, const char* text);
+// Writes text from (row, col) of the window as WindowWriteAt does, but
+// leaves the window's cursor at (row, col) and its view where it is, and
+// does not move the hardware cursor: how a field is drawn, so that redrawing
+// a field wider than a narrow window does not scroll the window along it.
+int WindowDrawAt(WindowId id, int row, int col, const char* text, int attr);
 void WriteAtAttr(int row, int col, const char* text, int attr);
 void WriteAt(int row, int col, const char* text);
 

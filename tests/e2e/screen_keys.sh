@@ -28,4 +28,22 @@ menu, second item|/<Right>
 pick list, second line|/<Enter>rr<Down>
 KEYS
 
+# The move key on the full-screen output of Print, Screen: the frame's
+# bottom line lies on the prompt row, and the prompt text covers it whole.
+run_keys '/ps<Enter>n<Enter><F2><Snap>' TAX
+expect_row 1 24 '└── Use Arrows to Move Window -- Press End to Change Size -- Return to Quit────┘'
+
+# The main window sized down to columns 0-9: typed characters leave the view
+# where it is while the cursor stays inside it; past its right edge the view
+# jumps, and Left brings it back with the cursor inside the interior.
+shrink='<F2><End>'
+for _ in $(seq 70); do shrink+='<Left>'; done
+run_keys "$shrink<Enter>abc<Snap>defgh<Snap><Left><Snap>" TAX
+expect_row 1 1 '║abc     ║'
+[ "$(cursor_of 1)" = 'cursor 1 4' ] || fail "after abc: $(cursor_of 1), expected cursor 1 4"
+expect_row 2 1 '║        ║'
+[ "$(cursor_of 2)" = 'cursor 1 1' ] || fail "after abcdefgh: $(cursor_of 2), expected cursor 1 1"
+expect_row 3 1 '║abcdefgh║'
+[ "$(cursor_of 3)" = 'cursor 1 8' ] || fail "after Left: $(cursor_of 3), expected cursor 1 8"
+
 finish

@@ -176,6 +176,45 @@ TEST_F(EntryTest, TypingPastTheDisplayScrollsWhenScrolledBackspaceBlanks) {
   DeleteGetList(list);
 }
 
+// A field wider than its window's interior (a window made narrow with the
+// move key): redrawing the field for a typed character leaves the view
+// alone while the cursor stays inside it; the view moves only when the
+// cursor leaves it, and then the cursor is still inside the interior.
+TEST_F(EntryTest, NarrowWindowViewStaysWhileTheCursorIsInIt) {
+  const screen::WindowId window = screen::OpenWindow(0, 0, 3, 9, nullptr, 0x000E, 0, 78);
+  screen::SetWindowCursor(window, 0, 21);
+  ASSERT_EQ(screen::Window(window)->viewCol, 21);
+  char value[31];
+  std::memset(value, ' ', 30);
+  value[30] = '\0';
+  GetList* list = CreateGetList(nullptr);
+  ASSERT_EQ(atget(list, window, 0, 21, value, nullptr, nullptr, nullptr, nullptr, -1, -1, -1,
+                  TextValue, nullptr, nullptr, nullptr),
+            0);
+  struct Seen {
+    int viewCol;
+    std::pair<int, int> cursor;
+    std::string interior;
+  };
+  std::vector<Seen> seen;
+  Probe() = [&] { seen.push_back({screen::Window(window)->viewCol, Cursor(), Cells(1, 1, 8)}); };
+  test::Keys("a<F10>bcdefg<F10>h<F10><Left><F10><Esc>");
+  EXPECT_EQ(RunGetList(list), 27);
+  ASSERT_EQ(seen.size(), 4u);
+  const Seen want[] = {
+      {21, {1, 2}, "a       "},  // one character typed: the view has not moved
+      {21, {1, 8}, "abcdefg "},  // the cursor on the interior's last column
+      {29, {1, 1}, "        "},  // past the view: it jumps to the cursor
+      {21, {1, 8}, "abcdefgh"},  // back left of it: the cursor inside, not on the border
+  };
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].viewCol, want[i].viewCol) << "probe " << i;
+    EXPECT_EQ(seen[i].cursor, want[i].cursor) << "probe " << i;
+    EXPECT_EQ(seen[i].interior, want[i].interior) << "probe " << i;
+  }
+  DeleteGetList(list);
+}
+
 TEST_F(EntryTest, DateRetryPutsTheCursorOnTheBadPart) {
   struct Case {
     const char* keys;

@@ -73,6 +73,26 @@ TEST_F(ScreenTest, ViewJumpsSidewaysInStepsOfEight) {
   EXPECT_EQ(Window(id)->viewCol, 0);
 }
 
+// Coming back left of the view keeps eight columns of context where the
+// interior is wider than eight, and as many as fit (never the cursor's own
+// column) where it is not: the cursor stays inside the interior.
+TEST_F(ScreenTest, ViewBackStepKeepsTheCursorInsideANarrowInterior) {
+  struct Case {
+    int right;  // bordered window from column 0, interior right - 1 wide
+    int viewCol;
+  };
+  const Case cases[] = {{21, 22}, {9, 23}, {6, 29}, {2, 30}};
+  for (const Case& c : cases) {
+    WindowId id = OpenWindow(0, 0, 3, c.right, nullptr, 0x000E, 0, 78);
+    SetWindowCursor(id, 0, 70);
+    SetWindowCursor(id, 0, 30);
+    EXPECT_EQ(Window(id)->viewCol, c.viewCol) << "interior " << c.right - 1;
+    const int col = HardwareCursor().second;
+    EXPECT_TRUE(col >= 1 && col <= c.right - 1) << "interior " << c.right - 1 << ": column " << col;
+    CloseWindow(id);
+  }
+}
+
 TEST_F(ScreenTest, CharactersUnderACoverWaitForSelect) {
   WindowId a = OpenSimpleWindow(2, 2, 10, 30, "A");
   WindowId b = OpenSimpleWindow(4, 10, 8, 40, "B");
