@@ -105,22 +105,22 @@ uint16_t PrintCurrentForm(menu::MenuRecord*) {
   std::string error;
   if (!OpenPrintJob(gShell.formTitle, error)) {
     Notice(error);
-    return kFormCommandResult;
+    return kCommandStays;
   }
   TakeCurrentAnswers();
   PrintForm(only);
   if (!ClosePrintJob(error)) Notice(error);
-  return kFormCommandResult;
+  return kCommandStays;
 }
 
 uint16_t PrintAllForms(menu::MenuRecord*) {
   const bool only = AskResponsesOnly();
-  if (!LoadAnswerSets()) return kFormCommandResult;
+  if (!LoadAnswerSets()) return kCommandStays;
   std::string error;
   if (!OpenPrintJob(gShell.formTitle, error)) {
     responses::ReleaseIndex();
     Notice(error);
-    return kFormCommandResult;
+    return kCommandStays;
   }
   // A copy: a notice shown on the way must not see the index change.
   const std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
@@ -129,24 +129,24 @@ uint16_t PrintAllForms(menu::MenuRecord*) {
   }
   responses::ReleaseIndex();
   if (!ClosePrintJob(error)) Notice(error);
-  return kFormCommandResult;
+  return kCommandStays;
 }
 
 uint16_t ShowCurrentForm(menu::MenuRecord*) {
   const bool only = AskResponsesOnly();
   TakeCurrentAnswers();
   screen::WindowId window = OpenFormWindow();
-  if (window <= 0) return kFormCommandResult;
+  if (window <= 0) return kCommandStays;
   ShowForm(only);
   WaitAtPrompt(kContinuePrompt);
   screen::CloseWindow(window);
-  return kFormCommandResult;
+  return kCommandStays;
 }
 
 uint16_t ShowAllForms(menu::MenuRecord*) {
   const bool only = AskResponsesOnly();
   screen::WindowId window = OpenFormWindow();
-  if (window <= 0) return kFormCommandResult;
+  if (window <= 0) return kCommandStays;
   if (LoadAnswerSets()) {
     const std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
     bool shownOne = false;
@@ -162,7 +162,7 @@ uint16_t ShowAllForms(menu::MenuRecord*) {
     responses::ReleaseIndex();
   }
   screen::CloseWindow(window);
-  return kFormCommandResult;
+  return kCommandStays;
 }
 
 }  // namespace app

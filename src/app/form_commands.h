@@ -1,9 +1,11 @@
 // The four commands that produce completed forms, for the current answers or
 // for every response file of the index, on the printer or on the screen.
-// Each is the action of a menu item and leaves its menu open.
+// Each is the action of a menu item and leaves its menu open (kCommandStays).
 #pragma once
 
 #include <cstdint>
+
+#include "app/command_result.h"
 
 namespace menu {
 struct MenuRecord;

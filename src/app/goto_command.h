@@ -2,13 +2,11 @@
 // active one after it) the current field.
 #pragma once
 
+#include "app/command_result.h"
+
 namespace app {
 
-// Menu results.
-constexpr int kCommandDone = 16;        // closes the menu that holds the item
-constexpr int kCommandCancelled = 128;  // leaves the menu open
-
-// 16 when the current field was moved, 128 when the user cancelled.
+// kCommandDone (16) when the current field was moved, 128 when the user cancelled.
 int GotoCommand();
 
 }  // namespace app

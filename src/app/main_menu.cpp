@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/ask_file_name.h"
+#include "app/command_result.h"
 #include "app/form_commands.h"
 #include "app/goto_command.h"
 #include "app/response_commands.h"
@@ -29,10 +30,6 @@
 namespace app {
 
 namespace {
-
-constexpr screen::KeyCode kCloseAllMenus = 301;  // Alt-X
-constexpr uint16_t kSubmenuItem = 8;
-constexpr uint16_t kCommandItem = 4;
 
 struct MenuTreeState {
   menu::MenuRecord* mainMenu = nullptr;
@@ -69,7 +66,7 @@ uint16_t MenuCursorHook(menu::MenuRecord* m) {
 
 uint16_t MenuKeyFilter(menu::MenuRecord* m) {
   screen::KeyCode key = m->key;
-  if (key == kCloseAllMenus) {
+  if (key == screen::kKeyAltX) {
     if (m->parent != nullptr) gTree.cascade = 1;
     screen::PushKey(screen::KeyEscape);
     return 1;
@@ -188,47 +185,52 @@ void BuildMenuTree() {
       CreateMenu(0, 0, "VORN Forms Options  Menu", "options menu", "STDHORIZ");
 
   AddMenuItem(main, "Files", nullptr, 0, nullptr, files,
-              "Save and retrieve Form, Prompt and Response files", "files menu", kSubmenuItem);
+              "Save and retrieve Form, Prompt and Response files", "files menu",
+              menu::kItemSubmenu);
   AddMenuItem(main, "Print", nullptr, 0, nullptr, print,
-              "Print completed forms on printer or screen", "printer menu", kSubmenuItem);
+              "Print completed forms on printer or screen", "printer menu", menu::kItemSubmenu);
   AddMenuItem(main, "Options", nullptr, 0, nullptr, options, "Specify options for operation",
-              "options menu", kSubmenuItem);
+              "options menu", menu::kItemSubmenu);
   AddMenuItem(main, "Goto", nullptr, 0, GotoAction, nullptr,
-              "Go to a prompt by specifying it's number or name", "goto", kCommandItem);
+              "Go to a prompt by specifying it's number or name", "goto", menu::kItemCommand);
   AddMenuItem(main, "Clear", nullptr, 0, ClearAction, nullptr, "Erase all current responses",
-              "clear", kCommandItem);
+              "clear", menu::kItemCommand);
   AddMenuItem(main, "Quit", nullptr, 0, QuitCommand, nullptr, "Exit VORN Forms and return to DOS",
-              "quit", kCommandItem);
+              "quit", menu::kItemCommand);
 
   AddMenuItem(files, "Prompt files ", nullptr, 0, nullptr, nullptr,
-              "Retrieve a new Prompt File to work with", "retrieve prompts", kSubmenuItem);
+              "Retrieve a new Prompt File to work with", "retrieve prompts", menu::kItemSubmenu);
   AddMenuItem(files, "Form files", nullptr, 0, RetrieveFormCommand, nullptr,
               "Retrieve a new Form File for the currrent Prompt File", "retrieve form",
-              kCommandItem);
+              menu::kItemCommand);
   AddMenuItem(files, "Response files", nullptr, 0, nullptr, responseFiles,
               "Save or Retrieve answers to prompts for  the current prompt file", "rf menu",
-              kSubmenuItem);
+              menu::kItemSubmenu);
 
   AddMenuItem(responseFiles, "Save", nullptr, 0, SaveAction, nullptr,
-              "Save responses to a file on disk", "save responses", kCommandItem);
+              "Save responses to a file on disk", "save responses", menu::kItemCommand);
   AddMenuItem(responseFiles, "Retrieve", nullptr, 0, RetrieveAction, nullptr,
-              "Retrieve responses from a file on disk", "retrieve responses", kCommandItem);
+              "Retrieve responses from a file on disk", "retrieve responses", menu::kItemCommand);
   AddMenuItem(responseFiles, "Delete", nullptr, 0, DeleteAction, nullptr,
-              "Delete a set of responses from disk", "delete responses", kCommandItem);
+              "Delete a set of responses from disk", "delete responses", menu::kItemCommand);
 
   AddMenuItem(print, "Printer", nullptr, 0, nullptr, printer, "Send output to the system printer",
-              "printer menu", kSubmenuItem);
+              "printer menu", menu::kItemSubmenu);
   AddMenuItem(print, "Screen", nullptr, 0, nullptr, screenDisplay, "Send output to the screen",
-              "screen menu", kSubmenuItem);
+              "screen menu", menu::kItemSubmenu);
 
   AddMenuItem(printer, "Current responses", nullptr, 0, PrintCurrentForm, nullptr,
-              "Print a form containing the current responses", "print one form", kCommandItem);
+              "Print a form containing the current responses", "print one form",
+              menu::kItemCommand);
   AddMenuItem(printer, "All  responses", nullptr, 0, PrintAllForms, nullptr,
-              "Print  a form for each set of responses on disk", "print all forms", kCommandItem);
+              "Print  a form for each set of responses on disk", "print all forms",
+              menu::kItemCommand);
   AddMenuItem(screenDisplay, "Current responses", nullptr, 0, ShowCurrentForm, nullptr,
-              "Display a form containing the current responses", "show one form", kCommandItem);
+              "Display a form containing the current responses", "show one form",
+              menu::kItemCommand);
   AddMenuItem(screenDisplay, "All  responses", nullptr, 0, ShowAllForms, nullptr,
-              "Display a form for each set of responses on disk", "show all forms", kCommandItem);
+              "Display a form for each set of responses on disk", "show all forms",
+              menu::kItemCommand);
 
   gTree.mainMenu = main;
   gTree.cascade = 0;

@@ -84,7 +84,7 @@ void RestoreIndex(const std::vector<IndexEntry>& before, bool existed) {
 uint16_t SaveResponsesCommand() {
   char name[kAskedNameRoom] = {};
   if (!AskNewFileName("Enter the name of the file in which to store responses ", name)) {
-    return kResultCancel;
+    return kCommandCancelled;
   }
   const std::string& indexName = gShell.indexFileName;
   std::string reason;
@@ -93,7 +93,7 @@ uint16_t SaveResponsesCommand() {
     // Writing it back now would lose the records that were not read.
     responses::ReleaseIndex();
     NotifyCannot("read", indexName, reason);
-    return kResultCancel;
+    return kCommandCancelled;
   }
 
   screen::KeyCode key;
@@ -105,48 +105,48 @@ uint16_t SaveResponsesCommand() {
   }
   if (key == screen::kKeyEsc) {
     responses::ReleaseIndex();
-    return kResultCancel;
+    return kCommandCancelled;
   }
 
   const std::vector<IndexEntry> before = gIndex.entries;
   const bool indexExisted = platform::DosFileExists(indexName);
   if (responses::AddIndexEntry(name, gShell.responseTitle) != 0) {
     responses::ReleaseIndex();
-    return kResultCancel;
+    return kCommandCancelled;
   }
   if (responses::WriteIndex(indexName, reason) != 0) {
     responses::ReleaseIndex();
     NotifyCannot("write", indexName, reason);
-    return kResultCancel;
+    return kCommandCancelled;
   }
   if (!WriteResponseFile(name, gShell.responseTitle, reason)) {
     RestoreIndex(before, indexExisted);
     responses::ReleaseIndex();
     NotifyCannot("write", name, reason);
-    return kResultCancel;
+    return kCommandCancelled;
   }
   responses::ReleaseIndex();
-  return kResultSaved;
+  return kCommandStays;
 }
 
 uint16_t RetrieveResponsesCommand() {
   char name[kIndexNameRoom] = {};
-  if (!ChooseResponseFile(name)) return kResultCancel;
+  if (!ChooseResponseFile(name)) return kCommandCancelled;
 
   std::string problem;
   if (!ReadResponseFile(name, /*toScreen=*/true, &problem) && !problem.empty()) {
     // Removed or made unreadable since the index was loaded.
     Notify(problem);
-    return kResultCancel;
+    return kCommandCancelled;
   }
   if (entry::GetList* list = entry::CurrentGetList()) list->current = list->first;
   screen::PushKey(screen::kKeyAltX);
-  return kResultDone;
+  return kCommandDone;
 }
 
 uint16_t DeleteResponsesCommand() {
   char name[kIndexNameRoom] = {};
-  if (!ChooseResponseFile(name)) return kResultCancel;
+  if (!ChooseResponseFile(name)) return kCommandCancelled;
 
   const std::string question = std::string("Okay to delete ") + name + "? ";
   bool yes;
@@ -154,20 +154,20 @@ uint16_t DeleteResponsesCommand() {
     dialogs::DialogScope dialog;
     yes = dialogs::AskDefaultNo(question.c_str());
   }
-  if (!yes) return kResultCancel;
+  if (!yes) return kCommandCancelled;
 
   // The index keeps the entry; LoadIndex passes over it from now on.
   std::string reason;
   if (!responses::DeleteFile(name, &reason)) {
     NotifyCannot("delete", name, reason);
-    return kResultCancel;
+    return kCommandCancelled;
   }
-  return kResultDone;
+  return kCommandDone;
 }
 
 uint16_t ClearResponsesCommand() {
   dialogs::DialogScope dialog;
-  if (!dialogs::AskDefaultNo("Erase the current responses? ")) return kResultCancel;
+  if (!dialogs::AskDefaultNo("Erase the current responses? ")) return kCommandCancelled;
   entry::GetList* list = entry::CurrentGetList();
   for (entry::GetField* f = list ? list->first : nullptr; f; f = f->next) {
     if (!f->buffer) continue;
@@ -179,7 +179,7 @@ uint16_t ClearResponsesCommand() {
     entry::ShowField(f, f->window, f->normalAttribute, 0);
   }
   if (list) list->current = list->first;
-  return kResultDone;
+  return kCommandDone;
 }
 
 }  // namespace app

@@ -6,14 +6,11 @@
 
 #include "entry/entry_state.h"
 #include "entry/picture.h"
-#include "platform/keycodes.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 
 namespace entry {
 namespace {
-
-static_assert(screen::kKeyNoSuchChar == 256 + platform::kScanNoSuchChar);
 
 // Every letter of code page 437 above 127 with its capital there (itself
 // when it is a capital or the code page has none).

@@ -20,7 +20,6 @@ namespace {
 
 constexpr uint16_t kMenuWindowFlags = screen::WIN_FIXED | screen::WIN_CURSOR;  // 0x1008
 constexpr uint16_t kResultEnding = 0xFFFF;  // the loop ends; returned as 0
-constexpr KeyCode kEnter = 13;
 constexpr int kSingleLineBox = 1;
 constexpr int kDoubleLineBox = 0;
 
@@ -262,7 +261,7 @@ uint16_t RunMenu(MenuRecord* menu) {
       HighlightItem(menu, false);
       NextItem(menu);
       HighlightItem(menu, true);
-    } else if (key == kEnter) {
+    } else if (key == screen::kKeyEnter) {
       ChooseItem(menu);
     } else {
       HighlightItem(menu, false);

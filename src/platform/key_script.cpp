@@ -11,22 +11,6 @@
 namespace platform {
 namespace {
 
-struct NamedKey {
-  const char* name;
-  uint16_t keyCode;
-};
-
-// The first name of a KeyCode is the one KeyNotation writes.
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", 13},   {"Esc", 27},      {"Tab", 9},     {"S-Tab", 271},  {"BS", 8},
-    {"Up", 328},     {"Down", 336},    {"Left", 331},  {"Right", 333},  {"Home", 327},
-    {"End", 335},    {"PgUp", 329},    {"PgDn", 337},  {"Ins", 338},    {"Del", 339},
-    {"F1", 315},     {"F2", 316},      {"F3", 317},    {"F4", 318},     {"F5", 319},
-    {"F6", 320},     {"F7", 321},      {"F8", 322},    {"F9", 323},     {"F10", 324},
-    {"C-Left", 371}, {"C-Right", 372}, {"C-End", 373}, {"C-PgDn", 374}, {"C-Home", 375},
-    {"C-PgUp", 388}, {"C-Enter", 10},  {"lt", '<'},
-};
-
 bool EqualsNoCase(std::string_view a, const char* b) {
   if (a.size() != std::strlen(b)) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -43,7 +27,7 @@ bool ParseToken(std::string_view token, ScriptItem& item, std::string& why) {
     item.kind = ScriptItem::Snap;
     return true;
   }
-  for (const NamedKey& k : kNamedKeys)
+  for (const NamedKey& k : NamedKeys())
     if (EqualsNoCase(token, k.name)) {
       item.keyCode = k.keyCode;
       return true;
@@ -52,7 +36,7 @@ bool ParseToken(std::string_view token, ScriptItem& item, std::string& why) {
     const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(token[2])));
     const char mod = static_cast<char>(std::toupper(static_cast<unsigned char>(token[0])));
     if (mod == 'A') {
-      item.keyCode = static_cast<uint16_t>(256 + AltLetterScan(letter));
+      item.keyCode = ExtendedKey(AltLetterScan(letter));
       return true;
     }
     if (mod == 'C') {
@@ -122,13 +106,13 @@ bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, std::
 }
 
 std::string KeyNotation(uint16_t keyCode) {
-  for (const NamedKey& k : kNamedKeys)
+  for (const NamedKey& k : NamedKeys())
     if (k.keyCode == keyCode) return std::string("<") + k.name + ">";
   if (keyCode >= 1 && keyCode <= 26) return std::string("<C-") + char('a' + keyCode - 1) + ">";
   if (keyCode >= 32 && keyCode <= 126) return std::string(1, static_cast<char>(keyCode));
   if (keyCode > 256 && keyCode < 512)
     for (char letter = 'a'; letter <= 'z'; ++letter)
-      if (256 + AltLetterScan(letter) == keyCode) return std::string("<A-") + letter + ">";
+      if (ExtendedKey(AltLetterScan(letter)) == keyCode) return std::string("<A-") + letter + ">";
   return "<" + std::to_string(keyCode) + ">";
 }
 

@@ -1,6 +1,7 @@
 // Keystrokes as a PC keyboard gives them: the scan code of the key that
 // types each character on a US keyboard, so a KeyCode from a script or a
-// terminal becomes the same (scan code, character byte) pair the BIOS reports.
+// terminal becomes the same (scan code, character byte) pair the BIOS
+// reports; and the names of the keys in the key notation.
 #include "platform/keycodes.h"
 
 #include <array>
@@ -38,7 +39,28 @@ constexpr std::array<uint8_t, 128> MakeCharScanTable() {
 
 constexpr std::array<uint8_t, 128> kCharScan = MakeCharScanTable();
 
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", kKeyEnter},     {"Esc", kKeyEsc},           {"Tab", kKeyTab},
+    {"S-Tab", kKeyShiftTab},  {"BS", kKeyBackspace},      {"Up", kKeyUp},
+    {"Down", kKeyDown},       {"Left", kKeyLeft},         {"Right", kKeyRight},
+    {"Home", kKeyHome},       {"End", kKeyEnd},           {"PgUp", kKeyPgUp},
+    {"PgDn", kKeyPgDn},       {"Ins", kKeyIns},           {"Del", kKeyDel},
+    {"F1", FunctionKey(1)},   {"F2", FunctionKey(2)},     {"F3", FunctionKey(3)},
+    {"F4", FunctionKey(4)},   {"F5", FunctionKey(5)},     {"F6", FunctionKey(6)},
+    {"F7", FunctionKey(7)},   {"F8", FunctionKey(8)},     {"F9", FunctionKey(9)},
+    {"F10", FunctionKey(10)}, {"C-Left", kKeyCtrlLeft},   {"C-Right", kKeyCtrlRight},
+    {"C-End", kKeyCtrlEnd},   {"C-PgDn", kKeyCtrlPgDn},   {"C-Home", kKeyCtrlHome},
+    {"C-PgUp", kKeyCtrlPgUp}, {"C-Enter", kKeyCtrlEnter}, {"lt", '<'},
+};
+
+static_assert(kKeyAltX == 301 && kKeyF1 == 315 && kKeyUp == 328 && kKeyCtrlPgUp == 388,
+              "the KeyCodes are those of the PC BIOS");
+
 }  // namespace
+
+std::span<const NamedKey> NamedKeys() {
+  return kNamedKeys;
+}
 
 uint8_t ScanCodeForChar(uint8_t ch) {
   return ch < 128 ? kCharScan[ch] : 0;
@@ -62,8 +84,8 @@ Keystroke KeystrokeFor(uint16_t keyCode) {
   return k;
 }
 
-uint16_t KeyCodeOf(Keystroke k) {
-  return k.ch != 0 ? k.ch : static_cast<uint16_t>(256 + k.scan);
+KeyCode KeyCodeOf(Keystroke k) {
+  return k.ch != 0 ? k.ch : ExtendedKey(k.scan);
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
-// Scan codes of the PC keyboard (see keycodes.cpp).
+// The key vocabulary of the PC keyboard, named once: the scan codes of the
+// keys without a character, the KeyCodes every key loop compares with, and
+// the names the key notation gives them (see keycodes.cpp).
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/pc.h"
 
@@ -31,7 +34,60 @@ enum Scan : uint8_t {
   // No PC key has it: the keystroke of a character typed on the terminal
   // that the PC character set lacks, so that it is refused like any key.
   kScanNoSuchChar = 0xFF,
+  kScanX = 0x2D,  // the X key: Alt-X
 };
+
+// The character byte, or 256 + the BIOS scan code for a key without one.
+using KeyCode = uint16_t;
+
+constexpr KeyCode ExtendedKey(uint8_t scan) {
+  return static_cast<KeyCode>(256 + scan);
+}
+// F1-F10 by number.
+constexpr KeyCode FunctionKey(int n) {
+  return ExtendedKey(static_cast<uint8_t>(kScanF1 + n - 1));
+}
+
+// Keys by name, for the key loops and tests.
+inline constexpr KeyCode kKeyBackspace = 8;
+inline constexpr KeyCode kKeyTab = 9;
+inline constexpr KeyCode kKeyCtrlEnter = 10;
+inline constexpr KeyCode kKeyEnter = 13;
+inline constexpr KeyCode kKeyEsc = 27;
+inline constexpr KeyCode kKeyShiftTab = ExtendedKey(kScanShiftTab);
+inline constexpr KeyCode kKeyAltX = ExtendedKey(kScanX);
+inline constexpr KeyCode kKeyF1 = FunctionKey(1);
+inline constexpr KeyCode kKeyF2 = FunctionKey(2);
+inline constexpr KeyCode kKeyF3 = FunctionKey(3);
+inline constexpr KeyCode kKeyF4 = FunctionKey(4);
+inline constexpr KeyCode kKeyF10 = FunctionKey(10);
+inline constexpr KeyCode kKeyHome = ExtendedKey(kScanHome);
+inline constexpr KeyCode kKeyUp = ExtendedKey(kScanUp);
+inline constexpr KeyCode kKeyPgUp = ExtendedKey(kScanPgUp);
+inline constexpr KeyCode kKeyLeft = ExtendedKey(kScanLeft);
+inline constexpr KeyCode kKeyRight = ExtendedKey(kScanRight);
+inline constexpr KeyCode kKeyEnd = ExtendedKey(kScanEnd);
+inline constexpr KeyCode kKeyDown = ExtendedKey(kScanDown);
+inline constexpr KeyCode kKeyPgDn = ExtendedKey(kScanPgDn);
+inline constexpr KeyCode kKeyIns = ExtendedKey(kScanIns);
+inline constexpr KeyCode kKeyDel = ExtendedKey(kScanDel);
+inline constexpr KeyCode kKeyCtrlLeft = ExtendedKey(kScanCtrlLeft);
+inline constexpr KeyCode kKeyCtrlRight = ExtendedKey(kScanCtrlRight);
+inline constexpr KeyCode kKeyCtrlEnd = ExtendedKey(kScanCtrlEnd);
+inline constexpr KeyCode kKeyCtrlPgDn = ExtendedKey(kScanCtrlPgDn);
+inline constexpr KeyCode kKeyCtrlHome = ExtendedKey(kScanCtrlHome);
+inline constexpr KeyCode kKeyCtrlPgUp = ExtendedKey(kScanCtrlPgUp);
+// A character typed on the terminal that the PC character set lacks.
+inline constexpr KeyCode kKeyNoSuchChar = ExtendedKey(kScanNoSuchChar);
+
+// A key's name in the key notation (<Up>, <F1>, ...).
+struct NamedKey {
+  const char* name;
+  KeyCode keyCode;
+};
+// Every named key; the first name of a KeyCode is the one the notation
+// writes.
+std::span<const NamedKey> NamedKeys();
 
 // The scan code of the key that types `ch` (0 for bytes above 127).
 uint8_t ScanCodeForChar(uint8_t ch);
@@ -39,6 +95,6 @@ uint8_t ScanCodeForChar(uint8_t ch);
 // the letter give character 0 with this scan code.
 uint8_t AltLetterScan(char letter);
 // The KeyCode of a keystroke: the character byte, or 256 + the scan code.
-uint16_t KeyCodeOf(Keystroke k);
+KeyCode KeyCodeOf(Keystroke k);
 
 }  // namespace platform

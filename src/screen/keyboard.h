@@ -6,70 +6,71 @@
 
 #include <cstdint>
 
+#include "platform/keycodes.h"
 #include "platform/pc.h"
 
 namespace screen {
 
-// The character byte, or 256 + the BIOS scan code for a key without one.
-using KeyCode = uint16_t;
+// The key vocabulary of the PC keyboard (platform/keycodes.h).
+using platform::KeyCode;
 
-// Keys by name, for the key loops and tests.
-inline constexpr KeyCode kKeyBackspace = 8;
-inline constexpr KeyCode kKeyTab = 9;
-inline constexpr KeyCode kKeyCtrlEnter = 10;
-inline constexpr KeyCode kKeyEnter = 13;
-inline constexpr KeyCode kKeyEsc = 27;
-inline constexpr KeyCode kKeyShiftTab = 271;
-inline constexpr KeyCode kKeyAltX = 301;
-inline constexpr KeyCode kKeyF1 = 315;
-inline constexpr KeyCode kKeyF2 = 316;
-inline constexpr KeyCode kKeyF10 = 324;
-inline constexpr KeyCode kKeyHome = 327;
-inline constexpr KeyCode kKeyUp = 328;
-inline constexpr KeyCode kKeyPgUp = 329;
-inline constexpr KeyCode kKeyLeft = 331;
-inline constexpr KeyCode kKeyRight = 333;
-inline constexpr KeyCode kKeyEnd = 335;
-inline constexpr KeyCode kKeyDown = 336;
-inline constexpr KeyCode kKeyPgDn = 337;
-inline constexpr KeyCode kKeyIns = 338;
-inline constexpr KeyCode kKeyDel = 339;
-inline constexpr KeyCode kKeyCtrlLeft = 371;
-inline constexpr KeyCode kKeyCtrlRight = 372;
-inline constexpr KeyCode kKeyCtrlEnd = 373;
-inline constexpr KeyCode kKeyCtrlPgDn = 374;
-inline constexpr KeyCode kKeyCtrlHome = 375;
-inline constexpr KeyCode kKeyCtrlPgUp = 388;
-// A character typed on the terminal that the PC character set lacks.
-inline constexpr KeyCode kKeyNoSuchChar = 511;
+using platform::kKeyAltX;
+using platform::kKeyBackspace;
+using platform::kKeyCtrlEnd;
+using platform::kKeyCtrlEnter;
+using platform::kKeyCtrlHome;
+using platform::kKeyCtrlLeft;
+using platform::kKeyCtrlPgDn;
+using platform::kKeyCtrlPgUp;
+using platform::kKeyCtrlRight;
+using platform::kKeyDel;
+using platform::kKeyDown;
+using platform::kKeyEnd;
+using platform::kKeyEnter;
+using platform::kKeyEsc;
+using platform::kKeyF1;
+using platform::kKeyF10;
+using platform::kKeyF2;
+using platform::kKeyF3;
+using platform::kKeyF4;
+using platform::kKeyHome;
+using platform::kKeyIns;
+using platform::kKeyLeft;
+using platform::kKeyNoSuchChar;
+using platform::kKeyPgDn;
+using platform::kKeyPgUp;
+using platform::kKeyRight;
+using platform::kKeyShiftTab;
+using platform::kKeyTab;
+using platform::kKeyUp;
 
 // Key-binding words. They never change in this system, except that the live
 // help key (HelpKey()) starts as KeyHelp and may be changed by SetHelpKey.
-inline constexpr KeyCode KeyPrevField = 328;
-inline constexpr KeyCode KeyNextField = 336;
-inline constexpr KeyCode KeyCursorRight = 333;
-inline constexpr KeyCode KeyCursorLeft = 331;
-inline constexpr KeyCode KeyCursorUp = 328;
-inline constexpr KeyCode KeyCursorDown = 336;
-inline constexpr KeyCode KeyPageDown = 337;
-inline constexpr KeyCode KeyPageUp = 329;
-inline constexpr KeyCode KeyMenuUp = 328;
-inline constexpr KeyCode KeyMenuDown = 336;
-inline constexpr KeyCode KeyMenuLeft = 331;
-inline constexpr KeyCode KeyMenuRight = 333;
-inline constexpr KeyCode KeyListNext = 335;
-inline constexpr KeyCode KeyListPrev = 327;
-inline constexpr KeyCode KeyListPageDown = 373;
-inline constexpr KeyCode KeyListPageUp = 375;
-inline constexpr KeyCode KeyBackspace = 8;
-inline constexpr KeyCode KeyDelete = 339;
-inline constexpr KeyCode KeyInsert = 338;
-inline constexpr KeyCode KeyAcceptAll = 10;
-inline constexpr KeyCode KeyEscape = 27;
-inline constexpr KeyCode KeyHelp = 315;
-inline constexpr KeyCode KeyMoveWindow = 316;
-inline constexpr KeyCode KeyDecimalSwitch = 339;
-inline constexpr KeyCode KeyMoveEnd = 316;
+inline constexpr KeyCode KeyPrevField = kKeyUp;
+inline constexpr KeyCode KeyNextField = kKeyDown;
+inline constexpr KeyCode KeyCursorRight = kKeyRight;
+inline constexpr KeyCode KeyCursorLeft = kKeyLeft;
+inline constexpr KeyCode KeyCursorUp = kKeyUp;
+inline constexpr KeyCode KeyCursorDown = kKeyDown;
+inline constexpr KeyCode KeyPageDown = kKeyPgDn;
+inline constexpr KeyCode KeyPageUp = kKeyPgUp;
+inline constexpr KeyCode KeyMenuUp = kKeyUp;
+inline constexpr KeyCode KeyMenuDown = kKeyDown;
+inline constexpr KeyCode KeyMenuLeft = kKeyLeft;
+inline constexpr KeyCode KeyMenuRight = kKeyRight;
+inline constexpr KeyCode KeyListNext = kKeyEnd;
+inline constexpr KeyCode KeyListPrev = kKeyHome;
+inline constexpr KeyCode KeyListPageDown = kKeyCtrlEnd;
+inline constexpr KeyCode KeyListPageUp = kKeyCtrlHome;
+inline constexpr KeyCode KeyBackspace = kKeyBackspace;
+inline constexpr KeyCode KeyDelete = kKeyDel;
+inline constexpr KeyCode KeyInsert = kKeyIns;
+inline constexpr KeyCode KeyAcceptAll = kKeyCtrlEnter;
+inline constexpr KeyCode KeyEscape = kKeyEsc;
+inline constexpr KeyCode KeyHelp = kKeyF1;
+inline constexpr KeyCode KeyMoveWindow = kKeyF2;
+inline constexpr KeyCode KeyDecimalSwitch = kKeyDel;
+inline constexpr KeyCode KeyMoveEnd = kKeyF2;
 inline constexpr char DecimalPointChar = '.';
 inline constexpr char CurrencyChar = '$';
 

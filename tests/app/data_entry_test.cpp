@@ -95,7 +95,7 @@ TEST_F(Navigation, EnterOnTheLastActivePromptGoesToTheFirstEvenWhenInactive) {
 TEST_F(Navigation, UnknownKeysBeepAndStay) {
   Layout("groups.pro");
   int beeps = platform::BeepCount();
-  EXPECT_EQ(Move("A2", 317 /* F3 */), "A2");
+  EXPECT_EQ(Move("A2", screen::kKeyF3), "A2");
   EXPECT_EQ(Move("A2", 'q'), "A2");
   EXPECT_EQ(platform::BeepCount(), beeps + 2);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_result.h"
 #include "app/main_menu.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
@@ -272,7 +273,7 @@ class FormFiles : public MenuTree {
 
 TEST_F(FormFiles, ALoadFailureReloadsThePreviousFormAndKeepsTheLine) {
   const std::string line = test::RowText(21);
-  EXPECT_EQ(Run("badform.frm<Enter> "), 128);
+  EXPECT_EQ(Run("badform.frm<Enter> "), app::kCommandCancelled);
   EXPECT_EQ(app::gShell.formFileName, "small.frm");
   EXPECT_STREQ(app::gShell.formTitle, "Small form");
   EXPECT_STREQ(forms::gForms.title, "Small form");
@@ -291,7 +292,7 @@ TEST_F(FormFiles, APreviousFormThatFailsToReloadIsReportedToo) {
   gNotices.clear();
   screen::SetKeyFilter(RecordNotice);
   // The name and its Enter, the bad form's notice, then the old form's.
-  EXPECT_EQ(Run("badform.frm<Enter>  "), 128);
+  EXPECT_EQ(Run("badform.frm<Enter>  "), app::kCommandCancelled);
   screen::SetKeyFilter(nullptr);
   ASSERT_GE(gNotices.size(), 2u);
   EXPECT_NE(gNotices[gNotices.size() - 2].find("Z9"), std::string::npos);
@@ -302,12 +303,12 @@ TEST_F(FormFiles, APreviousFormThatFailsToReloadIsReportedToo) {
 }
 
 TEST_F(FormFiles, CancelKeepsTheFormAndAnotherOneRewritesTheLine) {
-  EXPECT_EQ(Run("<Esc>"), 128);
+  EXPECT_EQ(Run("<Esc>"), app::kCommandCancelled);
   EXPECT_EQ(app::gShell.formFileName, "small.frm");
-  EXPECT_EQ(Run("nofile<Enter> <Enter>"), 128);
+  EXPECT_EQ(Run("nofile<Enter> <Enter>"), app::kCommandCancelled);
   EXPECT_EQ(app::gShell.formFileName, "small.frm");
   std::filesystem::copy_file("small.frm", "other.frm");
-  EXPECT_EQ(Run("other.frm<Enter>"), 16);
+  EXPECT_EQ(Run("other.frm<Enter>"), app::kCommandDone);
   EXPECT_EQ(app::gShell.formFileName, "other.frm");
   EXPECT_EQ(apptest::Cells(21, 1, 78), "Form File other.frm  Small form" + std::string(47, ' '));
 }

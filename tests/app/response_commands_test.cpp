@@ -11,9 +11,9 @@
 namespace responses_test {
 namespace {
 
-using app::kResultCancel;
-using app::kResultDone;
-using app::kResultSaved;
+using app::kCommandCancelled;
+using app::kCommandDone;
+using app::kCommandStays;
 
 const std::string kTitle = "Smith family" + std::string(28, ' ');
 const std::string kSmithFile = kTitle + "\r\nAnn Smith \r\n(555) 123-4567\r\n03/07/88\r\n";
@@ -34,14 +34,14 @@ class CommandsTest : public ScreenTest {
 TEST_F(CommandsTest, SaveClearRetrieveRoundTrip) {
   FillSmith();
   Keys("SMITH<Enter>Smith family<Enter>");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kResultSaved);
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
   EXPECT_EQ(ReadBytes("SMITH"), kSmithFile);
   EXPECT_EQ(ReadBytes("TAX.ndx"), Record("SMITH", "03/07/88", "09:05", kTitle));
   EXPECT_EQ(app::gShell.responseTitle, kTitle);
 
   List()->current = Field(2);
   Keys("Y");
-  EXPECT_EQ(Run(app::ClearResponsesCommand), kResultDone);
+  EXPECT_EQ(Run(app::ClearResponsesCommand), kCommandDone);
   EXPECT_EQ(Buffer(0), std::string(10, ' '));
   EXPECT_EQ(Buffer(1), "(   )    -    ");
   EXPECT_EQ(Buffer(2), "  /  /  ");
@@ -51,7 +51,7 @@ TEST_F(CommandsTest, SaveClearRetrieveRoundTrip) {
   std::memset(app::gShell.responseTitle, 0, sizeof app::gShell.responseTitle);
   List()->current = Field(2);
   Keys("<Enter>");
-  EXPECT_EQ(Run(app::RetrieveResponsesCommand), kResultDone);
+  EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandDone);
   EXPECT_EQ(Buffer(0), "Ann Smith ");
   EXPECT_EQ(Buffer(1), "(555) 123-4567");
   EXPECT_EQ(Buffer(2), "03/07/88");
@@ -133,7 +133,7 @@ TEST_F(CommandsTest, RetrieveOfAFileGoneMeanwhileSaysSo) {
   WriteBytes("TAX.ndx", Record("SMITH", "03/07/88", "09:05", kTitle));
   screen::SetKeyFilter(RemoveSmithOnEnter);
   Keys("<Enter> ");
-  EXPECT_EQ(Run(app::RetrieveResponsesCommand), kResultCancel);
+  EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to read the file SMITH"));
   EXPECT_FALSE(screen::KeyReady());
   EXPECT_EQ(Buffer(0), std::string(10, ' '));
@@ -143,7 +143,7 @@ TEST_F(CommandsTest, RetrieveAndDeleteWithNoResponseFiles) {
   for (auto command : {app::RetrieveResponsesCommand, app::DeleteResponsesCommand}) {
     gKeysSeen.clear();
     Keys(" ");
-    EXPECT_EQ(Run(command), kResultCancel);
+    EXPECT_EQ(Run(command), kCommandCancelled);
     EXPECT_TRUE(DialogShowed("There are no  Response Files for the current Prompt File"));
   }
 }
@@ -153,7 +153,7 @@ TEST_F(CommandsTest, SavingOverAnExistingFileAsksAndRewritesItsDosName) {
   FillSmith();
   const int beeps = platform::BeepCount();
   Keys("SMITH<Enter>n  SMITH<Enter>ySmith family<Enter>");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kResultSaved);
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
   EXPECT_TRUE(DialogShowed("The file SMITH already exists.  Okay to delete it? (Y/N) N"));
   EXPECT_GE(platform::BeepCount(), beeps + 2);
   EXPECT_EQ(ReadBytes("smith"), kSmithFile);
@@ -167,7 +167,7 @@ TEST_F(CommandsTest, SaveUnderAnIndexedNameOffersItsTitleAndRestampsIt) {
   WriteBytes("JONES", "x\r\n");
   WriteBytes("TAX.ndx", Record("JONES", "12/31/87", "23:59", oldTitle));
   Keys("jones<Enter>y<Enter>");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kResultSaved);
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
   EXPECT_EQ(ReadBytes("TAX.ndx"), Record("JONES", "03/07/88", "09:05", oldTitle));
   EXPECT_EQ(ReadBytes("JONES").substr(0, 42), oldTitle + "\r\n");
 }
@@ -175,7 +175,7 @@ TEST_F(CommandsTest, SaveUnderAnIndexedNameOffersItsTitleAndRestampsIt) {
 TEST_F(CommandsTest, SaveCancelledWritesNothing) {
   for (const char* keys : {"<Esc>", "<Enter>", "SMITH<Enter><Esc>", "SMITH<Enter><Enter>"}) {
     Keys(keys);
-    EXPECT_EQ(Run(app::SaveResponsesCommand), kResultCancel) << keys;
+    EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled) << keys;
   }
   EXPECT_FALSE(fs::exists("SMITH"));
   EXPECT_FALSE(fs::exists("TAX.ndx"));
@@ -183,7 +183,7 @@ TEST_F(CommandsTest, SaveCancelledWritesNothing) {
 
 TEST_F(CommandsTest, TypedNamesLoseLeadingBlanks) {
   Keys("  SMITH<Enter>t<Enter>");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kResultSaved);
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
   EXPECT_TRUE(fs::exists("SMITH"));
   EXPECT_EQ(ReadBytes("TAX.ndx").substr(0, 6), std::string("SMITH\0", 6));
 }
@@ -192,7 +192,7 @@ TEST_F(CommandsTest, ResponseFileThatCannotBeWrittenReportsAndKeepsTheIndex) {
   // A directory of that name cannot be replaced by a file, even by root.
   fs::create_directory("SMITH");
   Keys("SMITH<Enter>t<Enter> ");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kResultCancel);
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to write SMITH"));
   EXPECT_TRUE(fs::is_directory("SMITH"));
   EXPECT_FALSE(fs::exists("TAX.ndx"));  // as before the save
@@ -202,7 +202,7 @@ TEST_F(CommandsTest, ResponseFileThatCannotBeWrittenReportsAndKeepsTheIndex) {
   WriteBytes("TAX.ndx", index);
   gKeysSeen.clear();
   Keys("SMITH<Enter>t<Enter> ");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kResultCancel);
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to write SMITH"));
   EXPECT_EQ(ReadBytes("TAX.ndx"), index);
 }
@@ -210,7 +210,7 @@ TEST_F(CommandsTest, ResponseFileThatCannotBeWrittenReportsAndKeepsTheIndex) {
 TEST_F(CommandsTest, IndexThatCannotBeWrittenReportsAndWritesNoResponseFile) {
   fs::create_directory("TAX.ndx");
   Keys("SMITH<Enter>t<Enter> ");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kResultCancel);
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx"));
   EXPECT_FALSE(fs::exists("SMITH"));
 }
@@ -224,7 +224,7 @@ TEST_F(CommandsTest, SaveInAReadOnlyDirectoryReports) {
   WriteBytes("TAX.ndx", index);
   platform::InjectFileFault(platform::FileOp::Create, EACCES);
   Keys("SMITH<Enter>t<Enter> ");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kResultCancel);
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_FALSE(platform::FileFaultPending());
   EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx: Permission denied"));
   EXPECT_EQ(ReadBytes("TAX.ndx"), index);
@@ -255,7 +255,7 @@ TEST_F(CommandsTest, ResponseFileThatFailsHalfWayKeepsTheOldFiles) {
                               c.skip);
     gKeysSeen.clear();
     Keys("SMITH<Enter>yt<Enter> ");
-    EXPECT_EQ(Run(app::SaveResponsesCommand), kResultCancel);
+    EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
     EXPECT_FALSE(platform::FileFaultPending());
     EXPECT_TRUE(DialogShowed(c.notice));
     EXPECT_EQ(ReadBytes("SMITH"), "old\r\n");
@@ -271,12 +271,12 @@ TEST_F(CommandsTest, DeleteAsksFirstAndLeavesTheIndexRecord) {
   WriteBytes("TAX.ndx", index);
   for (const char* keys : {"J<Enter>n", "J<Enter><Enter>", "J<Enter><Esc>", "<Esc>"}) {
     Keys(keys);
-    EXPECT_EQ(Run(app::DeleteResponsesCommand), kResultCancel) << keys;
+    EXPECT_EQ(Run(app::DeleteResponsesCommand), kCommandCancelled) << keys;
     EXPECT_TRUE(fs::exists("JONES"));
   }
   gKeysSeen.clear();
   Keys("J<Enter>y");
-  EXPECT_EQ(Run(app::DeleteResponsesCommand), kResultDone);
+  EXPECT_EQ(Run(app::DeleteResponsesCommand), kCommandDone);
   EXPECT_TRUE(DialogShowed("Okay to delete JONES? (Y/N) N"));
   EXPECT_FALSE(fs::exists("JONES"));
   EXPECT_TRUE(fs::exists("ADAMS"));
@@ -286,10 +286,10 @@ TEST_F(CommandsTest, DeleteAsksFirstAndLeavesTheIndexRecord) {
 
 TEST_F(CommandsTest, QuestionsAndNoticesAsShown) {
   Keys("<Esc>");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kResultCancel);
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("\u2551 Enter the name of the file in which to store responses "));
   Keys("<Esc>");
-  EXPECT_EQ(Run(app::ClearResponsesCommand), kResultCancel);
+  EXPECT_EQ(Run(app::ClearResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("\u2551 Erase the current responses? (Y/N) N "));
   gKeysSeen.clear();
   char name[app::kAskedNameRoom] = {};
@@ -309,7 +309,7 @@ TEST_F(CommandsTest, ClearAnsweredNoKeepsTheAnswers) {
   FillSmith();
   List()->current = Field(1);
   Keys("<Enter>");
-  EXPECT_EQ(Run(app::ClearResponsesCommand), kResultCancel);
+  EXPECT_EQ(Run(app::ClearResponsesCommand), kCommandCancelled);
   EXPECT_EQ(Buffer(0), "Ann Smith ");
   EXPECT_EQ(List()->current, Field(1));
 }
@@ -325,7 +325,7 @@ TEST_F(CommandsTest, DeleteThatFailsSaysSo) {
   WriteBytes("TAX.ndx", Record("JONES", "01/01/88", "10:00", "j"));
   platform::InjectFileFault(platform::FileOp::Unlink, EACCES, "JONES");
   Keys("<Enter>y ");
-  EXPECT_EQ(Run(app::DeleteResponsesCommand), kResultCancel);
+  EXPECT_EQ(Run(app::DeleteResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to delete JONES: Permission denied"));
   EXPECT_TRUE(fs::exists("JONES"));
 }

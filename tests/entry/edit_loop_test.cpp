@@ -148,8 +148,8 @@ TEST_F(LoopTest, AfterFieldHookTakesOverNavigation) {
   SetAfterFieldHook(ReverseAfterHook);
   list_->start = list_->last;
   // Enter goes backwards now; Down is no longer handled by the loop.
-  EXPECT_EQ(Run("c<Enter>b<Down>"), 336);
-  EXPECT_EQ(gLog.keys, (std::vector<int>{13, 336}));
+  EXPECT_EQ(Run("c<Enter>b<Down>"), screen::kKeyDown);
+  EXPECT_EQ(gLog.keys, (std::vector<int>{screen::kKeyEnter, screen::kKeyDown}));
   EXPECT_STREQ(values_[2], "c..");
   EXPECT_STREQ(values_[1], "b..");
 }

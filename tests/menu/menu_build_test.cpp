@@ -192,12 +192,12 @@ TEST_F(MenuBuild, ItemsKeepTheirOrderAndWidths) {
 
   uint16_t flag = 0;
   MenuItem* toggle =
-      AddMenuItem(menu, "T", "Ctrl-F10", 324, nullptr, &flag, nullptr, nullptr, 0x0200);
+      AddMenuItem(menu, "T", "Ctrl-F10", screen::kKeyF10, nullptr, &flag, nullptr, nullptr, 0x0200);
   ASSERT_NE(toggle, nullptr);
   EXPECT_EQ(menu->hasToggles, 1);
   EXPECT_EQ(menu->maxHotTextLength, 8);
   EXPECT_EQ(menu->maxLabelLength, 7);
-  EXPECT_EQ(toggle->hotKey, 324);
+  EXPECT_EQ(toggle->hotKey, screen::kKeyF10);
   EXPECT_EQ(ToggleFlagOf(toggle), &flag);
 
   MenuItem* simple = AddSimpleMenuItem(menu, "Simple", nullptr, nullptr, "desc", 8);

@@ -46,9 +46,10 @@ TEST_F(MenuKeys, ItemsThatMayNotBecomeCurrentArePassedOver) {
     AddMenuItem(bar, "Hidden", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, kItemHidden);
     AddMenuItem(bar, "Alpha", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
     AddMenuItem(bar, nullptr, nullptr, 0, RecordAction, nullptr, nullptr, nullptr, kItemSeparator);
-    AddMenuItem(bar, "Beta", nullptr, 317, RecordAction, nullptr, nullptr, nullptr, kItemInactive);
+    AddMenuItem(bar, "Beta", nullptr, screen::kKeyF3, RecordAction, nullptr, nullptr, nullptr,
+                kItemInactive);
     AddMenuItem(bar, "Gamma", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, kItemHidden);
-    AddMenuItem(bar, "Delta", nullptr, 318, RecordAction, nullptr, nullptr, nullptr, 0);
+    AddMenuItem(bar, "Delta", nullptr, screen::kKeyF4, RecordAction, nullptr, nullptr, nullptr, 0);
     AddMenuItem(bar, "Epsilon", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, kItemInactive);
     return bar;
   };

@@ -62,10 +62,10 @@ TEST_F(MenuLayout, MainBarLikeTheApplications) {
 
 MenuRecord* FileList(int row, int column) {
   MenuRecord* list = CreateMenu(row, column, nullptr, nullptr, "DEFAULT");
-  AddMenuItem(list, "Open", "F3", 317, RecordAction, nullptr, nullptr, nullptr, 0);
+  AddMenuItem(list, "Open", "F3", screen::kKeyF3, RecordAction, nullptr, nullptr, nullptr, 0);
   AddMenuItem(list, "Save as", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
   AddMenuItem(list, nullptr, nullptr, 0, nullptr, nullptr, nullptr, nullptr, kItemSeparator);
-  AddMenuItem(list, "Exit", "Alt-X", 301, RecordAction, nullptr, nullptr, nullptr, 0);
+  AddMenuItem(list, "Exit", "Alt-X", screen::kKeyAltX, RecordAction, nullptr, nullptr, nullptr, 0);
   return list;
 }
 

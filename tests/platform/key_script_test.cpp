@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/keycodes.h"
 #include "platform/pc.h"
 #include "support/headless.h"
 
@@ -28,13 +29,15 @@ TEST(KeyScript, NamesAndBytes) {
   } cases[] = {
       {"ab 1", {'a', 'b', ' ', '1'}},
       {"a\r\nb\n", {'a', 'b'}},
-      {"<Enter><esc><TAB><S-Tab><bs>", {13, 27, 9, 271, 8}},
+      {"<Enter><esc><TAB><S-Tab><bs>", {kKeyEnter, kKeyEsc, kKeyTab, kKeyShiftTab, kKeyBackspace}},
       {"<Up><Down><Left><Right><Home><End><PgUp><PgDn><Ins><Del>",
-       {328, 336, 331, 333, 327, 335, 329, 337, 338, 339}},
-      {"<F1><f10>", {315, 324}},
+       {kKeyUp, kKeyDown, kKeyLeft, kKeyRight, kKeyHome, kKeyEnd, kKeyPgUp, kKeyPgDn, kKeyIns,
+        kKeyDel}},
+      {"<F1><f10><F3>", {kKeyF1, kKeyF10, kKeyF3}},
       {"<C-Left><C-Right><C-End><C-PgDn><C-Home><C-PgUp><C-Enter>",
-       {371, 372, 373, 374, 375, 388, 10}},
-      {"<A-x><A-Q><a-a><A-m>", {301, 272, 286, 306}},
+       {kKeyCtrlLeft, kKeyCtrlRight, kKeyCtrlEnd, kKeyCtrlPgDn, kKeyCtrlHome, kKeyCtrlPgUp,
+        kKeyCtrlEnter}},
+      {"<A-x><A-Q><a-a><A-m>", {kKeyAltX, 272, 286, 306}},
       {"<C-a><c-Z>", {1, 26}},
       {"<lt>x>", {'<', 'x', '>'}},
       {"<Snap><300><1><511>", {0, 300, 1, 511}},
@@ -81,11 +84,11 @@ TEST(KeyScript, NotationRoundTripsEveryKeyCode) {
   }
   EXPECT_EQ(KeyNotation('a'), "a");
   EXPECT_EQ(KeyNotation('<'), "<lt>");
-  EXPECT_EQ(KeyNotation(13), "<Enter>");
-  EXPECT_EQ(KeyNotation(10), "<C-Enter>");
+  EXPECT_EQ(KeyNotation(kKeyEnter), "<Enter>");
+  EXPECT_EQ(KeyNotation(kKeyCtrlEnter), "<C-Enter>");
   EXPECT_EQ(KeyNotation(3), "<C-c>");
-  EXPECT_EQ(KeyNotation(315), "<F1>");
-  EXPECT_EQ(KeyNotation(301), "<A-x>");
+  EXPECT_EQ(KeyNotation(kKeyF1), "<F1>");
+  EXPECT_EQ(KeyNotation(kKeyAltX), "<A-x>");
   EXPECT_EQ(KeyNotation(300), "<A-z>");
   EXPECT_EQ(KeyNotation(389), "<389>");
   EXPECT_EQ(KeyNotation(0xB3), "<179>");
@@ -172,7 +175,7 @@ TEST(Snapshot, RecordFileReplaysTheKeys) {
   StopPlatform();
   const std::string text = ReadFile(record);
   EXPECT_EQ(text, "a<lt><F1><Enter>\n<A-x>");
-  EXPECT_EQ(Codes(text), (std::vector<uint16_t>{'a', '<', 315, 13, 301}));
+  EXPECT_EQ(Codes(text), (std::vector<uint16_t>{'a', '<', kKeyF1, kKeyEnter, kKeyAltX}));
   std::remove(record.c_str());
 }
 

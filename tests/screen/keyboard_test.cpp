@@ -10,15 +10,15 @@ using namespace screen;
 
 TEST_F(ScreenTest, PushedKeysComeBeforeTypedOnes) {
   test::Keys("a<Down>");
-  EXPECT_EQ(PushKey(13), 0);
-  EXPECT_EQ(PushKey(328), 0);
-  EXPECT_EQ(GetKey(), 13);
+  EXPECT_EQ(PushKey(kKeyEnter), 0);
+  EXPECT_EQ(PushKey(kKeyUp), 0);
+  EXPECT_EQ(GetKey(), kKeyEnter);
   EXPECT_EQ(LastKeyExtended(), 0);
-  EXPECT_EQ(GetKey(), 328);
+  EXPECT_EQ(GetKey(), kKeyUp);
   EXPECT_EQ(LastKeyExtended(), 1);
   EXPECT_EQ(GetKey(), 'a');
   EXPECT_EQ(LastKeyExtended(), 0);
-  EXPECT_EQ(GetKey(), 336);
+  EXPECT_EQ(GetKey(), kKeyDown);
   EXPECT_EQ(LastKeyExtended(), 1);
 }
 
@@ -37,7 +37,7 @@ TEST_F(ScreenTest, PushedValuesKeepTheirKeyBits) {
     int extended;
   };
   const Case cases[] = {
-      {0x1FF, 511, 1}, {0x241, 65, 0}, {0x3FF, 511, 1}, {65, 65, 0}, {315, 315, 1}};
+      {0x1FF, 511, 1}, {0x241, 65, 0}, {0x3FF, 511, 1}, {65, 65, 0}, {kKeyF1, kKeyF1, 1}};
   for (const Case& c : cases) {
     PushKey(c.pushed);
     EXPECT_EQ(GetKey(), c.returned) << c.pushed;
@@ -139,7 +139,7 @@ TEST_F(ScreenTest, HelpKeyRunsTheHookOnceAndIsConsumed) {
   test::Keys("<F1><F1>z");
   EXPECT_EQ(GetKey(), 'z');
   EXPECT_EQ(helpCalls, 1);
-  EXPECT_EQ(keyInsideHelp, 315) << "F1 inside the hook reaches its own key loop";
+  EXPECT_EQ(keyInsideHelp, kKeyF1) << "F1 inside the hook reaches its own key loop";
   EXPECT_EQ(CurrentWindow(), main);
   EXPECT_EQ(ScreenCursorRow(), 2);
   EXPECT_EQ(ScreenCursorCol(), 3);
@@ -200,12 +200,12 @@ TEST_F(ScreenTest, HelpPutsTheCursorBackWhereItStood) {
 TEST_F(ScreenTest, HelpKeyIsAnOrdinaryKeyWithoutTopicOrHook) {
   helpCalls = 0;
   test::Keys("<F1><F1><F1><F5>wz");
-  EXPECT_EQ(GetKey(), 315) << "no topic, no hook";
+  EXPECT_EQ(GetKey(), kKeyF1) << "no topic, no hook";
   SetHelpHook(HelpHook);
-  EXPECT_EQ(GetKey(), 315) << "hook but no topic";
+  EXPECT_EQ(GetKey(), kKeyF1) << "hook but no topic";
   EXPECT_EQ(SetHelpTopic("general help"), nullptr);
   EXPECT_EQ(SetHelpHook(nullptr), HelpHook);
-  EXPECT_EQ(GetKey(), 315) << "topic but no hook";
+  EXPECT_EQ(GetKey(), kKeyF1) << "topic but no hook";
   // Another help key can be chosen.
   SetHelpHook(HelpHook);
   EXPECT_EQ(SetHelpKey(kKeyF1 + 4), KeyHelp);
@@ -217,7 +217,7 @@ TEST_F(ScreenTest, HelpKeyIsAnOrdinaryKeyWithoutTopicOrHook) {
 
 TEST_F(ScreenTest, MoveKeyWithNoWindowOpenIsReturned) {
   test::Keys("<F2>");
-  EXPECT_EQ(GetKey(), 316);
+  EXPECT_EQ(GetKey(), kKeyF2);
 }
 
 TEST_F(ScreenTest, MoveKeyOnAFixedOrHiddenWindowIsConsumed) {
