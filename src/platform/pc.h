@@ -230,16 +230,29 @@ bool FileFaultPending();
 // ---------------------------------------------------------------------------
 
 // Where printer output goes: "" (headless: kept in memory, see PrinterBytes),
-// a file path (each job's bytes are appended), or "|COMMAND" (each job is
-// piped to COMMAND run by /bin/sh; its output is captured, never shown).
+// a file path (each job's bytes are appended; a named pipe must have a
+// reader), or "|COMMAND" (each job is piped to COMMAND run by /bin/sh in a
+// process group of its own; what it writes is captured, never shown, and
+// only its first kPrinterOutputKept bytes are kept).
 void SetPrinterDestination(const std::string& destination);
 const std::string& PrinterDestination();
+constexpr size_t kPrinterOutputKept = 64 * 1024;
 // One print command is one job. Open fails with a reason naming the
-// destination; Close fails when the command exits non-zero (the reason holds
-// the first line of what it wrote).
+// destination; Close fails when a write failed (a full disk, a file past
+// the size limit, a command that stopped reading), when the command exits
+// non-zero (the reason holds the first line of what it wrote) or when the
+// job was cancelled. The command's whole process group is ended when the job
+// is cancelled and on every way out of the program.
 bool PrinterOpen(std::string& error);
 bool PrinterWrite(std::string_view bytes);
 bool PrinterClose(std::string& error);
+// Called about every 100 ms while the printer keeps the program waiting (a
+// command that does not read, or has not ended; a pipe that is full), with
+// the time the job has waited so far: the caller shows that it is printing
+// and answers true to cancel the job. Called once more with -1 when the job
+// is over, to take down what it showed. Null (the default) waits.
+using PrinterWaitHook = bool (*)(long waitedMs);
+void SetPrinterWaitHook(PrinterWaitHook hook);
 // Every byte printed to the in-memory printer since the platform started.
 const std::string& PrinterBytes();
 

@@ -2,11 +2,23 @@
 // the destination chosen at start-up: kept in memory, appended to a file, or
 // piped to a shell command whose output is captured so that nothing it says
 // is drawn over the screen.
+//
+// A destination may keep the program waiting: a command that never reads
+// or never ends, a named pipe nobody reads. Every wait polls, so that the
+// wait hook can show that the program is printing and let the user cancel;
+// a cancelled command is ended with its whole process group, and so is one
+// still running when the program ends, whichever way it ends.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -19,6 +31,21 @@ using detail::State;
 
 namespace {
 
+constexpr int kTickMs = 100;
+// A named pipe gets this long to find a reader.
+constexpr int kFifoOpenMs = 2000;
+// A cancelled command gets this long to end on SIGTERM before SIGKILL.
+constexpr int kTermGraceMs = 500;
+
+// The process group of the running command, for the exit cleanup, which may
+// run in a signal handler: a plain word, never a field of a growing record.
+volatile sig_atomic_t gCommandGroup = 0;
+
+void EndCommandGroup() {
+  const pid_t group = gCommandGroup;
+  if (group > 0) ::kill(-group, SIGKILL);
+}
+
 std::string CommandOf(const std::string& dest) {
   return dest.substr(1);
 }
@@ -27,72 +54,207 @@ bool IsCommand(const std::string& dest) {
   return !dest.empty() && dest[0] == '|';
 }
 
+long NowMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+void Sleep(int ms) {
+  const timespec t = {ms / 1000, (ms % 1000) * 1000000L};
+  ::nanosleep(&t, nullptr);
+}
+
 // The first line the command wrote, for the failure message.
-std::string FirstCapturedLine(std::FILE* capture) {
+std::string FirstCapturedLine(const std::string& captured) {
   std::string line;
-  if (!capture) return line;
-  std::rewind(capture);
-  int c;
-  while ((c = std::fgetc(capture)) != EOF) {
+  for (const char c : captured) {
     if (c == '\n') {
       if (!line.empty()) break;
       continue;
     }
-    if (c != '\r' && line.size() < 200) line += static_cast<char>(c);
+    if (c != '\r' && line.size() < 200) line += c;
   }
   return line;
 }
 
-// Waits for the command; its exit status, or -1 when it died of a signal.
-int WaitCommand(pid_t pid, int& signalNumber) {
+// Reads what the command wrote so far; the bytes past the kept ones are
+// read and dropped, so that a chatty command neither blocks nor fills memory.
+void DrainCapture(detail::PrinterJob& job) {
+  if (job.captureFd < 0) return;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(job.captureFd, buffer, sizeof buffer);
+    if (n > 0) {
+      const size_t room = kPrinterOutputKept - std::min(job.captured.size(), kPrinterOutputKept);
+      job.captured.append(buffer, std::min(room, static_cast<size_t>(n)));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) {
+      // Everyone who could write has closed it.
+      ::close(job.captureFd);
+      job.captureFd = -1;
+    }
+    return;
+  }
+}
+
+// True once the command has ended (status in `status`).
+bool Reaped(detail::PrinterJob& job, int& status, bool block) {
+  for (;;) {
+    const pid_t r = ::waitpid(job.pid, &status, block ? 0 : WNOHANG);
+    if (r == job.pid) {
+      job.pid = -1;
+      gCommandGroup = 0;
+      return true;
+    }
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      // Not ours to wait for any more.
+      status = 0;
+      job.pid = -1;
+      gCommandGroup = 0;
+      return true;
+    }
+    return false;
+  }
+}
+
+// Ends a cancelled command with its whole group: SIGTERM, then SIGKILL for
+// whatever is left once the shell has ended or its grace is over. The shell
+// is reaped last: until then its number cannot name another group.
+void EndCommand(detail::PrinterJob& job) {
+  if (job.pid <= 0) return;
+  const pid_t group = job.pid;
+  ::kill(-group, SIGTERM);
+  for (int waited = 0; waited < kTermGraceMs; waited += 10) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(group), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == group)
+      break;
+    Sleep(10);
+  }
+  ::kill(-group, SIGKILL);
   int status = 0;
-  signalNumber = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  Reaped(job, status, true);
+}
+
+// One tick of waiting for the destination: `fd` to become ready for
+// `events`, or (fd -1) the command to end. Returns false when the user
+// cancelled the job.
+bool WaitTick(detail::PrinterJob& job, int fd, short events) {
+  pollfd fds[3] = {};
+  nfds_t n = 0;
+  if (fd >= 0) fds[n++] = {fd, events, 0};
+  if (job.captureFd >= 0) fds[n++] = {job.captureFd, POLLIN, 0};
+  if (job.pidFd >= 0) fds[n++] = {job.pidFd, POLLIN, 0};
+  const long start = NowMs();
+  // Without a descriptor for the command's end, its end is looked for often.
+  const int timeout = fd < 0 && job.pidFd < 0 ? 10 : kTickMs;
+  if (n > 0) {
+    ::poll(fds, n, timeout);
+  } else {
+    Sleep(timeout);
   }
-  if (WIFSIGNALED(status)) {
-    signalNumber = WTERMSIG(status);
-    return -1;
+  DrainCapture(job);
+  job.busyMs += NowMs() - start;
+  if (fd >= 0 && (fds[0].revents & (events | POLLERR | POLLHUP))) return true;
+  if (job.pidFd >= 0 && (fds[n - 1].revents & POLLIN)) return true;
+  PrinterWaitHook hook = detail::GlobalSettings().printerWaitHook;
+  if (!hook) return true;
+  job.hookCalled = true;
+  if (hook(job.busyMs)) {
+    job.cancelled = true;
+    return false;
   }
-  return WEXITSTATUS(status);
+  return true;
+}
+
+std::string CannotStart(const std::string& command) {
+  return "cannot start printer command \"" + command + "\": " + std::strerror(errno);
 }
 
 bool StartCommand(const std::string& command, detail::PrinterJob& job, std::string& error) {
-  std::FILE* capture = std::tmpfile();
-  if (!capture) {
-    error = "cannot start printer command \"" + command + "\": " + std::strerror(errno);
+  int input[2];
+  if (::pipe2(input, O_CLOEXEC) != 0) {
+    error = CannotStart(command);
     return false;
   }
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    error = "cannot start printer command \"" + command + "\": " + std::strerror(errno);
-    std::fclose(capture);
+  int output[2];
+  if (::pipe2(output, O_CLOEXEC) != 0) {
+    error = CannotStart(command);
+    ::close(input[0]);
+    ::close(input[1]);
     return false;
   }
-  const int captureFd = ::fileno(capture);
+  detail::AddExitCleanup(EndCommandGroup);
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {
-    error = "cannot start printer command \"" + command + "\": " + std::strerror(errno);
-    ::close(fds[0]);
-    ::close(fds[1]);
-    std::fclose(capture);
+    error = CannotStart(command);
+    for (const int fd : {input[0], input[1], output[0], output[1]}) ::close(fd);
     return false;
   }
   if (pid == 0) {
-    ::dup2(fds[0], 0);
-    ::dup2(captureFd, 1);
-    ::dup2(captureFd, 2);
+    ::setpgid(0, 0);
+    // A program killed with SIGKILL runs no cleanup: the shell is told
+    // by the kernel instead.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);
+    ::dup2(input[0], 0);
+    ::dup2(output[1], 1);
+    ::dup2(output[1], 2);
+    // Ignored signals stay ignored across exec: the command gets its own.
     ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
     ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  ::close(fds[0]);
+  // Also here, so that a cancel straight after the fork finds the group.
+  ::setpgid(pid, pid);
+  gCommandGroup = pid;
+  // Readable once the command has ended (Linux 5.3 and later).
+  job.pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  ::close(input[0]);
+  ::close(output[1]);
+  ::fcntl(input[1], F_SETFL, O_NONBLOCK);
+  ::fcntl(output[0], F_SETFL, O_NONBLOCK);
   // A command that stops reading must not kill the program with SIGPIPE.
   ::signal(SIGPIPE, SIG_IGN);
-  job.pipeFd = fds[1];
+  job.fd = input[1];
   job.pid = pid;
-  job.capture = capture;
+  job.captureFd = output[0];
   return true;
+}
+
+// Opens a file destination for appending. A named pipe without a reader
+// would block the open: it is opened without waiting, and given a moment
+// to find one.
+bool OpenFile(const std::string& dest, detail::PrinterJob& job, std::string& error) {
+  const long start = NowMs();
+  for (;;) {
+    const int fd =
+        ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      job.fd = fd;
+      return true;
+    }
+    if (errno != ENXIO) {
+      error = "cannot open printer file \"" + dest + "\": " + std::strerror(errno);
+      return false;
+    }
+    if (NowMs() - start >= kFifoOpenMs) {
+      error = "cannot open printer file \"" + dest + "\": no program reads from the named pipe";
+      return false;
+    }
+    Sleep(50);
+  }
+}
+
+// Tells the hook the job is over.
+void EndWait() {
+  if (PrinterWaitHook hook = detail::GlobalSettings().printerWaitHook) hook(-1);
 }
 
 }  // namespace
@@ -105,6 +267,10 @@ const std::string& PrinterDestination() {
   return detail::GlobalSettings().printerDestination;
 }
 
+void SetPrinterWaitHook(PrinterWaitHook hook) {
+  detail::GlobalSettings().printerWaitHook = hook;
+}
+
 bool PrinterOpen(std::string& error) {
   detail::PrinterJob& job = State().printerJob;
   detail::AbortPrinterJob();
@@ -113,39 +279,39 @@ bool PrinterOpen(std::string& error) {
   if (IsCommand(dest)) {
     if (!StartCommand(CommandOf(dest), job, error)) return false;
   } else if (!dest.empty()) {
-    job.file = std::fopen(dest.c_str(), "ab");
-    if (!job.file) {
-      error = "cannot open printer file \"" + dest + "\": " + std::strerror(errno);
-      return false;
-    }
+    if (!OpenFile(dest, job, error)) return false;
   }
   job.open = true;
-  job.writeError.clear();
   return true;
 }
 
 bool PrinterWrite(std::string_view bytes) {
   detail::PrinterJob& job = State().printerJob;
-  if (!job.open) return false;
-  if (!job.writeError.empty()) return false;
-  if (job.file) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), job.file) != bytes.size())
-      job.writeError = std::strerror(errno);
-  } else if (job.pipeFd >= 0) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t w = ::write(job.pipeFd, bytes.data() + done, bytes.size() - done);
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        job.writeError = std::strerror(errno);
-        break;
-      }
-      done += static_cast<size_t>(w);
-    }
-  } else {
+  if (!job.open || job.cancelled || !job.writeError.empty()) return false;
+  if (job.fd < 0) {
     State().printerBytes.append(bytes);
+    return true;
   }
-  return job.writeError.empty();
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t w = ::write(job.fd, bytes.data() + done, bytes.size() - done);
+    if (w > 0) {
+      done += static_cast<size_t>(w);
+      continue;
+    }
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && errno == EAGAIN) {
+      if (!WaitTick(job, job.fd, POLLOUT)) return false;
+      continue;
+    }
+    // EPIPE: the command stopped reading; EFBIG: past the size limit;
+    // ENOSPC: the disk is full.
+    job.writeError = std::strerror(w < 0 ? errno : EIO);
+    return false;
+  }
+  // A command that only ever writes must not grow its pipe until it blocks.
+  DrainCapture(job);
+  return true;
 }
 
 bool PrinterClose(std::string& error) {
@@ -155,31 +321,40 @@ bool PrinterClose(std::string& error) {
   const std::string& dest = PrinterDestination();
   bool ok = job.writeError.empty();
   if (!ok) error = "cannot write to printer \"" + dest + "\": " + job.writeError;
-  if (job.file) {
-    if (std::fclose(job.file) != 0 && ok) {
+  if (job.fd >= 0) {
+    if (::close(job.fd) != 0 && ok && job.pid <= 0) {
       ok = false;
       error = "cannot write to printer \"" + dest + "\": " + std::strerror(errno);
     }
-    job.file = nullptr;
-  } else if (job.pid > 0) {
-    ::close(job.pipeFd);
-    job.pipeFd = -1;
-    int sig = 0;
-    const int status = WaitCommand(job.pid, sig);
-    job.pid = -1;
-    if (status != 0) {
+    job.fd = -1;
+  }
+  if (job.pid > 0) {
+    int status = 0;
+    while (!job.cancelled && !Reaped(job, status, false)) WaitTick(job, -1, 0);
+    if (job.cancelled) {
+      EndCommand(job);
+      error = "printer command \"" + CommandOf(dest) + "\" was cancelled";
+      ok = false;
+    } else if (WIFSIGNALED(status) || WEXITSTATUS(status) != 0) {
+      DrainCapture(job);
       // The command's own words say best what went wrong.
-      std::string why = FirstCapturedLine(job.capture);
-      std::string what = sig ? "was killed by signal " + std::to_string(sig)
-                             : "failed with status " + std::to_string(status);
-      error = "printer command \"" + CommandOf(dest) + "\" " + what;
-      if (!why.empty()) error += ": " + why;
+      const std::string why = FirstCapturedLine(job.captured);
+      const std::string what = WIFSIGNALED(status)
+                                   ? "was killed by signal " + std::to_string(WTERMSIG(status))
+                                   : "failed with status " + std::to_string(WEXITSTATUS(status));
+      if (ok) {
+        error = "printer command \"" + CommandOf(dest) + "\" " + what;
+        if (!why.empty()) error += ": " + why;
+      }
       ok = false;
     }
-    std::fclose(job.capture);
-    job.capture = nullptr;
+  } else if (job.cancelled) {
+    error = "printing to \"" + dest + "\" was cancelled";
+    ok = false;
   }
-  job.open = false;
+  const bool waited = job.hookCalled;
+  detail::AbortPrinterJob();
+  if (waited) EndWait();
   return ok;
 }
 
@@ -191,13 +366,14 @@ namespace detail {
 
 void AbortPrinterJob() {
   PrinterJob& job = State().printerJob;
-  if (job.file) std::fclose(job.file);
-  if (job.pipeFd >= 0) ::close(job.pipeFd);
+  if (job.fd >= 0) ::close(job.fd);
   if (job.pid > 0) {
-    int sig = 0;
-    WaitCommand(job.pid, sig);
+    // Left open (the program stops or starts again): not waited for.
+    job.cancelled = true;
+    EndCommand(job);
   }
-  if (job.capture) std::fclose(job.capture);
+  if (job.captureFd >= 0) ::close(job.captureFd);
+  if (job.pidFd >= 0) ::close(job.pidFd);
   job = PrinterJob{};
 }
 

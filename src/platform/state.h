@@ -17,11 +17,15 @@ namespace platform::detail {
 
 struct PrinterJob {
   bool open = false;
-  std::FILE* file = nullptr;     // a file destination
-  int pipeFd = -1;               // a command destination: its stdin
-  pid_t pid = -1;                // ... the shell running it
-  std::FILE* capture = nullptr;  // ... its stdout and stderr
-  std::string writeError;        // first write failure of the job
+  int fd = -1;              // a file destination, or a command's stdin
+  pid_t pid = -1;           // a command destination: the shell running it, its group leader
+  int pidFd = -1;           // ... readable once it has ended, where the system has them
+  int captureFd = -1;       // ... its stdout and stderr
+  std::string captured;     // ... the first kPrinterOutputKept bytes of them
+  std::string writeError;   // first write failure of the job
+  bool cancelled = false;   // the user ended the job
+  long busyMs = 0;          // time spent waiting for the destination
+  bool hookCalled = false;  // the wait hook was told of a wait
 };
 
 // An injected file fault (see InjectFileFault).
@@ -72,6 +76,7 @@ PlatformState& State();
 struct Settings {
   bool exitThrows = false;
   std::string printerDestination;
+  PrinterWaitHook printerWaitHook = nullptr;
 };
 Settings& GlobalSettings();
 
