@@ -20,6 +20,30 @@ bool EqualsNoCase(std::string_view a, const char* b) {
   return true;
 }
 
+// A token as an error message shows it: the script is anybody's file, and a
+// terminal takes the bytes of a message on standard error as its own
+// commands. Control characters, DEL and bytes past ASCII (C1 controls among
+// them) are written as \xHH, a backslash as \\; a long token is cut.
+std::string Escaped(std::string_view token) {
+  constexpr size_t kShown = 40;
+  std::string out;
+  for (size_t i = 0; i < token.size() && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(token[i]);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c < 0x20 || c >= 0x7F) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (token.size() > kShown) out += "...";
+  return out;
+}
+
 // The item a token (the text between < and >) stands for; false if none.
 bool ParseToken(std::string_view token, ScriptItem& item, std::string& why) {
   item = ScriptItem{};
@@ -54,7 +78,7 @@ bool ParseToken(std::string_view token, ScriptItem& item, std::string& why) {
     item.keyCode = static_cast<uint16_t>(n);
     return true;
   }
-  why = "unknown key name <" + std::string(token) + ">";
+  why = "unknown key name <" + Escaped(token) + ">";
   return false;
 }
 

@@ -60,6 +60,14 @@ TEST(KeyScript, MalformedTokensGivePositionAndNothingRuns) {
       {"x<512>", "line 1, column 2: key code 512 is not between 1 and 511"},
       {"<>", "line 1, column 1: unknown key name <>"},
       {"<A-1>", "line 1, column 1: unknown key name <A-1>"},
+      // The bytes of a hostile file never reach the terminal as they are:
+      // this one would set the terminal's title.
+      {"<\x1b]0;owned\x07>", "line 1, column 1: unknown key name <\\x1b]0;owned\\x07>"},
+      {"<\x9b"
+       "31m\\\x7f>",
+       "line 1, column 1: unknown key name <\\x9b31m\\\\\\x7f>"},
+      {"<0123456789012345678901234567890123456789X>",
+       "line 1, column 1: unknown key name <0123456789012345678901234567890123456789...>"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptItem> items;
