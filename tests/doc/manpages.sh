@@ -18,18 +18,21 @@ for page in "${pages[@]}"; do
   [ -z "$out" ] || fail "man --warnings $name: $out"
   # .TH NAME SECTION matches the file name.
   read -r _ th_name th_section _ < <(grep -m1 '^\.TH ' "$page")
+  th_name=${th_name//\\/}
   [ "${th_name,,}.$th_section" = "$name" ] || fail "$name: .TH says $th_name $th_section"
-  # References in bold or italic with a section: vornforms-forms (5) and the like.
+  # References with a section (.BR vornforms\-forms (5) and the like).
   while read -r ref; do
     [ -e "$SRC/doc/$ref" ] && continue
     case $ref in vornforms*) fail "$name refers to $ref, which doc/ lacks" ;; esac
-  done < <(grep -oE '^\.BR [a-z0-9_.-]+ \([1-9]\)' "$page" | sed -E 's/^\.BR ([^ ]+) \(([1-9])\)/\1.\2/')
+  done < <(tr -d '\\' <"$page" | grep -oE '^\.BR [a-z0-9_.-]+ \([1-9]\)' |
+    sed -E 's/^\.BR ([^ ]+) \(([1-9])\)/\1.\2/')
 done
 
 for page in "$SRC"/doc/*.5; do
   [ -e "$page" ] || continue
   name=$(basename "$page" .5)
-  grep -qE "^\.BR $name \(5\)" "$SRC/doc/vornforms.1" || fail "vornforms.1 does not refer to $name(5)"
+  tr -d '\\' <"$SRC/doc/vornforms.1" | grep -qE "^\.BR $name \(5\)" ||
+    fail "vornforms.1 does not refer to $name(5)"
 done
 
 [ $FAILED -eq 0 ] && echo "ok: ${#pages[@]} manual pages"
