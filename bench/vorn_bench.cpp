@@ -31,6 +31,7 @@
 #include "platform/pc.h"
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
+#include "prompts/recalculate.h"
 #include "responses/response_index.h"
 #include "screen/window_table.h"
 
@@ -182,7 +183,7 @@ void Recalculate(benchmark::State& state, InputSet set) {
   }
   const int formulas = CountKind(prompts::kFormula);
   for (auto _ : state) {
-    formula::Recalculate();
+    prompts::Recalculate();
   }
   int finite = 0;
   for (auto& column : prompts::gPrompts.fieldTable) {

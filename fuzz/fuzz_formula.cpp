@@ -1,49 +1,53 @@
-// Fuzzes EvaluateFormula over a few defined fields (numbers, a text field,
-// the error value, a formula). A valid formula must give a finite value,
-// come back in capitals and evaluate the same again; an invalid one must be
-// left as it was. Stack overflow ends the program in real use and comes back
-// here as an exception; its text must be the only output, and the captured
-// output is cleared after it so that it does not pile up over millions of
-// inputs. Standard output goes to /dev/null (libFuzzer reports on standard
-// error), so the overflow text does not flood the terminal.
+// Fuzzes the formula language over a few fields holding edge values (a
+// number, the error value as a text field gives it, a tiny negative, the
+// largest double). Each input is taken both ways, by the parser's own
+// evaluation and compiled; the two must agree on the status, on the stored
+// text and, bit for bit, on the value, also after the fields change under
+// the linked code. A valid formula must give a finite value and come back in
+// capitals; any other must leave its text as it was and give 0. Nothing may
+// write to standard output or end the program.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
+#include "formula/compiled_formula.h"
 #include "formula/formula.h"
 #include "platform/pc.h"
-#include "prompts/prompt_record.h"
 
 namespace {
 
-void Define(int letter, int number, uint8_t kind, double value, const char* text) {
-  prompts::PromptRecord* record = prompts::CreatePromptRecord();
-  if (record == nullptr) return;
-  record->letterIndex = static_cast<int8_t>(letter);
-  record->numberIndex = static_cast<uint8_t>(number);
-  record->kind = kind;
-  record->numberValue = value;
-  std::snprintf(record->textValue, sizeof record->textValue, "%s", text);
-  prompts::EnterInFieldTable(record);
+class FuzzFields final : public formula::FieldValues {
+ public:
+  const double* Cell(int letterIndex, int numberIndex) const override {
+    return &values[letterIndex][numberIndex];
+  }
+  double values[formula::kFieldLetters][formula::kFieldNumbers] = {};
+};
+
+FuzzFields gFields;
+
+void SetFields(double a1, double a2, double a3, double a4, double b1, double z200) {
+  gFields.values[0][0] = a1;
+  gFields.values[0][1] = a2;
+  gFields.values[0][2] = a3;
+  gFields.values[0][3] = a4;
+  gFields.values[1][0] = b1;
+  gFields.values[25][199] = z200;
 }
 
 char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   platform::SetExitThrows(true);
-  Define(0, 0, prompts::kNumber, 5.0, "5");
-  Define(0, 1, prompts::kText, 0.0, "text");
-  Define(0, 2, prompts::kNumber, formula::kErrorValue, "1e400");
-  Define(0, 3, prompts::kNumber, -1e-300, "-1e-300");
-  Define(1, 0, prompts::kFormula, 7.0, "A1+2");
-  Define(25, 199, prompts::kDate, 0.0, "01/02/88");
   return 0;
 }
 
@@ -53,27 +57,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(text, data, length);
   char before[128];
   std::memcpy(before, text, sizeof text);
+  char compiledText[128];
+  std::memcpy(compiledText, text, sizeof text);
   try {
+    SetFields(5.0, formula::kErrorValue, -1e-300, 7.0, 0.0, 1e308);
     int status = formula::kFormulaInvalid;
-    const double value = formula::EvaluateFormula(text, status);
+    const double value = formula::EvaluateFormula(text, gFields, status);
+
+    formula::CompiledFormula code;
+    if (code.Compile(compiledText) != status) __builtin_trap();
+    if (std::memcmp(compiledText, text, sizeof text) != 0) __builtin_trap();
+    code.Link(gFields);
+    if (!SameBits(code.Run(), value)) __builtin_trap();
+
     if (status == formula::kFormulaValid) {
       if (!std::isfinite(value)) __builtin_trap();
       for (size_t i = 0; i < sizeof text; ++i) {
         if (text[i] != Upper(before[i])) __builtin_trap();
         if (before[i] == '\0') break;
       }
+      // New values under the same linked code.
+      SetFields(-0.0, 4.9e-324, formula::kErrorValue, -formula::kErrorValue, 2.5, -3.0);
       int again = formula::kFormulaInvalid;
-      const double second = formula::EvaluateFormula(text, again);
-      if (again != formula::kFormulaValid || std::memcmp(&second, &value, sizeof value) != 0) {
-        __builtin_trap();
-      }
+      const double second = formula::EvaluateFormula(text, gFields, again);
+      if (again != formula::kFormulaValid || !SameBits(code.Run(), second)) __builtin_trap();
     } else {
       if (value != 0.0 || std::memcmp(text, before, sizeof text) != 0) __builtin_trap();
     }
     if (!platform::StdoutBytes().empty()) __builtin_trap();
-  } catch (const platform::ExitRequest& exit) {
-    if (exit.status != 2 || platform::StdoutBytes() != "Parser stack overflow.") __builtin_trap();
-    platform::ClearStdoutBytes();
+  } catch (const platform::ExitRequest&) {
+    __builtin_trap();
   }
   return 0;
 }

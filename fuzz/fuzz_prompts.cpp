@@ -1,10 +1,8 @@
 // Fuzzes the prompt file loader: the input is written to a file and loaded;
 // a file that loads is recalculated and every prompt's condition checked,
-// then everything is released. A formula too deep for the parser ends the
-// program in real use; here that exit comes back as an exception, and the
-// captured output is cleared after it so that it does not pile up.
-// Standard output goes to /dev/null so the overflow text does not flood the
-// terminal (libFuzzer reports on standard error).
+// then everything is released. Nothing here may write to standard output or
+// end the program: a formula too deep for the parser is a failed load that
+// says so, and the program's exit (which would throw here) is a fault.
 #include <unistd.h>
 
 #include <cstddef>
@@ -13,11 +11,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "formula/formula.h"
 #include "platform/pc.h"
 #include "prompts/prompt_active.h"
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
+#include "prompts/recalculate.h"
 
 namespace {
 
@@ -37,7 +35,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gDir = pattern;
   gPath = gDir + "/FUZZ.pro";
   std::atexit(RemoveScratch);
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
   platform::SetExitThrows(true);
   return 0;
 }
@@ -50,24 +47,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   prompts::ResetPromptState();
   std::string message;
+  bool tooDeep = false;
   try {
-    if (prompts::LoadPromptFile(gPath.c_str(), message)) {
-      if (!message.empty()) __builtin_trap();
-      formula::Recalculate();
+    if (prompts::LoadPromptFile(gPath.c_str(), message, nullptr, &tooDeep)) {
+      if (!message.empty() || tooDeep) __builtin_trap();
+      prompts::Recalculate();
       for (int i = 0; i < prompts::gPrompts.promptsOnScreen; ++i) {
         prompts::IsPromptActive(prompts::gPrompts.promptOrder[i]);
       }
     } else {
-      // A failed load leaves a message and nothing built.
-      if (message.empty() || message.size() > 132) __builtin_trap();
+      // A failed load leaves nothing built, and a message unless a formula
+      // was too deep to check.
+      if (message.empty() != tooDeep || message.size() > 132) __builtin_trap();
       if (prompts::gPrompts.promptsOnScreen != 0 || !prompts::gPrompts.records.empty()) {
         __builtin_trap();
       }
     }
     if (!platform::StdoutBytes().empty()) __builtin_trap();
-  } catch (const platform::ExitRequest& exit) {
-    if (exit.status != 2 || platform::StdoutBytes() != "Parser stack overflow.") __builtin_trap();
-    platform::ClearStdoutBytes();
+  } catch (const platform::ExitRequest&) {
+    __builtin_trap();
   }
   prompts::ReleasePrompts();
   return 0;

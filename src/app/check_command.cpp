@@ -124,7 +124,7 @@ int TableOrder(int letter, int number) {
 // A question that only decides whether others are asked ("Married?") has
 // its purpose without a slot.
 bool SteersACondition(const PromptRecord* record) {
-  for (const PromptRecord* other : prompts::gPrompts.records) {
+  for (const auto& other : prompts::gPrompts.records) {
     if (other->dependsOn == record) return true;
   }
   return false;

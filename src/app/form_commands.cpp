@@ -10,8 +10,8 @@
 #include "dialogs/dialogs.h"
 #include "entry/get_field.h"
 #include "forms/form_output.h"
-#include "formula/formula.h"
 #include "platform/pc.h"
+#include "prompts/recalculate.h"
 #include "responses/response_index.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
@@ -36,7 +36,7 @@ void Notice(const std::string& text) {
 // brought up to date.
 void TakeCurrentAnswers() {
   if (entry::GetList* list = entry::CurrentGetList()) entry::StoreGetList(list);
-  formula::Recalculate();
+  prompts::Recalculate();
 }
 
 // Loads the index of the prompt file; false (the user told, when the index
@@ -65,7 +65,7 @@ bool TakeAnswerSet(const responses::IndexEntry& entry) {
     if (!message.empty()) Notice(message);
     return false;
   }
-  formula::Recalculate();
+  prompts::Recalculate();
   return true;
 }
 

@@ -114,7 +114,11 @@ int RunProgram(int argc, char** argv) {
 
   // 4, 5. The prompt file, then the form file with its control file.
   std::string message;
-  if (!prompts::LoadPromptFile(gShell.promptFileName.c_str(), message)) FailLoad(message);
+  bool tooDeep = false;
+  if (!prompts::LoadPromptFile(gShell.promptFileName.c_str(), message, nullptr, &tooDeep)) {
+    if (tooDeep) AbortWithText("Parser stack overflow.");
+    FailLoad(message);
+  }
   CopyTitle(gShell.promptTitle, prompts::gPrompts.promptTitle);
   if (!forms::LoadFormFile(gShell.formFileName, message)) FailLoad(message);
   CopyTitle(gShell.formTitle, forms::gForms.title);

@@ -1,5 +1,5 @@
-// Computed fields: evaluating a formula text, the value a field gives a
-// formula, and the recalculation of every number and formula field.
+// Computed fields: the formula language's checker and evaluator, the way a
+// formula reaches the values of fields, and reading a number field's answer.
 #pragma once
 
 #include <cfloat>
@@ -10,28 +10,38 @@ namespace formula {
 // formula give this value; it is an ordinary number to what follows.
 constexpr double kErrorValue = DBL_MAX;  // 1.7976931348623157e308
 
+// The field names a formula may use: a letter A-Z and a number 1-200,
+// addressed as a letter index 0-25 and a number index 0-199.
+constexpr int kFieldLetters = 26;
+constexpr int kFieldNumbers = 200;
+
+// What checking a formula finds.
 constexpr int kFormulaValid = 0;
 constexpr int kFormulaInvalid = 1;
+// Nested deeper than the parser's stack holds. The program ends on it with
+// "Parser stack overflow." and status 2; the formula code only reports it.
+constexpr int kFormulaTooDeep = 2;
+
 constexpr int kMostFormulaChars = 79;
 
-// Parses and evaluates the formula `text`. A valid formula sets status to
-// kFormulaValid, rewrites `text` in upper case and returns its value; an
-// invalid one (a syntax error, a bad token, a bad range, or a text longer
-// than kMostFormulaChars) sets kFormulaInvalid, leaves `text` alone and
-// returns 0. A formula nested deeper than the parser stack holds writes
-// "Parser stack overflow." to standard output and ends the program with
-// status 2.
-double EvaluateFormula(char* text, int& status);
+// Where a formula finds the value of each field it names.
+class FieldValues {
+ public:
+  // The place holding the number that field (letterIndex, numberIndex)
+  // gives a formula. Compiled formulas keep the address and read it at
+  // every run, so it must stay valid, and current, for as long as they do.
+  virtual const double* Cell(int letterIndex, int numberIndex) const = 0;
 
-// The value the field (letter index 0-25, number index 0-199) contributes
-// to a formula: 0 when it is not defined, the error value for a text field,
-// else its numberValue.
-double FieldNumberValue(int letterIndex, int numberIndex);
+ protected:
+  ~FieldValues() = default;
+};
 
-// Brings numberValue of every number field (from its text) and then of every
-// formula field (by evaluating it) up to date, each pass in table order
-// A1 ... A200, B1 ... Z200.
-void Recalculate();
+// Parses and evaluates the formula `text` over `fields`. A valid formula
+// sets status to kFormulaValid, rewrites `text` in upper case and returns
+// its value; an invalid one (a syntax error, a bad token, a bad range, or a
+// text longer than kMostFormulaChars) sets kFormulaInvalid, one nested too
+// deep kFormulaTooDeep; both leave `text` alone and return 0.
+double EvaluateFormula(char* text, const FieldValues& fields, int& status);
 
 // The number that the text begins with, after leading blanks: the longest
 // beginning made of a sign, digits, a point and an exponent; 0 when there is

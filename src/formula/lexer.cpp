@@ -6,7 +6,6 @@
 
 #include "formula/formula.h"
 #include "formula/number_text.h"
-#include "prompts/prompt_record.h"
 
 namespace formula {
 namespace {
@@ -163,10 +162,10 @@ FormulaToken NextFormulaToken(const char*& point, TokenValue& value) {
     if (!IsDigit(*point)) return kTokError;
     long number = 0;
     while (IsDigit(*point)) {
-      if (number <= prompts::kNumbers) number = number * 10 + (*point - '0');
+      if (number <= kFieldNumbers) number = number * 10 + (*point - '0');
       ++point;
     }
-    if (number < 1 || number > prompts::kNumbers) return kTokError;
+    if (number < 1 || number > kFieldNumbers) return kTokError;
     value.letterIndex = c - 'A';
     value.numberIndex = static_cast<int>(number - 1);
     return kTokField;

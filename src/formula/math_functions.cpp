@@ -17,11 +17,6 @@ namespace {
 // a sine, cosine or tangent is taken of is no longer known.
 constexpr double kTrigonometryLimit = 9007199254740992.0;  // 2^53
 
-// An infinity (or the NaN that one would lead to) is an overflow.
-double Finite(double value) {
-  return std::isfinite(value) ? value : kErrorValue;
-}
-
 // For results that are never exactly zero: below the smallest normal double
 // the answer has been lost to underflow.
 double NotUnderflowed(double value) {
@@ -46,7 +41,7 @@ double Sqr(double x) {
 
 struct Function {
   const char* name;
-  double (*apply)(double);
+  MathFunction apply;
 };
 
 const Function kFunctions[] = {
@@ -72,31 +67,22 @@ const Function kFunctions[] = {
 
 }  // namespace
 
-double ApplyFunction(const char* name, double argument) {
+MathFunction FunctionNamed(const char* name) {
   for (const Function& function : kFunctions) {
-    if (std::strcmp(function.name, name) == 0) return function.apply(argument);
+    if (std::strcmp(function.name, name) == 0) return function.apply;
   }
-  return kErrorValue;
+  return nullptr;
+}
+
+double ApplyFunction(const char* name, double argument) {
+  const MathFunction function = FunctionNamed(name);
+  return function != nullptr ? function(argument) : kErrorValue;
 }
 
 double Power(double base, double exponent) {
   if (base == 0.0) return exponent > 0.0 ? 0.0 : kErrorValue;
   if (base < 0.0 && exponent != std::trunc(exponent)) return kErrorValue;
   return NotUnderflowed(std::pow(base, exponent));
-}
-
-double Add(double left, double right) {
-  return Finite(left + right);
-}
-double Subtract(double left, double right) {
-  return Finite(left - right);
-}
-double Multiply(double left, double right) {
-  return Finite(left * right);
-}
-double Divide(double left, double right) {
-  if (right == 0.0) return kErrorValue;
-  return Finite(left / right);
 }
 
 }  // namespace formula

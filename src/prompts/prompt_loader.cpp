@@ -13,6 +13,7 @@
 #include "platform/text.h"
 #include "prompts/field_name.h"
 #include "prompts/prompt_record.h"
+#include "prompts/recalculate.h"
 
 namespace prompts {
 namespace {
@@ -49,8 +50,8 @@ void CopyCut(char* dest, size_t size, const char* text) {
 
 class Loader {
  public:
-  Loader(const char* fileName, std::string& message, LoadReport* report)
-      : fileName_(fileName), message_(message), report_(report) {}
+  Loader(const char* fileName, std::string& message, LoadReport* report, bool* tooDeep)
+      : fileName_(fileName), message_(message), report_(report), tooDeep_(tooDeep) {}
 
   bool Run();
 
@@ -59,6 +60,8 @@ class Loader {
   // even when a report asks to go on.
   bool Fail(bool fatal, unsigned line, const char* format, ...)
       __attribute__((format(printf, 4, 5)));
+  // Ends the load: the file closed, every record released.
+  bool Stop();
   // After an error in a prompt, the rest of its three lines.
   void SkipLines(int n) {
     for (int i = 0; i < n && ReadLine(line_, kLineSize); ++i) {
@@ -79,6 +82,7 @@ class Loader {
   const char* fileName_;
   std::string& message_;
   LoadReport* report_;
+  bool* tooDeep_;
   bool stopped_ = false;
   platform::DosFile file_;
   platform::LineReader reader_{file_};
@@ -97,8 +101,12 @@ bool Loader::Fail(bool fatal, unsigned line, const char* format, ...) {
     stopped_ = stopped_ || fatal;
     return false;
   }
-  stopped_ = true;
   message_ = text;
+  return Stop();
+}
+
+bool Loader::Stop() {
+  stopped_ = true;
   file_.Close();
   ReleasePrompts();
   return false;
@@ -149,6 +157,9 @@ bool Loader::Run() {
   }
   if (report_ == nullptr && stopped_) return false;  // closed and released by Fail
   file_.Close();
+  // Every formula was compiled as it was read; now that the table is
+  // complete, each is pointed at the fields it names.
+  LinkFormulas();
   return report_ == nullptr || report_->errors.empty();
 }
 
@@ -213,11 +224,17 @@ bool Loader::ParseTypeLine(PromptRecord* record) {
     record->decimals = static_cast<uint8_t>(decimals);
   } else if (first == '=') {
     char* text = type + 1;
-    // The evaluator reads no more than 79 characters; a longer formula would
+    // The parser reads no more than 79 characters; a longer formula would
     // be stored cut, so it is refused as invalid.
     int status = formula::kFormulaInvalid;
     if (std::strlen(text) <= static_cast<size_t>(formula::kMostFormulaChars)) {
-      formula::EvaluateFormula(text, status);
+      status = record->compiled.Compile(text);
+    }
+    if (status == formula::kFormulaTooDeep) {
+      // The program ends on it with its own line; a check reports it there.
+      if (report_ != nullptr) return Fail(false, typeLine, "Parser stack overflow.");
+      if (tooDeep_ != nullptr) *tooDeep_ = true;
+      return Stop();
     }
     if (status != formula::kFormulaValid) {
       return Fail(false, typeLine, "The formula for Field %c%d on line %u of %s is invalid",
@@ -291,8 +308,9 @@ bool Loader::TakeMessage(PromptRecord* record) {
 
 }  // namespace
 
-bool LoadPromptFile(const char* fileName, std::string& message, LoadReport* report) {
-  Loader loader(fileName, message, report);
+bool LoadPromptFile(const char* fileName, std::string& message, LoadReport* report, bool* tooDeep) {
+  if (tooDeep != nullptr) *tooDeep = false;
+  Loader loader(fileName, message, report, tooDeep);
   return loader.Run();
 }
 

@@ -24,6 +24,13 @@ namespace prompts {
 // next prompt (a file that cannot be opened, an empty file and too many
 // prompts still end it); what was loaded is kept for the checks that follow,
 // and `message` is the first error. The result is false when there was any.
-bool LoadPromptFile(const char* fileName, std::string& message, LoadReport* report = nullptr);
+//
+// Without a report, a formula nested deeper than the parser can check stops
+// the load the same way but with no message and `*tooDeep` (when given)
+// set: the program then writes "Parser stack overflow." and ends with status
+// 2, without the dialog; a report takes it as an error with that text. On
+// success every formula is compiled and linked for Recalculate.
+bool LoadPromptFile(const char* fileName, std::string& message, LoadReport* report = nullptr,
+                    bool* tooDeep = nullptr);
 
 }  // namespace prompts

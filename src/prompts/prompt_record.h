@@ -8,8 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "formula/compiled_formula.h"
+#include "formula/formula.h"
 
 namespace entry {
 struct GetField;
@@ -27,8 +31,8 @@ enum PromptKind : uint8_t {
   kSocialSecurity = 8,
 };
 
-constexpr int kLetters = 26;
-constexpr int kNumbers = 200;
+constexpr int kLetters = formula::kFieldLetters;
+constexpr int kNumbers = formula::kFieldNumbers;
 constexpr int kTextValueSize = 81;  // 80 characters and the terminating zero
 constexpr int kLabelSize = 17;      // 16 characters and the terminating zero
 constexpr int kTitleSize = 81;      // a title line: 80 characters and the zero
@@ -52,6 +56,8 @@ struct PromptRecord {
   char* condition = nullptr;      // owned; none (nullptr) and empty ("") differ
   char* printerPrefix = nullptr;  // owned, or none
   char* printerSuffix = nullptr;  // owned, or none
+  // A formula field's formula, compiled from textValue when it was loaded.
+  formula::CompiledFormula compiled;
 
   PromptRecord() = default;
   PromptRecord(const PromptRecord&) = delete;
@@ -79,7 +85,15 @@ struct PromptState {
   // twice leaves its earlier record out of the field table (and a formula
   // field out of the screen order too), yet other records may still point at
   // it through dependsOn, so records are owned here and freed only together.
-  std::vector<PromptRecord*> records;
+  std::vector<std::unique_ptr<PromptRecord>> records;
+
+  // What Recalculate walks, made from the field table by LinkFormulas: the
+  // number fields and the formula fields in table order, each formula linked
+  // to the records it reads. Entering a record or releasing them all makes
+  // it out of date (linked false), and the next Recalculate makes it again.
+  std::vector<PromptRecord*> numberFields;
+  std::vector<PromptRecord*> formulaFields;
+  bool linked = false;
 };
 extern PromptState gPrompts;
 

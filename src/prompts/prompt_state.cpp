@@ -27,19 +27,19 @@ char* OwnText(std::string_view text) {
 }
 
 PromptRecord* CreatePromptRecord() {
-  PromptRecord* record = new (std::nothrow) PromptRecord;
+  std::unique_ptr<PromptRecord> record(new (std::nothrow) PromptRecord);
   if (record == nullptr) return nullptr;
   try {
-    gPrompts.records.push_back(record);
+    gPrompts.records.push_back(std::move(record));
   } catch (const std::bad_alloc&) {
-    delete record;
     return nullptr;
   }
-  return record;
+  return gPrompts.records.back().get();
 }
 
 void EnterInFieldTable(PromptRecord* record) {
   gPrompts.fieldTable[record->letterIndex][record->numberIndex] = record;
+  gPrompts.linked = false;
 }
 
 bool AppendToPromptOrder(PromptRecord* record) {
@@ -56,7 +56,9 @@ PromptRecord* FindField(int letterIndex, int numberIndex) {
 }
 
 void ReleasePrompts() {
-  for (PromptRecord* record : gPrompts.records) delete record;
+  gPrompts.linked = false;
+  gPrompts.numberFields.clear();
+  gPrompts.formulaFields.clear();
   gPrompts.records.clear();
   std::memset(gPrompts.fieldTable, 0, sizeof gPrompts.fieldTable);
   std::memset(gPrompts.promptOrder, 0, sizeof gPrompts.promptOrder);

@@ -1,5 +1,5 @@
 // EvaluateFormula: which formulas are valid, the values of the rules, the
-// functions and their errors, ranges, the parser stack limit.
+// functions and their errors, field values, ranges, the parser stack limit.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -8,8 +8,6 @@
 
 #include "formula/formula.h"
 #include "formula_fixture.h"
-#include "platform/pc.h"
-#include "support/headless.h"
 
 namespace {
 
@@ -68,8 +66,8 @@ TEST_F(FormulaTest, SeventyNineCharactersAreReadAndNoMore) {
 }
 
 TEST_F(FormulaTest, OperatorsBindAsTheGrammarSays) {
-  Field("A1", prompts::kNumber, "", 3.0);
-  Field("E5", prompts::kNumber, "", 7.0);
+  fields_["A1"] = 3.0;
+  fields_["E5"] = 7.0;
   struct Case {
     const char* text;
     double value;
@@ -181,33 +179,29 @@ TEST_F(FormulaTest, FunctionsAndTheirErrorsGiveNumbers) {
   EXPECT_FALSE(std::signbit(Eval("0*-1")));
 }
 
-TEST_F(FormulaTest, FieldsGiveTheirValueByKind) {
-  Field("A1", prompts::kText, "hello");
-  Field("B1", prompts::kNumber, "", 2.5);
-  Field("C1", prompts::kFormula, "1+1", 4.0);
-  Field("D1", prompts::kDate, "01/02/88", 0.0);
-  Field("E1", prompts::kZip, "12345", 0.0);
+TEST_F(FormulaTest, FieldsAreReadThroughTheirCells) {
+  fields_["A1"] = kErrorValue;  // as a text field reads
+  fields_["B1"] = 2.5;
+  fields_["C1"] = -0.0;
   struct Case {
     const char* text;
     double value;
   } cases[] = {
-      {"A1", kErrorValue}, {"A1+1", kErrorValue}, {"A1*0", 0.0}, {"B1", 2.5},
-      {"C1", 4.0},         {"D1+E1", 0.0},        {"F1", 0.0},   {"B1:E1", 6.5},
+      {"A1", kErrorValue}, {"A1+1", kErrorValue}, {"A1*0", 0.0},         {"B1", 2.5},
+      {"F1", 0.0},         {"B1:E1", 2.5},        {"-A1", -kErrorValue},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.text), c.value) << c.text;
-  EXPECT_EQ(formula::FieldNumberValue(0, 0), kErrorValue);
-  EXPECT_EQ(formula::FieldNumberValue(1, 0), 2.5);
-  EXPECT_EQ(formula::FieldNumberValue(25, 199), 0.0);
+  // A negative zero from a field is a plain zero once the formula ends.
+  EXPECT_FALSE(std::signbit(Eval("C1")));
 }
 
 TEST_F(FormulaTest, RangesAddARowOrAColumn) {
   for (int i = 1; i <= 5; ++i) {
-    Field(("A" + std::to_string(i)).c_str(), prompts::kNumber, "", i);
-    Field((std::string(1, static_cast<char>('A' + i - 1)) + "7").c_str(), prompts::kNumber, "",
-          10.0 * i);
+    fields_[("A" + std::to_string(i)).c_str()] = i;
+    fields_[(std::string(1, static_cast<char>('A' + i - 1)) + "7").c_str()] = 10.0 * i;
   }
-  Field("C9", prompts::kNumber, "", kErrorValue);
-  Field("D9", prompts::kNumber, "", kErrorValue);
+  fields_["C9"] = kErrorValue;
+  fields_["D9"] = kErrorValue;
   struct Case {
     const char* text;
     double value;
@@ -222,26 +216,23 @@ TEST_F(FormulaTest, RangesAddARowOrAColumn) {
     EXPECT_EQ(status, formula::kFormulaValid) << c.text;
   }
   for (const char* text : {"A1:E7", "A5:A1", "E7:A7", "A1:B2"}) EXPECT_FALSE(Valid(text)) << text;
-  // A gap in the range adds nothing.
-  prompts::gPrompts.fieldTable[0][1] = nullptr;
-  EXPECT_EQ(Eval("A1:A3"), 4.0);
 }
 
-TEST_F(FormulaTest, SeventeenPairsOfParenthesesFitAndEighteenOverflow) {
-  test::StartHeadless();
+TEST_F(FormulaTest, SeventeenPairsOfParenthesesFitAndEighteenAreTooDeep) {
   EXPECT_EQ(Eval(Nest(17)), 1.0);
   EXPECT_EQ(Eval(PowerChain(9)), 1.0);
   EXPECT_EQ(Eval(Nest(8, "-" + Nest(8))), -1.0);
   for (const std::string& deep : {Nest(18), PowerChain(10), Nest(16, "ABS(1)") + "+0"}) {
-    const size_t before = platform::StdoutBytes().size();
-    try {
-      Eval(deep);
-      ADD_FAILURE() << deep << " returned";
-    } catch (const platform::ExitRequest& exit) {
-      EXPECT_EQ(exit.status, 2) << deep;
-    }
-    EXPECT_EQ(platform::StdoutBytes().substr(before), "Parser stack overflow.") << deep;
+    int status = -1;
+    std::string stored;
+    EXPECT_EQ(Eval(deep, &status, &stored), 0.0) << deep;
+    EXPECT_EQ(status, formula::kFormulaTooDeep) << deep;
+    EXPECT_EQ(stored, deep);
   }
+  // Lower case stays: only a valid formula is rewritten.
+  std::string stored;
+  Eval("abs" + Nest(18), nullptr, &stored);
+  EXPECT_EQ(stored, "abs" + Nest(18));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Shared set-up of the formula tests: a fresh prompt state with fields made
-// straight into the field table, and evaluation of a formula copy.
+// Shared set-up of the formula tests: field values in a plain table, and
+// evaluation of a formula copy over them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,44 +9,41 @@
 #include <string>
 
 #include "formula/formula.h"
-#include "prompts/prompt_record.h"
 
 namespace formulatest {
 
+// Every field holds 0 until set, as a field not defined reads.
+class TableOfValues final : public formula::FieldValues {
+ public:
+  const double* Cell(int letterIndex, int numberIndex) const override {
+    return &values_[letterIndex][numberIndex];
+  }
+  double& operator[](const char* name) { return values_[name[0] - 'A'][std::atoi(name + 1) - 1]; }
+
+ private:
+  double values_[formula::kFieldLetters][formula::kFieldNumbers] = {};
+};
+
 class FormulaTest : public ::testing::Test {
  protected:
-  void SetUp() override { prompts::ResetPromptState(); }
-  void TearDown() override { prompts::ResetPromptState(); }
-
-  // Defines field `name` ("A1") of `kind` with `text` as its textValue.
-  static prompts::PromptRecord* Field(const char* name, uint8_t kind, const char* text = "",
-                                      double number = 0.0) {
-    prompts::PromptRecord* record = prompts::CreatePromptRecord();
-    record->letterIndex = static_cast<int8_t>(name[0] - 'A');
-    record->numberIndex = static_cast<uint8_t>(std::atoi(name + 1) - 1);
-    record->kind = kind;
-    record->numberValue = number;
-    std::snprintf(record->textValue, sizeof record->textValue, "%s", text);
-    prompts::EnterInFieldTable(record);
-    return record;
-  }
-
   // Evaluates a copy of `formula`; `stored` receives the text afterwards.
-  static double Eval(const std::string& formula, int* status = nullptr,
-                     std::string* stored = nullptr) {
+  double Eval(const std::string& formula, int* status = nullptr,
+              std::string* stored = nullptr) const {
     char text[256];
     std::snprintf(text, sizeof text, "%s", formula.c_str());
     int s = -1;
-    const double value = formula::EvaluateFormula(text, s);
+    const double value = formula::EvaluateFormula(text, fields_, s);
     if (status != nullptr) *status = s;
     if (stored != nullptr) *stored = text;
     return value;
   }
-  static bool Valid(const std::string& formula) {
+  bool Valid(const std::string& formula) const {
     int status = -1;
     Eval(formula, &status);
     return status == formula::kFormulaValid;
   }
+
+  TableOfValues fields_;
 };
 
 }  // namespace formulatest

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
-#include "platform/pc.h"
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
 #include "prompts_fixture.h"
@@ -245,16 +245,32 @@ TEST_F(PromptsTest, LongLinesShiftTheThreeLinePattern) {
   EXPECT_EQ(Field('A', 1)->kind, prompts::kDate);
 }
 
-TEST_F(PromptsTest, AFormulaTooDeepForTheParserEndsTheProgram) {
-  platform::SetExitThrows(true);
+TEST_F(PromptsTest, AFormulaTooDeepForTheParserStopsTheLoadWithoutAMessage) {
   const std::string deep = std::string(18, '(') + "1" + std::string(18, ')');
-  try {
-    Load("T\nA1 Deep\n=" + deep + "\n");
-    ADD_FAILURE() << "the load returned";
-  } catch (const platform::ExitRequest& exit) {
-    EXPECT_EQ(exit.status, 2);
-  }
-  prompts::ReleasePrompts();  // what a caller that survives the exit does
+  WriteFile("T.pro", "T\nA1 Ok\n=(1)\n\nA2 Deep\n=" + deep + "\n\nA3 Bad\n=1+\n");
+  const std::string old = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  bool tooDeep = false;
+  EXPECT_FALSE(prompts::LoadPromptFile("T.pro", message_, nullptr, &tooDeep));
+  std::filesystem::current_path(old);
+  EXPECT_TRUE(tooDeep);
+  EXPECT_EQ(message_, "");
+  EXPECT_TRUE(gPrompts.records.empty());
+  // Any other failure clears the flag.
+  tooDeep = true;
+  EXPECT_FALSE(prompts::LoadPromptFile("missing.pro", message_, nullptr, &tooDeep));
+  EXPECT_FALSE(tooDeep);
+
+  // A check that goes on past errors lists it on its type line, and the next.
+  prompts::LoadReport report;
+  std::filesystem::current_path(dir_);
+  EXPECT_FALSE(prompts::LoadPromptFile("T.pro", message_, &report, &tooDeep));
+  std::filesystem::current_path(old);
+  EXPECT_FALSE(tooDeep);
+  ASSERT_EQ(report.errors.size(), 2u);
+  EXPECT_EQ(report.errors[0].line, 6u);
+  EXPECT_EQ(report.errors[0].message, "Parser stack overflow.");
+  EXPECT_EQ(report.errors[1].line, 9u);
 }
 
 TEST_F(PromptsTest, FixtureFilesShowTheFaults) {
