@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 namespace pdf {
 namespace {
@@ -49,7 +50,8 @@ FcPattern* Match(const std::string& family, const Wanted& wanted) {
   return font;
 }
 
-double Advance(cairo_font_face_t* face) {
+// The advance of a character at size 1 and the glyphs of the code page.
+void Measure(cairo_font_face_t* face, double& advance, std::array<unsigned long, 256>& glyphs) {
   cairo_matrix_t size, ctm;
   cairo_matrix_init_identity(&size);
   cairo_matrix_init_identity(&ctm);
@@ -59,12 +61,43 @@ double Advance(cairo_font_face_t* face) {
   cairo_scaled_font_t* font = cairo_scaled_font_create(face, &size, &ctm, options);
   cairo_text_extents_t extents{};
   cairo_scaled_font_text_extents(font, "0", &extents);
+  advance = extents.x_advance;
+  for (int c = 0; c < 256; ++c) {
+    const std::string utf8 = Utf8FromCp437(std::string(1, static_cast<char>(c)));
+    cairo_glyph_t* found = nullptr;
+    int count = 0;
+    glyphs[c] = 0;
+    if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.c_str(), static_cast<int>(utf8.size()),
+                                         &found, &count, nullptr, nullptr,
+                                         nullptr) == CAIRO_STATUS_SUCCESS &&
+        count == 1) {
+      glyphs[c] = found[0].index;
+    }
+    cairo_glyph_free(found);
+  }
   cairo_scaled_font_destroy(font);
   cairo_font_options_destroy(options);
-  return extents.x_advance;
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORN_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef VORN_LEAK_CHECKED
+// fontconfig keeps a few bytes of the configuration it reads on first use
+// where the leak checker cannot see them; FcFini would free them, but it
+// cannot run while cairo holds fonts. The checker's quick stacks end inside
+// the library, so the library is named: every pattern this file makes is
+// destroyed where it is made.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
 
 FontSet::~FontSet() {
   for (cairo_font_face_t* face : faces) {
@@ -96,7 +129,11 @@ const FontSet* FindFonts(const std::string& family, std::string& error) {
       return nullptr;
     }
   }
-  set->advance = Advance(set->faces[0]);
+  for (size_t i = 0; i < kWanted.size(); ++i) {
+    double advance = 0;
+    Measure(set->faces[i], advance, set->glyphs[i]);
+    if (i == 0) set->advance = advance;
+  }
   if (!(set->advance > 0)) {
     error = "the font \"" + set->files[0] + "\" has no width";
     return nullptr;

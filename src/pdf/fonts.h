@@ -18,6 +18,9 @@ struct FontSet {
   std::array<cairo_font_face_t*, 4> faces{};  // by Face
   std::array<std::string, 4> files;           // the font file of each
   double advance = 0;                         // a character's width per unit of size
+  // The glyph of each character of code page 437 in each face; 0 where the
+  // face has none.
+  std::array<std::array<unsigned long, 256>, 4> glyphs{};
 
   FontSet() = default;
   FontSet(const FontSet&) = delete;

@@ -250,14 +250,14 @@ void JobLayout::Print(uint8_t ch) {
     EndPage();
   }
   const Face face = CurrentFace();
-  const bool open = run_.cells > 0;
+  const bool open = !run_.text.empty();
   if (ch == ' ' && !underline_ && !open) {
     // Blanks before a run only move the print position.
     x_ += w;
     return;
   }
   if (!open || run_.y != y_ || run_.face != face || run_.underline != underline_ ||
-      run_.cellWidth != w || run_.x + run_.cells * w != x_) {
+      run_.cellWidth != w || run_.x + static_cast<int>(run_.text.size()) * w != x_) {
     CloseRun();
     if (ch == ' ' && !underline_) {
       x_ += w;
@@ -269,21 +269,17 @@ void JobLayout::Print(uint8_t ch) {
     run_.face = face;
     run_.underline = underline_;
   }
-  run_.text += Utf8Table()[ch];
-  ++run_.cells;
+  run_.text += static_cast<char>(ch);
   x_ += w;
 }
 
 void JobLayout::CloseRun() {
-  if (run_.cells == 0) return;
+  if (run_.text.empty()) return;
   if (!run_.underline) {
     // Trailing blanks print nothing.
-    while (run_.cells > 0 && run_.text.back() == ' ') {
-      run_.text.pop_back();
-      --run_.cells;
-    }
+    while (!run_.text.empty() && run_.text.back() == ' ') run_.text.pop_back();
   }
-  if (run_.cells > 0) page_.runs.push_back(std::move(run_));
+  if (!run_.text.empty()) page_.runs.push_back(std::move(run_));
   run_ = TextRun{};
 }
 

@@ -24,8 +24,7 @@ struct TextRun {
   int cellWidth = 0;  // advance of each character
   Face face = Face::Regular;
   bool underline = false;
-  std::string text;  // UTF-8, one code point per character cell
-  int cells = 0;     // characters in text
+  std::string text;  // the characters, code page 437, one per cell
 };
 
 struct Page {

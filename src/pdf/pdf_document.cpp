@@ -60,9 +60,9 @@ bool PdfDocument::Start() {
 // A face sized to the cell: the height of the 10-pitch type, as wide as the
 // cell (narrower for condensed and elite, wider for double width), as on
 // the dot-matrix printer whose print head is one height.
-cairo_scaled_font_t* PdfDocument::FontFor(Face face, int cellWidth) {
-  for (const Sized& s : sized_) {
-    if (s.face == face && s.cellWidth == cellWidth) return s.font;
+size_t PdfDocument::FontFor(Face face, int cellWidth) {
+  for (size_t i = 0; i < sized_.size(); ++i) {
+    if (sized_[i].face == face && sized_[i].cellWidth == cellWidth) return i;
   }
   cairo_matrix_t size, ctm;
   cairo_matrix_init_scale(&size, cellWidth * kPointsPerUnit / fonts_.advance,
@@ -71,7 +71,16 @@ cairo_scaled_font_t* PdfDocument::FontFor(Face face, int cellWidth) {
   cairo_scaled_font_t* font =
       cairo_scaled_font_create(fonts_.faces[static_cast<size_t>(face)], &size, &ctm, options_);
   sized_.push_back({face, cellWidth, font});
-  return font;
+  return sized_.size() - 1;
+}
+
+// Runs in the same font go to cairo in one call, which costs far less than
+// a call for each; the text keeps the order of the runs.
+void PdfDocument::ShowGlyphs() {
+  if (pending_.empty()) return;
+  cairo_set_scaled_font(cr_, sized_[pendingFont_].font);
+  cairo_show_glyphs(cr_, pending_.data(), static_cast<int>(pending_.size()));
+  pending_.clear();
 }
 
 void PdfDocument::AddPage(const Page& page) {
@@ -81,16 +90,24 @@ void PdfDocument::AddPage(const Page& page) {
   for (const TextRun& run : page.runs) {
     const double x = (frame_.left + run.x) * kPointsPerUnit;
     const double baseline = (frame_.top + run.y + kBaseline) * kPointsPerUnit;
-    cairo_set_scaled_font(cr_, FontFor(run.face, run.cellWidth));
-    cairo_move_to(cr_, x, baseline);
-    cairo_show_text(cr_, run.text.c_str());
+    // Each character at its cell, the blanks left out: the grid holds
+    // however the font would space them.
+    const std::array<unsigned long, 256>& glyphOf = fonts_.glyphs[static_cast<size_t>(run.face)];
+    const double cell = run.cellWidth * kPointsPerUnit;
+    const size_t font = FontFor(run.face, run.cellWidth);
+    if (font != pendingFont_) ShowGlyphs();
+    pendingFont_ = font;
+    for (size_t i = 0; i < run.text.size(); ++i) {
+      const auto ch = static_cast<uint8_t>(run.text[i]);
+      if (ch != ' ') pending_.push_back({glyphOf[ch], x + i * cell, baseline});
+    }
     if (run.underline) {
-      cairo_rectangle(cr_, x, baseline + kUnderlineBelow * kPointsPerUnit,
-                      run.cells * run.cellWidth * kPointsPerUnit,
+      cairo_rectangle(cr_, x, baseline + kUnderlineBelow * kPointsPerUnit, run.text.size() * cell,
                       kUnderlineThickness * kPointsPerUnit);
       underlined = true;
     }
   }
+  ShowGlyphs();
   if (underlined) cairo_fill(cr_);
   cairo_show_page(cr_);
   ++pages_;

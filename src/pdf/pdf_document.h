@@ -33,8 +33,10 @@ class PdfDocument {
  private:
   static cairo_status_t WriteOut(void* closure, const unsigned char* data, unsigned length);
   bool Start();
-  cairo_scaled_font_t* FontFor(Face face, int cellWidth);
+  size_t FontFor(Face face, int cellWidth);
+  void ShowGlyphs();
 
+  // A face at one cell width.
   struct Sized {
     Face face;
     int cellWidth;
@@ -50,6 +52,9 @@ class PdfDocument {
   cairo_t* cr_ = nullptr;
   cairo_font_options_t* options_ = nullptr;
   std::vector<Sized> sized_;
+  // Glyphs of consecutive runs in one font, not drawn yet.
+  size_t pendingFont_ = 0;
+  std::vector<cairo_glyph_t> pending_;
   int pages_ = 0;
   int writeErrno_ = 0;
 };

@@ -19,11 +19,7 @@ std::string Describe(const pdf::TextRun& run) {
   std::string s = std::to_string(run.x) + "," + std::to_string(run.y) + " " +
                   std::to_string(run.cellWidth) + " " + kFaces[static_cast<int>(run.face)];
   if (run.underline) s += "_";
-  s += " " + run.text;
-  int codePoints = 0;
-  for (unsigned char c : run.text) codePoints += (c & 0xC0) != 0x80;
-  EXPECT_EQ(run.cells, codePoints) << s;
-  return s;
+  return s + " " + pdf::Utf8FromCp437(run.text);
 }
 
 // 80 columns of 10-pitch type and 54 lines of 6 per inch, as on letter paper.

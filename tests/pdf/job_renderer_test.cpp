@@ -121,6 +121,21 @@ TEST(JobRenderer, Failures) {
   std::fclose(full);
 }
 
+// Each face of the print font draws every character of the code page.
+TEST(Fonts, EveryCharacterHasAGlyph) {
+  std::string error;
+  const pdf::FontSet* fonts = pdf::FindFonts(pdf::kFontFamily, error);
+  ASSERT_NE(fonts, nullptr) << error;
+  EXPECT_NEAR(fonts->advance, 0.602, 0.001);
+  for (size_t face = 0; face < fonts->glyphs.size(); ++face) {
+    EXPECT_NE(fonts->files[face].find("DejaVuSansMono"), std::string::npos) << fonts->files[face];
+    for (int c = 32; c < 256; ++c) {
+      if (c == 127) continue;
+      EXPECT_NE(fonts->glyphs[face][c], 0u) << "face " << face << " character " << c;
+    }
+  }
+}
+
 TEST(Paper, FromTheEnvironmentOrByName) {
   const char* saved = std::getenv("PAPERSIZE");
   const std::string before = saved != nullptr ? saved : "";
