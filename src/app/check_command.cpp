@@ -24,6 +24,7 @@
 #include "platform/file_names.h"
 #include "platform/line_reader.h"
 #include "platform/pc.h"
+#include "platform/text.h"
 #include "prompts/load_report.h"
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
@@ -329,7 +330,7 @@ void Checker::CheckControlFile() {
   while (reader.ReadLine(line, sizeof line)) {
     const unsigned number = reader.LineCount();
     size_t at = 0;
-    while (line[at] != '\0' && !forms::IsLetter(static_cast<unsigned char>(line[at]))) ++at;
+    while (line[at] != '\0' && !platform::IsLetter(line[at])) ++at;
     if (line[at] == '\0') {
       if (std::strspn(line, " \t") != std::strlen(line)) {
         d_.Warning(shown, number, "the line names no field and is passed over");

@@ -132,12 +132,8 @@ uint16_t RetrieveFormCommand(menu::MenuRecord*) {
 }
 
 uint16_t QuitCommand(menu::MenuRecord*) {
-  dialogs::OpenDialog();
-  bool quit = dialogs::AskDefaultNo("Exit to DOS? ");
-  if (!quit) {
-    dialogs::CloseDialog();
-    return 0;
-  }
+  dialogs::DialogScope dialog;
+  if (!dialogs::AskDefaultNo("Exit to DOS? ")) return 0;
   help::CloseHelpFiles();
   screen::ShutdownScreen(1);
   platform::ProcessExit(0);

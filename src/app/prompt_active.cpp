@@ -1,23 +1,18 @@
 // The condition of a prompt on the answer of another one.
 #include "app/prompt_active.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "entry/get_field.h"
 #include "entry/picture.h"
+#include "platform/text.h"
 
 namespace app {
 namespace {
 
-char Lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool BeginsWith(const char* answer, const char* start) {
-  for (size_t i = 0; start[i] != '\0'; ++i) {
-    if (answer[i] == '\0' || Lower(answer[i]) != Lower(start[i])) return false;
-  }
-  return true;
+bool BeginsWith(std::string_view answer, std::string_view start) {
+  return answer.size() >= start.size() &&
+         platform::EqualsNoCase(answer.substr(0, start.size()), start);
 }
 
 }  // namespace

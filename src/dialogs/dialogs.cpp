@@ -1,13 +1,13 @@
 // The dialog window and the questions and notices asked in it.
 #include "dialogs/dialogs.h"
 
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "entry/edit_loop.h"
 #include "entry/picture.h"
+#include "platform/text.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
@@ -127,14 +127,14 @@ bool AskDefaultYes(const char* question) {
   DialogForQuestion dialog;
   if (!DialogOpen()) return false;
   screen::KeyCode key = AskYesNo(question, " (Y/N) Y");
-  return !(key < 128 && std::toupper(key) == 'N');
+  return !(key < 128 && platform::ToUpper(static_cast<char>(key)) == 'N');
 }
 
 bool AskDefaultNo(const char* question) {
   DialogForQuestion dialog;
   if (!DialogOpen()) return false;
   screen::KeyCode key = AskYesNo(question, " (Y/N) N");
-  return key < 128 && std::toupper(key) == 'Y';
+  return key < 128 && platform::ToUpper(static_cast<char>(key)) == 'Y';
 }
 
 void ShowErrorNotice(const char* message) {

@@ -2,11 +2,11 @@
 // selection bar moved by the list keys. A one-line popup has no border and
 // its keys wrap around.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
 #include "entry/choice_list.h"
+#include "platform/text.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
@@ -32,9 +32,9 @@ PopupOptions ReadHeader(const char* text) {
   const char* p = text;
   while (count < 4) {
     while (*p == ' ') ++p;
-    if (!std::isdigit(static_cast<unsigned char>(*p))) break;
+    if (!platform::IsDigit(*p)) break;
     long value = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p))) {
+    while (platform::IsDigit(*p)) {
       if (value < 100000) value = value * 10 + (*p - '0');
       ++p;
     }
@@ -45,7 +45,7 @@ PopupOptions ReadHeader(const char* text) {
   if (count > 2) options.height = numbers[2];
   if (count > 3) options.start = numbers[3];
   const char* title = text;
-  while (*title != '\0' && !std::isalpha(static_cast<unsigned char>(*title))) ++title;
+  while (*title != '\0' && !platform::IsLetter(*title)) ++title;
   options.title = title;
   return options;
 }

@@ -19,10 +19,6 @@ int IsPlaceholder(int character) {
   }
 }
 
-static bool IsLetter(int key) {
-  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-}
-
 int AcceptsChar(int key, int placeholder) {
   if (key >= 128 && key < 256 && Accents() && IsExtendedLetter(key)) {
     return placeholder == 'A' || placeholder == 'a' || placeholder == 'X' || placeholder == 'x';
@@ -33,7 +29,7 @@ int AcceptsChar(int key, int placeholder) {
       return key >= '0' && key <= '9';
     case 'A':
     case 'a':
-      return IsLetter(key);
+      return platform::IsLetter(key);
     case 'X':
     case 'x':
       return key >= 32 && key <= 127;

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "platform/text.h"
+
 namespace entry {
 
 struct GetList;
@@ -125,7 +127,7 @@ int IsLeapYear(const char* yearText);
 
 int AllBlank(const char* text);  // 1 when every character is a blank (also "")
 void BlankText(char* text);      // every character becomes a blank
-char* TrimRight(char* text);     // removes trailing blanks in place
+using platform::TrimRight;       // removes trailing blanks in place
 // A new text (delete[]) as long as `text`, of `character` ('x' for NUL), or
 // nullptr with ErrorCode 1.
 char* MakePicture(const char* text, char character);

@@ -19,13 +19,6 @@ void BlankText(char* text) {
   for (; *text != '\0'; ++text) *text = ' ';
 }
 
-char* TrimRight(char* text) {
-  size_t n = std::strlen(text);
-  while (n > 0 && text[n - 1] == ' ') --n;
-  text[n] = '\0';
-  return text;
-}
-
 char* MakePicture(const char* text, char character) {
   size_t n = std::strlen(text);
   char* picture = new (std::nothrow) char[n + 1]();

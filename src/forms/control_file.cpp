@@ -8,6 +8,7 @@
 #include "platform/file_names.h"
 #include "platform/line_reader.h"
 #include "platform/pc.h"
+#include "platform/text.h"
 #include "prompts/prompt_record.h"
 
 namespace forms {
@@ -44,10 +45,8 @@ std::string DecodePrinterString(std::string_view written) {
   std::string decoded;
   size_t i = 0;
   while (i < written.size() && decoded.size() < static_cast<size_t>(kMostPrinterStringChars)) {
-    if (written[i] == '\\' && i + 3 < written.size() &&
-        IsDigit(static_cast<unsigned char>(written[i + 1])) &&
-        IsDigit(static_cast<unsigned char>(written[i + 2])) &&
-        IsDigit(static_cast<unsigned char>(written[i + 3]))) {
+    if (written[i] == '\\' && i + 3 < written.size() && platform::IsDigit(written[i + 1]) &&
+        platform::IsDigit(written[i + 2]) && platform::IsDigit(written[i + 3])) {
       int code =
           ((written[i + 1] - '0') * 100 + (written[i + 2] - '0') * 10 + (written[i + 3] - '0')) %
           256;
@@ -64,7 +63,7 @@ std::string DecodePrinterString(std::string_view written) {
 
 bool ApplyControlLine(const char* line) {
   size_t at = 0;
-  while (line[at] != '\0' && !IsLetter(static_cast<unsigned char>(line[at]))) ++at;
+  while (line[at] != '\0' && !platform::IsLetter(line[at])) ++at;
   if (line[at] == '\0') return false;
   SlotName name = ReadSlotName(std::string_view(line + at));
   if (!name.valid) return false;

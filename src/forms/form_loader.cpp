@@ -8,8 +8,9 @@
 #include "forms/control_file.h"
 #include "forms/form_template.h"
 #include "forms/slot_name.h"
-#include "platform/pc.h"
 #include "platform/line_reader.h"
+#include "platform/pc.h"
+#include "platform/text.h"
 #include "prompts/load_report.h"
 
 namespace forms {
@@ -55,7 +56,7 @@ bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& posi
                   lineNumber, fileName.c_str());
     }
     std::string_view inside(line.data() + at + 1, close - at - 1);
-    if (!inside.empty() && IsLetter(static_cast<unsigned char>(inside[0]))) {
+    if (!inside.empty() && platform::IsLetter(inside[0])) {
       // A name that cannot be read is shown as far as it was written.
       SlotName name = ReadSlotName(inside);
       if (!name.valid) {

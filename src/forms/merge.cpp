@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "forms/slot_name.h"
+#include "platform/text.h"
 
 namespace forms {
 
@@ -53,7 +54,7 @@ void MergeFormLine(std::string& line, FieldPosition& position, bool toPrinter, b
     std::string_view inside(line.data() + at + 1, insideEnd - at - 1);
 
     const prompts::PromptRecord* field = nullptr;
-    if (!inside.empty() && IsLetter(static_cast<unsigned char>(inside[0]))) {
+    if (!inside.empty() && platform::IsLetter(inside[0])) {
       SlotName name = ReadSlotName(inside);
       if (name.valid) {
         position = name.position;

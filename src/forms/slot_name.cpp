@@ -1,21 +1,17 @@
 // Field names in form slots and control-file lines.
 #include "forms/slot_name.h"
 
+#include "platform/text.h"
 #include "prompts/field_name.h"
 
 namespace forms {
 
-bool IsLetter(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool IsDigit(unsigned char c) {
-  return c >= '0' && c <= '9';
-}
+using platform::IsDigit;
+using platform::IsLetter;
 
 SlotName ReadSlotName(std::string_view text) {
   SlotName name;
-  if (text.empty() || !IsLetter(static_cast<unsigned char>(text[0]))) return name;
+  if (text.empty() || !IsLetter(text[0])) return name;
 
   // The shared reader decides what is a name; the text around it only
   // serves the message and the control line.
@@ -34,8 +30,8 @@ SlotName ReadSlotName(std::string_view text) {
   name.shown.assign(1, first);
   size_t end = 1;
   // After a second letter no digits belong to the name.
-  if (end < text.size() && !IsLetter(static_cast<unsigned char>(text[end]))) {
-    while (end < text.size() && IsDigit(static_cast<unsigned char>(text[end]))) ++end;
+  if (end < text.size() && !IsLetter(text[end])) {
+    while (end < text.size() && IsDigit(text[end])) ++end;
   }
   name.end = end;
   if (end == 1) {

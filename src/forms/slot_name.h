@@ -21,7 +21,4 @@ struct SlotName {
 // Reads the name at the start of `text`, which must begin with a letter.
 SlotName ReadSlotName(std::string_view text);
 
-bool IsLetter(unsigned char c);
-bool IsDigit(unsigned char c);
-
 }  // namespace forms

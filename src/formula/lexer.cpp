@@ -6,6 +6,7 @@
 
 #include "formula/formula.h"
 #include "formula/number_text.h"
+#include "platform/text.h"
 
 namespace formula {
 namespace {
@@ -76,9 +77,7 @@ constexpr OperatorToken kOperatorTokens[] = {
     {'^', kTokPower}, {':', kTokRange}, {'(', kTokOpen},  {')', kTokClose},
 };
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+using platform::IsDigit;
 
 // Digits with at most one point and no exponent, whose digits make a whole
 // number below 2^53 and with at most 22 after the point: both that number

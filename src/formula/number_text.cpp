@@ -10,13 +10,12 @@
 #include <string>
 
 #include "formula/formula.h"
+#include "platform/text.h"
 
 namespace formula {
 namespace {
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+using platform::IsDigit;
 
 locale_t CLocale() {
   static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));

@@ -1,24 +1,14 @@
 // The key notation shared by tests, automation and bug reports: a text in
 // which every byte is the key of that character, line ends are ignored, and
 // <Name> tokens stand for the other keys (and <Snap> for a snapshot).
-#include <cctype>
-#include <cstring>
 #include <string>
 
 #include "platform/keycodes.h"
 #include "platform/pc.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
-
-bool EqualsNoCase(std::string_view a, const char* b) {
-  if (a.size() != std::strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // A token as an error message shows it: the script is anybody's file, and a
 // terminal takes the bytes of a message on standard error as its own
@@ -56,9 +46,9 @@ bool ParseToken(std::string_view token, ScriptItem& item, std::string& why) {
       item.keyCode = k.keyCode;
       return true;
     }
-  if (token.size() == 3 && token[1] == '-' && std::isalpha(static_cast<unsigned char>(token[2]))) {
-    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(token[2])));
-    const char mod = static_cast<char>(std::toupper(static_cast<unsigned char>(token[0])));
+  if (token.size() == 3 && token[1] == '-' && IsLetter(token[2])) {
+    const char letter = ToLower(token[2]);
+    const char mod = ToUpper(token[0]);
     if (mod == 'A') {
       item.keyCode = ExtendedKey(AltLetterScan(letter));
       return true;

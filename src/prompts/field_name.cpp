@@ -1,22 +1,13 @@
 // Reading a field name (letter and number) out of a line of text.
 #include "prompts/field_name.h"
 
+#include "platform/text.h"
 #include "prompts/prompt_record.h"
 
 namespace prompts {
-namespace {
 
-bool IsLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
+using platform::IsDigit;
+using platform::IsLetter;
 
 const char* ScanFieldName(const char* text, int& letterIndex, int& numberIndex) {
   letterIndex = -1;
@@ -25,7 +16,7 @@ const char* ScanFieldName(const char* text, int& letterIndex, int& numberIndex) 
   while (*p != '\0' && !IsLetter(*p)) ++p;
   if (*p == '\0') return text;
 
-  const int letter = Upper(*p) - 'A';
+  const int letter = platform::ToUpper(*p) - 'A';
   ++p;
   if (IsLetter(*p)) return text;  // two letters: no field has such a name
   if (!IsDigit(*p)) {

@@ -23,9 +23,7 @@ constexpr int kMessageSize = 133;  // the shell's message buffer
 bool IsWhite(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
+using platform::IsDigit;
 
 // Blanks only: a tab at either end stays part of the text.
 char* TrimBlanks(char* text) {

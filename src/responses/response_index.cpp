@@ -7,6 +7,7 @@
 
 #include "platform/date_text.h"
 #include "platform/pc.h"
+#include "platform/text.h"
 #include "responses/response_file.h"
 
 namespace responses {
@@ -16,17 +17,6 @@ ResponseIndex gIndex;
 namespace {
 
 constexpr const char* kNoMemoryText = "couldn't allocate an index entry\n";
-
-char AsciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool SameNameIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    if (AsciiUpper(*a) != AsciiUpper(*b)) return false;
-    if (*a == '\0') return true;
-  }
-}
 
 // A record read from a file may lack its terminators; the last byte of each
 // field is made a zero so that no field runs into the next one.
@@ -46,7 +36,7 @@ void SetField(char* field, size_t room, const char* text) {
 
 IndexEntry* FindEntry(const char* name) {
   for (IndexEntry& e : gIndex.entries) {
-    if (SameNameIgnoringCase(e.fileName, name)) return &e;
+    if (platform::EqualsNoCase(e.fileName, name)) return &e;
   }
   return nullptr;
 }

@@ -14,6 +14,17 @@ namespace screen {
 
 namespace {
 
+// Holds the hardware cursor where it is while a run of characters is
+// written one by one; it follows the current window again at the end of the
+// scope.
+class CursorHeld {
+ public:
+  CursorHeld() { State().cursorFollow = false; }
+  ~CursorHeld() { State().cursorFollow = true; }
+  CursorHeld(const CursorHeld&) = delete;
+  CursorHeld& operator=(const CursorHeld&) = delete;
+};
+
 constexpr int kTabStops[20] = {0,  8,  16, 24,  32,  40,  48,  56,  64,  72,
                                80, 88, 96, 104, 112, 120, 128, 136, 144, 152};
 
@@ -197,11 +208,12 @@ int WindowWrite(WindowId id, const char* text, int attr) {
   if (!IsWindowOpen(id)) return -1;
   ScreenState& s = State();
   if (attr < 0) attr = s.windows[id].textAttr;
-  s.cursorFollow = false;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    WindowPutChar(id, static_cast<uint8_t>(*p), attr);
+  {
+    CursorHeld held;
+    for (const char* p = text ? text : ""; *p; ++p) {
+      WindowPutChar(id, static_cast<uint8_t>(*p), attr);
+    }
   }
-  s.cursorFollow = true;
   SyncCursor(s.current);
   return 0;
 }
@@ -220,11 +232,12 @@ int WindowDrawAt(WindowId id, int row, int col, const char* text, int attr) {
   if (attr < 0) attr = w.textAttr;
   w.cursorRow = static_cast<int16_t>(row);
   w.cursorCol = static_cast<int16_t>(col);
-  s.cursorFollow = false;
-  for (const char* p = text ? text : ""; *p; ++p) {
-    PutWindowChar(id, static_cast<uint8_t>(*p), attr, false);
+  {
+    CursorHeld held;
+    for (const char* p = text ? text : ""; *p; ++p) {
+      PutWindowChar(id, static_cast<uint8_t>(*p), attr, false);
+    }
   }
-  s.cursorFollow = true;
   w.cursorRow = static_cast<int16_t>(row);
   w.cursorCol = static_cast<int16_t>(col);
   return 0;
@@ -239,9 +252,10 @@ void WriteAtAttr(int row, int col, const char* text, int attr) {
   ScreenState& s = State();
   SetCursor(row, col);
   if (attr == -1) attr = CurrentTextAttr();
-  s.cursorFollow = false;
-  for (const char* p = text ? text : ""; *p; ++p) PutChar(static_cast<uint8_t>(*p), attr);
-  s.cursorFollow = true;
+  {
+    CursorHeld held;
+    for (const char* p = text ? text : ""; *p; ++p) PutChar(static_cast<uint8_t>(*p), attr);
+  }
   if (s.openCount > 0) SyncCursor(s.current);
 }
 
@@ -396,31 +410,32 @@ void DrawBox(int top, int left, int bottom, int right, int style, int attr) {
   ScreenState& s = State();
   const BorderSet& set = BorderSetFor(style);
   if (attr == -1) attr = CurrentTextAttr();
-  s.cursorFollow = false;
-  SetCursor(top, left);
-  if (top == bottom) {
-    for (int c = left; c <= right; ++c) PutChar(set.horizontal, attr);
-  } else if (left == right) {
-    for (int r = top; r <= bottom; ++r) {
-      SetCursor(r, left);
-      PutChar(set.vertical, attr);
+  {
+    CursorHeld held;
+    SetCursor(top, left);
+    if (top == bottom) {
+      for (int c = left; c <= right; ++c) PutChar(set.horizontal, attr);
+    } else if (left == right) {
+      for (int r = top; r <= bottom; ++r) {
+        SetCursor(r, left);
+        PutChar(set.vertical, attr);
+      }
+    } else {
+      PutChar(set.topLeft, attr);
+      for (int c = left + 1; c < right; ++c) PutChar(set.horizontal, attr);
+      PutChar(set.topRight, attr);
+      for (int r = top + 1; r < bottom; ++r) {
+        SetCursor(r, left);
+        PutChar(set.vertical, attr);
+        SetCursor(r, right);
+        PutChar(set.vertical, attr);
+      }
+      SetCursor(bottom, left);
+      PutChar(set.bottomLeft, attr);
+      for (int c = left + 1; c < right; ++c) PutChar(set.horizontal, attr);
+      PutChar(set.bottomRight, attr);
     }
-  } else {
-    PutChar(set.topLeft, attr);
-    for (int c = left + 1; c < right; ++c) PutChar(set.horizontal, attr);
-    PutChar(set.topRight, attr);
-    for (int r = top + 1; r < bottom; ++r) {
-      SetCursor(r, left);
-      PutChar(set.vertical, attr);
-      SetCursor(r, right);
-      PutChar(set.vertical, attr);
-    }
-    SetCursor(bottom, left);
-    PutChar(set.bottomLeft, attr);
-    for (int c = left + 1; c < right; ++c) PutChar(set.horizontal, attr);
-    PutChar(set.bottomRight, attr);
   }
-  s.cursorFollow = true;
   SetCursor(s.cursorRow, s.cursorCol);
 }
 
@@ -428,14 +443,6 @@ void BlankString(char* buffer, int len) {
   if (!buffer || len <= 0) return;
   std::memset(buffer, ' ', static_cast<size_t>(len - 1));
   buffer[len - 1] = '\0';
-}
-
-char* TrimRight(char* text) {
-  if (!text) return text;
-  size_t n = std::strlen(text);
-  while (n > 0 && text[n - 1] == ' ') --n;
-  text[n] = '\0';
-  return text;
 }
 
 }  // namespace screen

@@ -3,6 +3,7 @@
 // recolouring runs of cells, line-drawing boxes, and two small text helpers.
 #pragma once
 
+#include "platform/text.h"
 #include "screen/window_table.h"
 
 namespace screen {
@@ -45,6 +46,6 @@ void DrawBox(int top, int left, int bottom, int right, int style, int attr);
 // len - 1 blanks and a nul at index len - 1.
 void BlankString(char* buffer, int len);
 // Cuts the trailing blanks of text in place; returns text.
-char* TrimRight(char* text);
+using platform::TrimRight;
 
 }  // namespace screen
