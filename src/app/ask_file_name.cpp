@@ -35,11 +35,18 @@ bool AskExistingFileName(const char* question, char* name) {
   }
 }
 
-bool AskNewFileName(const char* question, char* name) {
+bool AskNewFileName(const char* question, char* name, NameCheck refuse) {
   dialogs::DialogScope dialog;
   for (;;) {
     if (dialogs::AskText(question, name, kNamePicture) == screen::kKeyEsc) return false;
     TrimBlanks(name);
+    if (refuse) {
+      const std::string why = refuse(name);
+      if (!why.empty()) {
+        dialogs::ShowNotice(why.c_str());
+        continue;
+      }
+    }
     // A file that exists but cannot be read would still be replaced: it
     // gets the question too.
     if (!responses::FileExists(name) && !platform::DosFileExists(name)) return true;

@@ -17,6 +17,7 @@
 #include "app/shell_state.h"
 #include "dialogs/dialogs.h"
 #include "entry/get_field.h"
+#include "forms/control_file.h"
 #include "platform/pc.h"
 #include "responses/response_file.h"
 #include "responses/response_index.h"
@@ -66,66 +67,108 @@ bool ChooseResponseFile(char* name) {
   return picked == PickResult::Chosen;
 }
 
-// Puts the index file back as it was before a save whose response file
-// could not be written.
-void RestoreIndex(const std::vector<IndexEntry>& before, bool existed) {
-  if (!existed) {
-    std::string ignored;
-    platform::DosDeleteFile(gShell.indexFileName, ignored);
-    return;
+std::string Cannot(const char* what, const std::string& name, const std::string& reason) {
+  return std::string("Unable to ") + what + " " + name + ": " + reason;
+}
+
+// Why a typed name may not hold responses: it names a file elsewhere, one
+// of this prompt file's own files, or a file that a save must not replace.
+std::string SaveNameProblem(const char* name) {
+  if (!responses::IsResponseFileName(name))
+    return Cannot("write", name, "not a name of a file in this directory");
+  const struct {
+    std::string file;
+    const char* what;
+  } own[] = {
+      {gShell.indexFileName, "it is the response index"},
+      {gShell.promptFileName, "it is the prompt file"},
+      {gShell.formFileName, "it is the form file"},
+      {gShell.formFileName.empty() ? "" : forms::ControlFileName(gShell.formFileName),
+       "it is the control file"},
+  };
+  for (const auto& o : own) {
+    if (!o.file.empty() && platform::DosSameFile(name, o.file))
+      return Cannot("write", name, o.what);
   }
-  gIndex.entries = before;
-  std::string ignored;
-  responses::WriteIndex(gShell.indexFileName, ignored);
+  const std::string why = platform::DosCannotReplace(name);
+  return why.empty() ? "" : Cannot("write", name, why);
+}
+
+// Writes the response file and then its entry in the index, under the
+// index's lock, and says what failed. The index is read again under the
+// lock, so that whatever another instance saved meanwhile stays in it, and
+// only this one entry changes. The response file goes first: a save killed
+// between the two leaves a file the index does not list yet, never an entry
+// whose file holds other answers. When the index cannot be written, the
+// response file is put back as it was.
+std::string SaveUnderLock(const char* name) {
+  const std::string& indexName = gShell.indexFileName;
+  platform::DosLock lock;
+  std::string reason;
+  if (!responses::LockIndex(indexName, lock, reason)) return Cannot("lock", indexName, reason);
+  // Left by a run that was killed in the middle of a save.
+  const size_t slash = indexName.rfind('/');
+  platform::DosRemoveStaleTemporaries(slash == std::string::npos ? ""
+                                                                 : indexName.substr(0, slash + 1));
+  if (slash != std::string::npos) platform::DosRemoveStaleTemporaries("");
+
+  responses::LoadIndex(indexName, &reason);
+  if (gIndex.incomplete) {
+    // Writing it back would lose the records that were not read.
+    responses::ReleaseIndex();
+    return Cannot("read", indexName, reason);
+  }
+  const responses::FileBefore before = responses::KeepFileBefore(name);
+  if (!WriteResponseFile(name, gShell.responseTitle, reason)) {
+    responses::ReleaseIndex();
+    return Cannot("write", name, reason);
+  }
+  if (responses::AddIndexEntry(name, gShell.responseTitle) != 0) {
+    reason = "couldn't allocate an index entry";
+  } else if (responses::WriteIndex(indexName, reason) == 0) {
+    responses::ReleaseIndex();
+    return "";
+  }
+  responses::ReleaseIndex();
+  std::string problem = Cannot("write", indexName, reason);
+  if (!responses::PutFileBack(name, before)) problem += "; " + std::string(name) + " was saved";
+  return problem;
 }
 
 }  // namespace
 
 uint16_t SaveResponsesCommand() {
   char name[kAskedNameRoom] = {};
-  if (!AskNewFileName("Enter the name of the file in which to store responses ", name)) {
+  if (!AskNewFileName("Enter the name of the file in which to store responses ", name,
+                      SaveNameProblem)) {
     return kCommandCancelled;
   }
   const std::string& indexName = gShell.indexFileName;
+  // The title offered is the one recorded now.
   std::string reason;
   responses::LoadIndex(indexName, &reason);
   if (gIndex.incomplete) {
-    // Writing it back now would lose the records that were not read.
     responses::ReleaseIndex();
     NotifyCannot("read", indexName, reason);
     return kCommandCancelled;
   }
+  responses::FindIndexTitle(gShell.responseTitle, name);
+  // No index is held while the user types: another instance may save.
+  responses::ReleaseIndex();
 
   screen::KeyCode key;
   {
     dialogs::DialogScope dialog;
-    responses::FindIndexTitle(gShell.responseTitle, name);
     key = dialogs::AskTextPrefilled("Enter a title for these responses ", gShell.responseTitle,
                                     kTitlePicture);
   }
-  if (key == screen::kKeyEsc) {
-    responses::ReleaseIndex();
-    return kCommandCancelled;
-  }
+  if (key == screen::kKeyEsc) return kCommandCancelled;
 
-  const std::vector<IndexEntry> before = gIndex.entries;
-  const bool indexExisted = platform::DosFileExists(indexName);
-  if (responses::AddIndexEntry(name, gShell.responseTitle) != 0) {
-    responses::ReleaseIndex();
+  const std::string problem = SaveUnderLock(name);
+  if (!problem.empty()) {
+    Notify(problem);
     return kCommandCancelled;
   }
-  if (responses::WriteIndex(indexName, reason) != 0) {
-    responses::ReleaseIndex();
-    NotifyCannot("write", indexName, reason);
-    return kCommandCancelled;
-  }
-  if (!WriteResponseFile(name, gShell.responseTitle, reason)) {
-    RestoreIndex(before, indexExisted);
-    responses::ReleaseIndex();
-    NotifyCannot("write", name, reason);
-    return kCommandCancelled;
-  }
-  responses::ReleaseIndex();
   return kCommandStays;
 }
 

@@ -80,6 +80,42 @@ std::string NotARegularFile(const std::string& name) {
   return KindOf(st.st_mode);
 }
 
+namespace {
+
+// Why an atomic write may not replace the file `st` describes at `path`.
+std::string ReplaceProblem(const std::string& path, const struct stat& st) {
+  if (!S_ISREG(st.st_mode)) return KindOf(st.st_mode);
+  // A rename replaces a file whatever its permissions say: a file that may
+  // not be written is left alone (even by root, when nobody may write it).
+  if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return "Is read-only";
+  return "";
+}
+
+}  // namespace
+
+std::string DosCannotReplace(const std::string& name) {
+  const std::string path = ResolveDosName(name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return "";
+  return ReplaceProblem(path, st);
+}
+
+bool DosSameFile(const std::string& a, const std::string& b) {
+  const std::string pa = ResolveDosName(a), pb = ResolveDosName(b);
+  struct stat sa {
+  }, sb{};
+  const bool ea = ::stat(pa.c_str(), &sa) == 0, eb = ::stat(pb.c_str(), &sb) == 0;
+  if (ea && eb) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (ea != eb) return false;
+  std::string da, ba, db, bb;
+  SplitPath(pa, da, ba);
+  SplitPath(pb, db, bb);
+  if (::strcasecmp(ba.c_str(), bb.c_str()) != 0) return false;
+  if (::stat(da.empty() ? "." : da.c_str(), &sa) != 0) return false;
+  if (::stat(db.empty() ? "." : db.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool DosDeleteFile(const std::string& name, std::string& error) {
   const std::string path = ResolveDosName(name);
   struct stat st {};
@@ -210,16 +246,9 @@ bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic, unsi
   std::string tempPath;
   mode_t finalMode = 0;
   if (atomic) {
-    if (exists && !S_ISREG(st.st_mode)) {
-      error_ = KindOf(st.st_mode);
-      return false;
-    }
-    // A rename replaces a file whatever its permissions say: a file that
-    // may not be written is left alone here (even by root, when nobody may
-    // write it).
-    if (exists && ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0)) {
-      error_ = "Is read-only";
-      return false;
+    if (exists) {
+      error_ = ReplaceProblem(path, st);
+      if (!error_.empty()) return false;
     }
     if (exists) {
       finalMode = st.st_mode & 07777;

@@ -122,6 +122,16 @@ bool DosDeleteFile(const std::string& name, std::string& error);
 // regular file or a name that does not exist. Links are followed.
 std::string NotARegularFile(const std::string& name);
 
+// Why an atomic write would refuse to replace `name` (see DosFile::OpenWrite:
+// "Is a directory", "Is a named pipe", "Is read-only", ...); empty when it
+// may (a writable regular file, or no file at all).
+std::string DosCannotReplace(const std::string& name);
+
+// True when the two names are one file: the same file on disk when both
+// exist (through links too), else the same name, case ignored, in the same
+// directory.
+bool DosSameFile(const std::string& a, const std::string& b);
+
 // Removes the temporary files that atomic writes of an earlier run of this
 // program left in `dir` ("" for the current directory) when it was killed
 // before it could rename them: only files of this process's owner, named as

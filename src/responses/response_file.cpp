@@ -1,6 +1,8 @@
 // Reading and writing response files line by line (see response_file.h).
 #include "responses/response_file.h"
 
+#include <cstring>
+
 #include "platform/line_reader.h"
 #include "platform/pc.h"
 
@@ -12,6 +14,42 @@ bool FileExists(const std::string& name) {
   if (!file.OpenRead(name, platform::DosMode::Binary)) return false;
   file.Close();
   return true;
+}
+
+FileState ResponseFileState(const std::string& name) {
+  // A missing name costs one look through the directory (for its case),
+  // and an existing one one open.
+  if (!platform::DosFileExists(name)) return FileState::Missing;
+  return FileExists(name) ? FileState::Readable : FileState::Unreadable;
+}
+
+bool IsResponseFileName(const char* name) {
+  if (name[0] == '\0' || name[0] == '.' || name[0] == ' ') return false;
+  return std::strchr(name, '/') == nullptr;
+}
+
+FileBefore KeepFileBefore(const std::string& name) {
+  FileBefore before;
+  before.existed = platform::DosFileExists(name);
+  platform::DosFile file;
+  if (!before.existed || !file.OpenRead(name, platform::DosMode::Binary)) return before;
+  char buffer[4096];
+  for (size_t got; (got = file.Read(buffer, sizeof buffer)) > 0;) before.bytes.append(buffer, got);
+  before.kept = file.Error().empty();
+  return before;
+}
+
+bool PutFileBack(const std::string& name, const FileBefore& before) {
+  std::string ignored;
+  if (!before.existed) return platform::DosDeleteFile(name, ignored);
+  if (!before.kept) return false;
+  platform::DosFile file;
+  if (!file.OpenWrite(name, platform::DosMode::Binary, /*atomic=*/true)) return false;
+  if (!file.Write(before.bytes)) {
+    file.Abandon();
+    return false;
+  }
+  return file.Close();
 }
 
 bool DeleteFile(const std::string& name, std::string* error) {

@@ -14,6 +14,18 @@ constexpr int kLineRoom = 133;      // any other line 132 characters at a time
 
 // True when the file can be opened for reading.
 bool FileExists(const std::string& name);
+
+// What an index record finds under its name: no response file (nothing, or
+// something that is not a regular file), one that can be read, or one that
+// is there but cannot be read (another user's, say).
+enum class FileState { Missing, Readable, Unreadable };
+FileState ResponseFileState(const std::string& name);
+
+// A response file is a file of the directory it is used in: its name is one
+// component of a path, neither "." nor "..", with no "/" and no leading dot
+// (the program's own hidden files) or blank. Names read from an index are
+// held to the same rule, so that a crafted index reaches no other file.
+bool IsResponseFileName(const char* name);
 // Deletes the file. False with the reason in `error` (if given) when it
 // could not be deleted.
 bool DeleteFile(const std::string& name, std::string* error = nullptr);
@@ -23,6 +35,18 @@ bool DeleteFile(const std::string& name, std::string* error = nullptr);
 // failure leaves the old file as it was. Returns false with the reason.
 bool WriteResponseLines(const std::string& name, const std::string& title,
                         const std::vector<std::string>& lines, std::string& error);
+
+// A response file as it was before a save replaced it, so that a save that
+// fails after the file was written (its index could not be) can put it back.
+struct FileBefore {
+  bool existed = false;
+  bool kept = false;  // its bytes could be read
+  std::string bytes;
+};
+FileBefore KeepFileBefore(const std::string& name);
+// Puts the file back as it was: removed when it did not exist, rewritten
+// when its bytes were kept. False when that failed too.
+bool PutFileBack(const std::string& name, const FileBefore& before);
 
 enum class ResponseRead {
   Read,        // the title and up to maxLines lines were read

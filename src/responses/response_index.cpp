@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/date_text.h"
+#include "platform/file_names.h"
 #include "platform/pc.h"
 #include "platform/text.h"
 #include "responses/response_file.h"
@@ -35,18 +36,31 @@ void SetField(char* field, size_t room, const char* text) {
 }
 
 IndexEntry* FindEntry(const char* name) {
-  for (IndexEntry& e : gIndex.entries) {
-    if (platform::EqualsNoCase(e.fileName, name)) return &e;
+  for (std::vector<IndexEntry>* list : {&gIndex.entries, &gIndex.unlisted}) {
+    for (IndexEntry& e : *list) {
+      if (platform::EqualsNoCase(e.fileName, name)) return &e;
+    }
   }
   return nullptr;
+}
+
+// Every record is kept in memory until the end of the command.
+bool Keep(std::vector<IndexEntry>& list, const IndexEntry& record, std::string* message) {
+  try {
+    list.push_back(record);
+    return true;
+  } catch (const std::bad_alloc&) {
+    platform::StdoutWrite(kNoMemoryText);
+    gIndex.incomplete = true;
+    if (message) *message = "couldn't allocate an index entry";
+    return false;
+  }
 }
 
 }  // namespace
 
 void ResetResponseIndex() {
-  gIndex.entries.clear();
-  gIndex.entries.shrink_to_fit();
-  gIndex.incomplete = false;
+  gIndex = ResponseIndex{};
 }
 
 void ReleaseIndex() {
@@ -57,7 +71,7 @@ int IndexCount() {
   return static_cast<int>(gIndex.entries.size());
 }
 
-int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how) {
+int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how, size_t maxRecords) {
   ResetResponseIndex();
   // An index that exists but cannot be read is not the same as no index:
   // Save must not replace it with one that lists only the new entry.
@@ -69,9 +83,15 @@ int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how) 
     if (message) *message = file.Error();
     return 0;
   }
-  // Every record is read: the file holds as many as have been saved.
-  for (;;) {
+  // Every record is read (up to the caller's limit): the file holds as many
+  // as have been saved.
+  for (size_t read = 0;; ++read) {
     IndexEntry record;
+    if (read == maxRecords) {
+      gIndex.cut = file.GetChar() >= 0;
+      gIndex.incomplete = gIndex.incomplete || gIndex.cut;
+      break;
+    }
     size_t got = file.Read(reinterpret_cast<char*>(&record), kIndexRecordSize);
     if (got < kIndexRecordSize) {
       if (!file.Error().empty()) {
@@ -81,15 +101,18 @@ int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how) 
       break;
     }
     TerminateFields(record);
-    if (how == IndexLoad::ExistingFiles && !FileExists(record.fileName)) continue;
-    try {
-      gIndex.entries.push_back(record);
-    } catch (const std::bad_alloc&) {
-      platform::StdoutWrite(kNoMemoryText);
-      gIndex.incomplete = true;
-      if (message) *message = "couldn't allocate an index entry";
-      break;
+    if (how == IndexLoad::AsStored) {
+      if (!Keep(gIndex.entries, record, message)) break;
+      continue;
     }
+    if (!IsResponseFileName(record.fileName)) {
+      if (gIndex.refused.size() < 10) gIndex.refused.push_back(record.fileName);
+      continue;
+    }
+    const FileState state = ResponseFileState(record.fileName);
+    if (state == FileState::Missing) continue;
+    if (!Keep(state == FileState::Readable ? gIndex.entries : gIndex.unlisted, record, message))
+      break;
   }
   file.Close();
 
@@ -111,11 +134,13 @@ int WriteIndex(const std::string& fileName, std::string& error) {
     error = file.Error();
     return -1;
   }
-  for (const IndexEntry& e : gIndex.entries) {
-    if (!file.Write(std::string_view(reinterpret_cast<const char*>(&e), kIndexRecordSize))) {
-      error = file.Error();
-      file.Abandon();
-      return -1;
+  for (const std::vector<IndexEntry>* list : {&gIndex.entries, &gIndex.unlisted}) {
+    for (const IndexEntry& e : *list) {
+      if (!file.Write(std::string_view(reinterpret_cast<const char*>(&e), kIndexRecordSize))) {
+        error = file.Error();
+        file.Abandon();
+        return -1;
+      }
     }
   }
   if (!file.Close()) {
@@ -163,6 +188,17 @@ char* FindIndexTitle(char* titleOut, const char* name) {
     titleOut[kTitleWidth] = '\0';
   }
   return titleOut;
+}
+
+std::string IndexLockName(const std::string& indexFileName) {
+  const std::string resolved = platform::ResolveDosName(indexFileName);
+  const size_t slash = resolved.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return resolved.substr(0, base) + "." + resolved.substr(base) + ".lock";
+}
+
+bool LockIndex(const std::string& indexFileName, platform::DosLock& lock, std::string& error) {
+  return lock.Acquire(IndexLockName(indexFileName), 0, kIndexLockWaitMs, error, indexFileName);
 }
 
 int FindByPrefix(const char* prefix, int start) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc.h"
+
 namespace responses {
 
 constexpr int kIndexNameRoom = 21;   // at most 20 characters and a zero
@@ -32,34 +34,49 @@ constexpr size_t kIndexRecordSize = sizeof(IndexEntry);
 
 struct ResponseIndex {
   std::vector<IndexEntry> entries;  // sorted by name after LoadIndex; new ones at the end
+  // Records whose response file is there but cannot be read: not listed,
+  // but kept in the file when the index is written back.
+  std::vector<IndexEntry> unlisted;
+  // Names of records passed over because they name no file of the index's
+  // directory (IsResponseFileName), for the caller to report.
+  std::vector<std::string> refused;
   // Set when the index file exists but could not be read whole: writing the
   // index back would then lose the records that were not read.
   bool incomplete = false;
+  // Set when LoadIndex stopped at its limit with records left in the file.
+  bool cut = false;
 };
 extern ResponseIndex gIndex;
 
 // Empties the index (tests; ReleaseIndex does the same between commands).
 void ResetResponseIndex();
 
-// Loads the index file: every record whose response file exists, sorted by
-// name (bytes compared, so upper case sorts before lower case). Returns the
-// number of entries, 0 when the file does not exist. When the file exists but
-// cannot be read, `message` (if given) receives the reason, the index is
-// marked incomplete and the entries read so far are kept.
+// Loads the index file: every record whose response file can be read, sorted
+// by name (bytes compared, so upper case sorts before lower case), in
+// `entries`; those whose file is there but cannot be read in `unlisted`; the
+// names of records that name no file of this directory in `refused`.
+// Returns the number of entries, 0 when the file does not exist. When the
+// file exists but cannot be read, `message` (if given) receives the reason,
+// the index is marked incomplete and the entries read so far are kept.
 //
 // AsStored (the batch check) keeps every record, in file order, whether its
 // response file exists or not.
+//
+// At most `maxRecords` records are read (the pick list's limit); the index
+// is then marked cut, and incomplete when records were left unread.
 enum class IndexLoad { ExistingFiles, AsStored };
+constexpr size_t kEveryRecord = static_cast<size_t>(-1);
 int LoadIndex(const std::string& fileName, std::string* message = nullptr,
-              IndexLoad how = IndexLoad::ExistingFiles);
+              IndexLoad how = IndexLoad::ExistingFiles, size_t maxRecords = kEveryRecord);
 
-// Creates or replaces the index file with every entry in memory order. The
+// Creates or replaces the index file with every entry in memory order (the
+// unlisted ones after them). The
 // file is written beside the old one and renamed over it, so a failure leaves
 // the old index as it was. Returns 0, or -1 with the reason in `error`.
 int WriteIndex(const std::string& fileName, std::string& error);
 
-// Finds the entry of `name` (letters compared without regard to case) or
-// appends a new one, and stamps it with `title` and the date and time of
+// Finds the entry of `name` (letters compared without regard to case, listed
+// or not) or appends a new one, and stamps it with `title` and the date and time of
 // day. The entry keeps the spelling it was first saved with. Returns 0, or
 // -1 when no memory is left for a new entry.
 int AddIndexEntry(const char* name, const char* title);
@@ -70,6 +87,16 @@ char* FindIndexTitle(char* titleOut, const char* name);
 
 // Frees every entry.
 void ReleaseIndex();
+
+// Every instance of the program that changes the index file does so under
+// its lock, taken on the hidden file ".NAME.lock" beside it: read again,
+// change one entry, write, let go. The lock is held for milliseconds; an
+// instance that cannot have it within kIndexLockWaitMs gives up with the
+// reason. Other bytes of the lock file belong to running instances (their
+// journals' slots).
+constexpr int kIndexLockWaitMs = 2000;
+std::string IndexLockName(const std::string& indexFileName);
+bool LockIndex(const std::string& indexFileName, platform::DosLock& lock, std::string& error);
 
 // The first entry from `start` on (wrapping round to the first) whose name
 // begins with `prefix`, bytes compared exactly; -1 when none does.

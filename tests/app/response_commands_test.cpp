@@ -1,7 +1,10 @@
 // Save, Retrieve, Delete and Clear on a data-entry screen, with their files
 // byte for byte and the failures that must not pass for success.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include "app/ask_file_name.h"
 #include "app/response_commands.h"
@@ -158,7 +161,8 @@ TEST_F(CommandsTest, SavingOverAnExistingFileAsksAndRewritesItsDosName) {
   EXPECT_GE(platform::BeepCount(), beeps + 2);
   EXPECT_EQ(ReadBytes("smith"), kSmithFile);
   int files = 0;
-  for (const auto& e : fs::directory_iterator(".")) files += e.path().filename() != "TAX.ndx";
+  for (const auto& e : fs::directory_iterator("."))
+    files += e.path().filename() != "TAX.ndx" && e.path().filename() != ".TAX.ndx.lock";
   EXPECT_EQ(files, 1);
 }
 
@@ -188,31 +192,81 @@ TEST_F(CommandsTest, TypedNamesLoseLeadingBlanks) {
   EXPECT_EQ(ReadBytes("TAX.ndx").substr(0, 6), std::string("SMITH\0", 6));
 }
 
-TEST_F(CommandsTest, ResponseFileThatCannotBeWrittenReportsAndKeepsTheIndex) {
-  // A directory of that name cannot be replaced by a file, even by root.
-  fs::create_directory("SMITH");
-  Keys("SMITH<Enter>t<Enter> ");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
-  EXPECT_TRUE(DialogShowed("Unable to write SMITH"));
-  EXPECT_TRUE(fs::is_directory("SMITH"));
-  EXPECT_FALSE(fs::exists("TAX.ndx"));  // as before the save
-
-  const std::string index = Record("JONES", "12/31/87", "23:59", "Jones");
-  WriteBytes("JONES", "x\r\n");
-  WriteBytes("TAX.ndx", index);
-  gKeysSeen.clear();
-  Keys("SMITH<Enter>t<Enter> ");
-  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
-  EXPECT_TRUE(DialogShowed("Unable to write SMITH"));
-  EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+// Names a save must not write: the notice names the file and says why, the
+// name is asked for again, and nothing on disk changes.
+TEST_F(CommandsTest, SaveRefusesNamesItMustNotWrite) {
+  app::gShell.promptFileName = "TAX.pro";
+  app::gShell.formFileName = "W2.frm";
+  WriteBytes("TAX.pro", "Tax\r\n");
+  WriteBytes("TAX.ndx", "");
+  WriteBytes("W2.frm", "Form\r\n");
+  ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
+  ASSERT_EQ(::symlink("/dev/null", "NULL"), 0);
+  fs::create_directory("DIR");
+  WriteBytes("RO", "kept\r\n");
+  ::chmod("RO", 0444);
+  const struct {
+    const char* name;
+    const char* notice;
+  } cases[] = {
+      {"../x", "Unable to write ../x: not a name of a file in this directory"},
+      {"x/../../y", "Unable to write x/../../y: not a name of a file in this directory"},
+      {".TAX.ndx.loc", "Unable to write .TAX.ndx.loc: not a name of a file in this directory"},
+      {"tax.ndx", "Unable to write tax.ndx: it is the response index"},
+      {"TAX.PRO", "Unable to write TAX.PRO: it is the prompt file"},
+      {"w2.frm", "Unable to write w2.frm: it is the form file"},
+      {"W2.ctl", "Unable to write W2.ctl: it is the control file"},
+      {"FIFO", "Unable to write FIFO: Is a named pipe"},
+      {"NULL", "Unable to write NULL: Is a character device"},
+      {"DIR", "Unable to write DIR: Is a directory"},
+      {"RO", "Unable to write RO: Is read-only"},
+  };
+  for (const auto& c : cases) {
+    gKeysSeen.clear();
+    Keys((std::string(c.name) + "<Enter> <Esc>").c_str());
+    EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled) << c.name;
+    EXPECT_TRUE(DialogShowed(c.notice)) << c.name;
+    ASSERT_FALSE(gKeysSeen.empty());
+    EXPECT_NE(gKeysSeen.back().dialogLine.find("Enter the name of the file"), std::string::npos)
+        << "asked again after " << c.name;
+  }
+  EXPECT_EQ(fs::status("FIFO").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::symlink_status("NULL").type(), fs::file_type::symlink);
+  EXPECT_EQ(ReadBytes("RO"), "kept\r\n");
+  EXPECT_EQ(ReadBytes("TAX.ndx"), "");
+  EXPECT_EQ(ReadBytes("TAX.pro"), "Tax\r\n");
+  EXPECT_FALSE(fs::exists("W2.ctl"));
 }
 
-TEST_F(CommandsTest, IndexThatCannotBeWrittenReportsAndWritesNoResponseFile) {
+TEST_F(CommandsTest, IndexThatCannotBeWrittenReportsAndLeavesNoResponseFile) {
   fs::create_directory("TAX.ndx");
   Keys("SMITH<Enter>t<Enter> ");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
-  EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx"));
+  EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx: Is a directory"));
   EXPECT_FALSE(fs::exists("SMITH"));
+}
+
+// The response file was written, then the index could not be: the response
+// file is put back as it was (a new one removed, an old one's bytes back),
+// so that what the index says and what the files hold still agree.
+TEST_F(CommandsTest, FailedIndexWriteAfterTheResponseFilePutsItBack) {
+  const std::string index = Record("OLD", "12/31/87", "23:59", "Old");
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "replacing a file" : "a new file");
+    WriteBytes("TAX.ndx", index);
+    WriteBytes("OLD", "old\r\n");
+    FillSmith();
+    platform::InjectFileFault(platform::FileOp::Rename, EIO, "TAX.ndx");
+    gKeysSeen.clear();
+    Keys(existed ? "OLD<Enter>y<Enter> " : "NEW<Enter>t<Enter> ");
+    EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
+    EXPECT_FALSE(platform::FileFaultPending());
+    EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx: Input/output error"));
+    EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+    EXPECT_EQ(ReadBytes("OLD"), "old\r\n");
+    EXPECT_FALSE(fs::exists("NEW"));
+    EXPECT_EQ(TemporaryFiles(), 0);
+  }
 }
 
 // A directory that takes no new file refuses the first file the save
@@ -226,9 +280,42 @@ TEST_F(CommandsTest, SaveInAReadOnlyDirectoryReports) {
   Keys("SMITH<Enter>t<Enter> ");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_FALSE(platform::FileFaultPending());
-  EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx: Permission denied"));
+  EXPECT_TRUE(DialogShowed("Unable to write SMITH: Permission denied"));
   EXPECT_EQ(ReadBytes("TAX.ndx"), index);
   EXPECT_FALSE(fs::exists("SMITH"));
+}
+
+// Another instance holds the index's lock and does not let go: the save
+// gives up after a moment with a notice, and writes nothing.
+TEST_F(CommandsTest, SaveWhileAnotherInstanceHoldsTheIndexSaysSo) {
+  WriteBytes("TAX.ndx", "");
+  platform::DosLock other;
+  std::string error;
+  ASSERT_TRUE(other.Acquire(".TAX.ndx.lock", 0, 0, error)) << error;
+  Keys("SMITH<Enter>t<Enter> ");
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
+  EXPECT_TRUE(DialogShowed("Unable to lock TAX.ndx: it is in use by another program"));
+  EXPECT_FALSE(fs::exists("SMITH"));
+  EXPECT_EQ(ReadBytes("TAX.ndx"), "");
+  other.Release();
+  gKeysSeen.clear();
+  Keys("SMITH<Enter>t<Enter>");
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
+}
+
+// A save killed before its rename left a temporary copy of the answers: the
+// next save in that directory removes it, and only what is this program's
+// and older than the run.
+TEST_F(CommandsTest, SaveRemovesStaleTemporaryFiles) {
+  const std::string stale = ".SMITH.vorn-Ab12Cd", fresh = ".JONES.vorn-Ab12Cd";
+  WriteBytes(stale, "123-45-6789");
+  WriteBytes(fresh, "123-45-6789");
+  const timespec times[2] = {{std::time(nullptr) - 600, 0}, {std::time(nullptr) - 600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), times, 0), 0);
+  Keys("SMITH<Enter>t<Enter>");
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(fresh));
 }
 
 // The disk fills up after the first lines of the response file, or the

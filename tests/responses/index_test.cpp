@@ -60,6 +60,70 @@ TEST_F(IndexTest, LoadPassesOverMissingFilesAndSortsByBytes) {
                                       Record("abbot", "01/01/88", "10:00", "a"));
 }
 
+// Another user's response file (0600, theirs) cannot be read here: it is
+// left out of the list but never out of the index, for its owner's sake.
+TEST_F(IndexTest, AnUnreadableResponseFileStaysInTheIndex) {
+  for (const char* name : {"MINE", "THEIRS", "NEW"}) Touch(name);
+  const std::string theirs = Record("THEIRS", "01/01/88", "10:00", "theirs");
+  WriteBytes("TAX.ndx", theirs + Record("MINE", "01/01/88", "10:00", "mine"));
+  platform::InjectFileFault(platform::FileOp::Open, EACCES, "THEIRS");
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 1);
+  EXPECT_STREQ(gIndex.entries[0].fileName, "MINE");
+  EXPECT_FALSE(platform::FileFaultPending());
+  responses::AddIndexEntry("NEW", "new");
+  std::string error;
+  ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0) << error;
+  EXPECT_EQ(ReadBytes("TAX.ndx"), Record("MINE", "01/01/88", "10:00", "mine") +
+                                      Record("NEW", "03/07/88", "09:05", "new") + theirs);
+  // Saved again by a user who may write it, it is restamped, not doubled.
+  platform::InjectFileFault(platform::FileOp::Open, EACCES, "THEIRS");
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 2);
+  responses::AddIndexEntry("theirs", "again");
+  ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0) << error;
+  EXPECT_EQ(ReadBytes("TAX.ndx").size(), 3 * 77u);
+  EXPECT_NE(ReadBytes("TAX.ndx").find("again"), std::string::npos);
+}
+
+// A crafted index must reach no file outside its directory: such records
+// are passed over (and named, for the caller's notice), whatever exists
+// under those names.
+TEST_F(IndexTest, RecordsNamingOtherFilesAreRefused) {
+  Touch("SMITH");
+  Touch(" SMITH");
+  fs::create_directory("sub");
+  Touch("sub/X");
+  std::string file = Record("SMITH", "01/01/88", "10:00", "ok");
+  for (const char* name : {"/etc/passwd", "../x", " SMITH", "sub/X", ".", "..", ".TAX.ndx.lock"})
+    file += Record(name, "01/01/88", "10:00", "bad");
+  WriteBytes("TAX.ndx", file);
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 1);
+  EXPECT_STREQ(gIndex.entries[0].fileName, "SMITH");
+  EXPECT_EQ(gIndex.refused, (std::vector<std::string>{"/etc/passwd", "../x", " SMITH", "sub/X", ".",
+                                                      "..", ".TAX.ndx.lock"}));
+  EXPECT_TRUE(gIndex.unlisted.empty());
+}
+
+// The pick list reads no more than it can show: the rest of the file is
+// left unread, and an index read so is never written back.
+TEST_F(IndexTest, ALimitedLoadIsCutAndNeverWrittenBack) {
+  std::string file;
+  for (const char* name : {"C", "A", "B"}) {
+    Touch(name);
+    file += Record(name, "01/01/88", "10:00", name);
+  }
+  WriteBytes("TAX.ndx", file);
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx", nullptr, responses::IndexLoad::ExistingFiles, 2), 2);
+  EXPECT_STREQ(gIndex.entries[0].fileName, "A");
+  EXPECT_STREQ(gIndex.entries[1].fileName, "C");
+  EXPECT_TRUE(gIndex.cut);
+  std::string error;
+  EXPECT_EQ(responses::WriteIndex("TAX.ndx", error), -1);
+  EXPECT_EQ(ReadBytes("TAX.ndx"), file);
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx", nullptr, responses::IndexLoad::ExistingFiles, 3), 3);
+  EXPECT_FALSE(gIndex.cut);
+  EXPECT_FALSE(gIndex.incomplete);
+}
+
 TEST_F(IndexTest, NoIndexFileLoadsEmpty) {
   std::string message;
   EXPECT_EQ(responses::LoadIndex("TAX.ndx", &message), 0);
