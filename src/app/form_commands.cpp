@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/print_job.h"
+#include "app/response_commands.h"
 #include "app/response_fields.h"
 #include "app/shell_state.h"
 #include "dialogs/dialogs.h"
@@ -44,6 +45,7 @@ void TakeCurrentAnswers() {
 bool LoadAnswerSets() {
   std::string reason;
   responses::LoadIndex(gShell.indexFileName, &reason);
+  ReportRefusedRecords();
   if (!reason.empty()) {
     responses::ReleaseIndex();
     Notice(reason);

@@ -1,6 +1,7 @@
 // Choosing a response file from the index (see pick_list.h).
 #include "app/pick_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -92,7 +93,9 @@ int RunPickList(screen::WindowId window) {
 }
 
 PickResult PickResponseFile(char* nameOut) {
-  const int count = responses::IndexCount();
+  // Row i shows entry i, and Enter on it chooses entry i: never more
+  // entries than the window has rows.
+  const int count = std::min(responses::IndexCount(), static_cast<int>(kPickListRecords));
   screen::WindowId w = screen::OpenWindow(4, 0, 23, 79, kPickTitle, kPickFlags, count, 0);
   if (w < 0) return PickResult::NoWindow;
 

@@ -3,9 +3,15 @@
 // arrow keys or by typing the start of its name.
 #pragma once
 
+#include <cstddef>
+
 #include "screen/window_table.h"
 
 namespace app {
+
+// The pick list reads at most this many records of an index: its rows stay
+// within what a window holds, and a list of any index comes up at once.
+constexpr size_t kPickListRecords = 10000;
 
 enum class PickResult {
   Chosen,     // the chosen file's name is in nameOut

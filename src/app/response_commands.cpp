@@ -42,11 +42,19 @@ void NotifyCannot(const char* what, const std::string& name, const std::string& 
   Notify(std::string("Unable to ") + what + " " + name + ": " + reason);
 }
 
-// Loads the index for Retrieve and Delete; false (after telling the user
-// why) when there is nothing to choose from.
+// Loads the index for Retrieve and Delete, as much of it as the pick list
+// shows; false (after telling the user why) when there is nothing to choose
+// from.
 bool LoadIndexToChoose() {
   std::string reason;
-  if (responses::LoadIndex(gShell.indexFileName, &reason) > 0) return true;
+  const int count = responses::LoadIndex(gShell.indexFileName, &reason,
+                                         responses::IndexLoad::ExistingFiles, kPickListRecords);
+  ReportRefusedRecords();
+  if (gIndex.cut) {
+    Notify("Only the first " + std::to_string(kPickListRecords) + " records of " +
+           gShell.indexFileName + " are listed");
+  }
+  if (count > 0) return true;
   if (!reason.empty()) {
     NotifyCannot("read", gShell.indexFileName, reason);
   } else {
@@ -136,6 +144,16 @@ std::string SaveUnderLock(const char* name) {
 }
 
 }  // namespace
+
+void ReportRefusedRecords() {
+  if (gIndex.refused.empty()) return;
+  std::string names;
+  for (const std::string& name : gIndex.refused) names += " " + name;
+  std::string text = "Not files of this directory, left out of the index:" + names;
+  // One line of the dialog.
+  if (text.size() > 76) text = text.substr(0, 73) + "...";
+  Notify(text);
+}
 
 uint16_t SaveResponsesCommand() {
   char name[kAskedNameRoom] = {};

@@ -15,4 +15,8 @@ uint16_t RetrieveResponsesCommand();
 uint16_t DeleteResponsesCommand();
 uint16_t ClearResponsesCommand();
 
+// After a LoadIndex for a command: tells the user of the records that were
+// passed over because they name files outside the index's directory.
+void ReportRefusedRecords();
+
 }  // namespace app

@@ -142,6 +142,51 @@ TEST_F(CommandsTest, RetrieveOfAFileGoneMeanwhileSaysSo) {
   EXPECT_EQ(Buffer(0), std::string(10, ' '));
 }
 
+// A crafted index names a file elsewhere: it is never loaded into the
+// fields, and the user is told what was left out.
+TEST_F(CommandsTest, RetrieveOfACraftedIndexReachesNoOtherFile) {
+  WriteBytes("SMITH", kSmithFile);
+  WriteBytes("TAX.ndx", Record("/etc/passwd", "03/07/88", "09:05", "root") +
+                            Record("../SMITH", "03/07/88", "09:05", "up") +
+                            Record("SMITH", "03/07/88", "09:05", kTitle));
+  Keys(" <Enter>");
+  EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandDone);
+  EXPECT_TRUE(
+      DialogShowed("Not files of this directory, left out of the index: /etc/passwd ../SMITH"));
+  EXPECT_EQ(Buffer(0), "Ann Smith ");
+
+  WriteBytes("TAX.ndx", Record("/etc/passwd", "03/07/88", "09:05", "root"));
+  gKeysSeen.clear();
+  Keys("  ");
+  EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandCancelled);
+  EXPECT_TRUE(DialogShowed("There are no  Response Files for the current Prompt File"));
+}
+
+// The pick list's first row (screen row 5) as Enter chose it.
+std::string gRowChosen;
+screen::KeyCode NoteRowOnEnter(screen::KeyCode key) {
+  if (key == screen::kKeyEnter) gRowChosen = platform::ScreenRowText(5);
+  return RecordKey(key);
+}
+
+// More records than 16-bit row numbers hold: the list shows the first ones
+// of the file (and says so), and the row chosen is the file loaded.
+TEST_F(CommandsTest, HugeIndexListsWhatItReadsAndLoadsWhatItShows) {
+  screen::SetKeyFilter(NoteRowOnEnter);
+  WriteBytes("M.RSP", "M\r\nMary\r\n");
+  WriteBytes("B.RSP", "B\r\nBob\r\n");
+  std::string index;
+  const std::string m = Record("M.RSP", "03/07/88", "09:05", "M");
+  for (int i = 0; i < 69999; ++i) index += m;
+  index += Record("B.RSP", "03/07/88", "09:05", "B");
+  WriteBytes("TAX.ndx", index);
+  Keys(" <Enter>");
+  EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandDone);
+  EXPECT_TRUE(DialogShowed("Only the first 10000 records of TAX.ndx are listed"));
+  EXPECT_EQ(gRowChosen.substr(0, 9), "\u2551M.RSP ");
+  EXPECT_EQ(Buffer(0), "Mary      ");
+}
+
 TEST_F(CommandsTest, RetrieveAndDeleteWithNoResponseFiles) {
   for (auto command : {app::RetrieveResponsesCommand, app::DeleteResponsesCommand}) {
     gKeysSeen.clear();
