@@ -1,11 +1,25 @@
-// The batch commands (see batch_commands.h).
+// The batch commands (see batch_commands.h). Each starts the program as its
+// start-up does, on the headless PC, and then runs the command's work where
+// the menus would have waited for keys.
 #include "app/batch_commands.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "app/check_command.h"
+#include "app/data_entry_screen.h"
+#include "app/export_command.h"
+#include "app/import_command.h"
+#include "app/print_command.h"
+#include "app/program.h"
+#include "app/shell_state.h"
+#include "app/shell_windows.h"
+#include "entry/picture.h"
 #include "platform/pc.h"
+#include "screen/window_table.h"
 
 namespace app {
 
@@ -20,6 +34,71 @@ void WriteOut(const std::string& text) {
 
 }  // namespace
 
+bool StartBatchSession(const CommandLine& line, std::string& message) {
+  ApplyPrintOptions(line);
+  screen::InitScreen(0);
+  entry::SetAccents(line.accents);
+  bool tooDeep = false;
+  if (!LoadPromptAndFormFiles(message, tooDeep)) {
+    if (tooDeep) AbortWithText("Parser stack overflow.");
+    return false;
+  }
+  OpenShellWindows();
+  InstallDataEntryHooks();
+  LayoutDataEntryScreen();
+  return true;
+}
+
+namespace {
+std::FILE* gMessages = nullptr;
+}  // namespace
+
+std::FILE* BatchMessages() {
+  return gMessages != nullptr ? gMessages : stderr;
+}
+
+void SetBatchMessages(std::FILE* file) {
+  gMessages = file;
+}
+
+void BatchError(const std::string& text) {
+  std::fprintf(BatchMessages(), "vornforms: %s\n", text.c_str());
+}
+
+bool SelectAnswerSets(const std::vector<std::string>& names,
+                      std::vector<responses::IndexEntry>& sets, std::string& error) {
+  std::string reason;
+  responses::LoadIndex(gShell.indexFileName, &reason);
+  std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
+  responses::ReleaseIndex();
+  if (!reason.empty()) {
+    error = "cannot read " + gShell.indexFileName + ": " + reason;
+    return false;
+  }
+  if (names.empty()) {
+    sets = std::move(entries);
+    return true;
+  }
+  sets.clear();
+  std::string missing;
+  for (const std::string& name : names) {
+    auto same = [&name](const responses::IndexEntry& e) {
+      return strcasecmp(e.fileName, name.c_str()) == 0;
+    };
+    auto it = std::find_if(entries.begin(), entries.end(), same);
+    if (it == entries.end()) {
+      missing += (missing.empty() ? "" : ", ") + name;
+    } else {
+      sets.push_back(*it);
+    }
+  }
+  if (!missing.empty()) {
+    error = "no answer set of " + gShell.indexFileName + " is named " + missing;
+    return false;
+  }
+  return true;
+}
+
 int RunBatchCommand(const CommandLine& line, const char* programPath) {
   // The headless PC: its screen is memory only, and the loaders and
   // commands run on it unchanged.
@@ -27,14 +106,22 @@ int RunBatchCommand(const CommandLine& line, const char* programPath) {
   options.backend = platform::Backend::Headless;
   std::string error;
   if (!platform::StartPlatform(options, error)) {
-    std::fprintf(stderr, "vornforms: %s\n", error.c_str());
+    BatchError(error);
     return kFailureStatus;
   }
-  std::string out;
-  int status = kFailureStatus;
-  if (line.check) status = RunCheck(programPath, out);
-  WriteOut(out);
-  return status;
+  if (line.check) {
+    std::string out;
+    const int status = RunCheck(programPath, out);
+    WriteOut(out);
+    return status;
+  }
+  if (!StartBatchSession(line, error)) {
+    BatchError(error);
+    return kFailureStatus;
+  }
+  if (line.print) return RunPrintCommand(line);
+  if (!line.exportFile.empty()) return RunExportCommand(line);
+  return RunImportCommand(line);
 }
 
 }  // namespace app

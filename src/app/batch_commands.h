@@ -3,7 +3,12 @@
 // as the menu command it stands for, and ends with a documented status.
 #pragma once
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "app/command_line.h"
+#include "responses/response_index.h"
 
 namespace app {
 
@@ -11,5 +16,29 @@ namespace app {
 // has run) and returns the exit status. `programPath` is argv[0], by which
 // the help files are found.
 int RunBatchCommand(const CommandLine& line, const char* programPath);
+
+// Start-up up to the data-entry run, on the platform already started: the
+// printer, the screen, the prompt and form files, the windows and the fields.
+// False with the loader's message.
+bool StartBatchSession(const CommandLine& line, std::string& message);
+
+// Exit statuses of --print, --export and --import.
+constexpr int kBatchDone = 0;
+constexpr int kBatchFailed = 1;  // nothing done: the reason is on standard error
+constexpr int kBatchPartly = 4;  // done, with some answer sets or rows passed over
+
+// "vornforms: TEXT" on standard error.
+void BatchError(const std::string& text);
+// Where the batch commands' messages go (standard error unless a test or
+// fuzz target sends them elsewhere).
+std::FILE* BatchMessages();
+void SetBatchMessages(std::FILE* file);
+
+// The indexed answer sets whose response files exist, in the order the pick
+// list shows them, or of those only the ones `names` gives (letters compared
+// without regard to case), in the order given. False with the reason when the
+// index cannot be read or a name has no entry.
+bool SelectAnswerSets(const std::vector<std::string>& names,
+                      std::vector<responses::IndexEntry>& sets, std::string& error);
 
 }  // namespace app

@@ -33,9 +33,16 @@ constexpr const char* kDescription =
 constexpr const char* kFooter =
     "Exit status: 0 after Quit; 1 for a usage error, a file that fails to load or\n"
     "a fatal error; 2 when a formula is too deeply nested; 3 when --headless\n"
-    "keys are used up. --check: 0 clean, 1 errors, 4 warnings only.\n"
+    "keys are used up. --check: 0 clean, 1 errors, 4 warnings only. --print,\n"
+    "--export, --import: 0 done, 1 nothing done (the reason on standard error),\n"
+    "4 done with answer sets or rows passed over (each one reported).\n"
     "\n"
-    "Example: vornforms --check TAX\n";
+    "Examples:\n"
+    "  vornforms TAX                              fill in TAX.pro, merge into TAX.frm\n"
+    "  vornforms --check TAX                      report every problem of its files\n"
+    "  vornforms --print --printer=all.prn TAX    print every saved answer set\n"
+    "  vornforms --export=sets.csv TAX            the answer sets as CSV\n"
+    "  vornforms --import=sets.csv TAX            one answer set per CSV row\n";
 
 // The help lists options as "--name=VALUE", the form the program documents,
 // under the usage line; positional arguments are in the usage line only.
@@ -44,6 +51,8 @@ class HelpFormatter : public CLI::Formatter {
   HelpFormatter() { column_width(18); }
   std::string make_option_name(const CLI::Option* opt, bool positional) const override {
     std::string names = opt->get_name(positional, true);  // "-h,--help"
+    const size_t brace = names.find('{');                 // a flag's default value: "--print{}"
+    if (brace != std::string::npos) names.erase(brace, names.find('}', brace) + 1 - brace);
     const size_t comma = names.find(',');
     if (comma != std::string::npos) names.insert(comma + 1, " ");
     return names;
@@ -52,8 +61,11 @@ class HelpFormatter : public CLI::Formatter {
     return opt->get_option_text();
   }
   std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode mode) const override {
-    return std::string(kUsage) + app->get_description() + make_groups(app, mode) + "\n" +
-           app->get_footer();
+    std::string text = std::string(kUsage) + app->get_description() + make_groups(app, mode) +
+                       "\n" + app->get_footer();
+    // Groups come with two empty lines after them; one will do.
+    for (size_t at; (at = text.find("\n\n\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
   }
 };
 
@@ -110,9 +122,62 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
                                     "report every problem of the prompt, form, control,\n"
                                     "index, response and help files as FILE:LINE: lines")
                            ->group(kBatch);
-  for (const char* interactive : {"--keys", "--record", "--dump", "--headless", "--mono"}) {
-    check->excludes(interactive);
+  CLI::Option* print = cli.add_flag("--print{}", line.printNames,
+                                    "print the named answer sets (every indexed one\n"
+                                    "without a name) to --printer, as Print does")
+                           ->option_text("[=NAME,...]")
+                           ->delimiter(',')
+                           ->group(kBatch);
+  CLI::Option* exporting = cli.add_option("--export", line.exportFile,
+                                          "write the answer sets to FILE (- for standard\n"
+                                          "output) as CSV, or JSON with --format=json")
+                               ->option_text("=FILE")
+                               ->group(kBatch);
+  CLI::Option* importing =
+      cli.add_option("--import", line.importFile, "make one answer set of each row of the CSV FILE")
+          ->option_text("=FILE")
+          ->group(kBatch);
+  const std::vector<CLI::Option*> commands = {check, print, exporting, importing};
+  for (CLI::Option* command : commands) {
+    for (const char* interactive : {"--keys", "--record", "--dump", "--headless", "--mono"}) {
+      command->excludes(interactive);
+    }
+    for (CLI::Option* other : commands) {
+      if (other != command) command->excludes(other);
+    }
   }
+
+  const char* kBatchOptions = "Batch options";
+  cli.add_flag("--responses-only", line.responsesOnly,
+               "--print: only the answers, as the menu question's Y")
+      ->needs(print)
+      ->group(kBatchOptions);
+  cli.add_option("--format", line.format, "--export: csv (the default) or json")
+      ->option_text("=FORMAT")
+      ->check(CLI::IsMember({"csv", "json"}))
+      ->needs(exporting)
+      ->group(kBatchOptions);
+  cli.add_option("--sets", line.setNames, "--export: only the named answer sets")
+      ->option_text("=NAME,...")
+      ->delimiter(',')
+      ->needs(exporting)
+      ->group(kBatchOptions);
+  cli.add_option("--names", line.namePattern,
+                 "--import: names for rows without a name column, the\n"
+                 "run of # the row's number (default ROW####.RSP)")
+      ->option_text("=PATTERN")
+      ->check([](const std::string& pattern) {
+        return pattern.find('#') == std::string::npos ? "the pattern has no # for the row number"
+                                                      : "";
+      })
+      ->needs(importing)
+      ->group(kBatchOptions);
+  cli.add_flag("--skip-bad", line.skipBad, "--import: write the good rows, report the others")
+      ->needs(importing)
+      ->group(kBatchOptions);
+  cli.add_flag("--replace", line.replace, "--import: replace answer sets that exist")
+      ->needs(importing)
+      ->group(kBatchOptions);
 }
 
 void MakeParser(CLI::App& cli, CommandLine& line) {
@@ -123,8 +188,17 @@ void MakeParser(CLI::App& cli, CommandLine& line) {
   cli.allow_extras();   // extra arguments get the program's own message
   cli.formatter(std::make_shared<HelpFormatter>());
   DefineOptions(cli, line);
-  for (CLI::Option* opt : cli.get_options())
-    if (opt->get_expected_max() > 0) opt->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  // The last of an option given twice counts; lists gather every value.
+  for (CLI::Option* opt : cli.get_options()) {
+    if (opt->get_delimiter() != '\0') {
+      // One value (which the commas split) per occurrence, never the
+      // arguments after it.
+      if (opt->get_expected_max() > 0) opt->expected(1)->allow_extra_args(false);
+      opt->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    } else if (opt->get_expected_max() > 0) {
+      opt->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+  }
 }
 
 // What CLI11 would take in its own way: "--name=" with nothing after the
@@ -220,6 +294,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
     return false;
   }
   line.printerGiven = cli.get_option("--printer")->count() > 0;
+  line.print = cli.get_option("--print")->count() > 0;
+  // "--print" alone leaves one empty name: every set.
+  std::erase(line.printNames, std::string());
   if (const char* accents = std::getenv("VORNFORMS_ACCENTS"); accents != nullptr)
     line.accents = line.accents || std::strcmp(accents, "1") == 0;
   for (char& c : line.printFormat)
@@ -256,7 +333,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
 }
 
 bool IsBatch(const CommandLine& line) {
-  return line.check;
+  return line.check || line.print || !line.exportFile.empty() || !line.importFile.empty();
 }
 
 const char* UsageLine() {

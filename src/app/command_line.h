@@ -28,7 +28,17 @@ struct CommandLine {
   std::vector<platform::ScriptItem> keys;  // the parsed --keys file
 
   // The batch commands, which run without the screen; at most one is given.
-  bool check = false;  // --check
+  bool check = false;                       // --check
+  bool print = false;                       // --print[=NAME,...]
+  std::vector<std::string> printNames;      // the names given to --print (none: every set)
+  bool responsesOnly = false;               // --responses-only
+  std::string exportFile;                   // --export=FILE ("-": standard output)
+  std::string format = "csv";               // --format=csv|json
+  std::vector<std::string> setNames;        // --sets=NAME,... (none: every set)
+  std::string importFile;                   // --import=FILE
+  std::string namePattern = "ROW####.RSP";  // --names=PATTERN
+  bool skipBad = false;                     // --skip-bad
+  bool replace = false;                     // --replace
 };
 
 // True when the command line asks for a batch command.

@@ -2,7 +2,9 @@
 // the printer job or the full-screen window they fill.
 #include "app/form_commands.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/print_job.h"
 #include "app/response_commands.h"
@@ -11,8 +13,8 @@
 #include "dialogs/dialogs.h"
 #include "entry/get_field.h"
 #include "forms/form_output.h"
-#include "platform/pc.h"
 #include "prompts/recalculate.h"
+#include "platform/pc.h"
 #include "responses/response_index.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
@@ -61,13 +63,12 @@ bool LoadAnswerSets() {
 // Reads the answers of one index entry into the fields. A file that reads
 // as nothing is passed over, so that no form goes out with the answers of
 // the file before it; one that cannot be opened is also reported.
-bool TakeAnswerSet(const responses::IndexEntry& entry) {
+bool TakeAnswerSetOrTell(const responses::IndexEntry& entry) {
   std::string message;
-  if (!ReadResponseFile(entry.fileName, false, &message)) {
+  if (!TakeAnswerSet(entry, message)) {
     if (!message.empty()) Notice(message);
     return false;
   }
-  prompts::Recalculate();
   return true;
 }
 
@@ -83,6 +84,35 @@ screen::KeyCode WaitAtPrompt(const char* prompt) {
 }
 
 }  // namespace
+
+bool TakeAnswerSet(const responses::IndexEntry& entry, std::string& problem) {
+  problem.clear();
+  if (!ReadResponseFile(entry.fileName, false, &problem)) return false;
+  prompts::Recalculate();
+  return true;
+}
+
+bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool responsesOnly,
+                     const std::function<void(const std::string&)>& report) {
+  std::string error;
+  if (!OpenPrintJob(gShell.formTitle, error)) {
+    report(error);
+    return false;
+  }
+  for (const responses::IndexEntry& entry : entries) {
+    std::string problem;
+    if (TakeAnswerSet(entry, problem)) {
+      PrintForm(responsesOnly);
+    } else if (!problem.empty()) {
+      report(problem);
+    }
+  }
+  if (!ClosePrintJob(error)) {
+    report(error);
+    return false;
+  }
+  return true;
+}
 
 void PrintForm(bool responsesOnly) {
   WritePrintJob(forms::PrintedForm(responsesOnly));
@@ -118,19 +148,10 @@ uint16_t PrintCurrentForm(menu::MenuRecord*) {
 uint16_t PrintAllForms(menu::MenuRecord*) {
   const bool only = AskResponsesOnly();
   if (!LoadAnswerSets()) return kCommandStays;
-  std::string error;
-  if (!OpenPrintJob(gShell.formTitle, error)) {
-    responses::ReleaseIndex();
-    Notice(error);
-    return kCommandStays;
-  }
   // A copy: a notice shown on the way must not see the index change.
   const std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
-  for (const responses::IndexEntry& entry : entries) {
-    if (TakeAnswerSet(entry)) PrintForm(only);
-  }
   responses::ReleaseIndex();
-  if (!ClosePrintJob(error)) Notice(error);
+  PrintAnswerSets(entries, only, Notice);
   return kCommandStays;
 }
 
@@ -153,7 +174,7 @@ uint16_t ShowAllForms(menu::MenuRecord*) {
     const std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
     bool shownOne = false;
     for (const responses::IndexEntry& entry : entries) {
-      if (!TakeAnswerSet(entry)) continue;
+      if (!TakeAnswerSetOrTell(entry)) continue;
       // Written over the last page of the form before, a first page would
       // keep whatever of that page its own lines do not cover.
       if (shownOne) screen::ClearCurrent();

@@ -4,6 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "responses/response_index.h"
 
 #include "app/command_result.h"
 
@@ -33,5 +38,17 @@ uint16_t ShowAllForms(menu::MenuRecord* menu);
 // 24 between pages.
 void PrintForm(bool responsesOnly);
 void ShowForm(bool responsesOnly);
+
+// Reads the answers of one index entry into the fields and brings every
+// number and formula up to date, as the print commands do. False when the
+// file reads as nothing; `problem` then says why when it could not be opened.
+bool TakeAnswerSet(const responses::IndexEntry& entry, std::string& problem);
+
+// The print job of Print -> All responses: one form per entry, in order. A
+// set that cannot be read is passed over; it, and a job that cannot be
+// opened or did not get through, are told to `report`. False when the job
+// failed.
+bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool responsesOnly,
+                     const std::function<void(const std::string&)>& report);
 
 }  // namespace app

@@ -62,6 +62,29 @@ void CopyTitle(char* dest, const char* title) {
 
 }  // namespace
 
+void ApplyPrintOptions(const CommandLine& line) {
+  const std::string printer =
+      line.printerGiven ? line.printer : DefaultPrinterDestination(std::getenv("PATH"));
+  platform::SetPrinterDestination(printer);
+  PrintSettings print;
+  if (line.printFormat.empty())
+    print.format = DefaultPrintFormat(printer, line.printerGiven);
+  else
+    print.format = line.printFormat == "pdf" ? PrintFormat::Pdf : PrintFormat::Raw;
+  print.render.paper = line.paper;
+  SetPrintSettings(print);
+}
+
+bool LoadPromptAndFormFiles(std::string& message, bool& tooDeep) {
+  if (!prompts::LoadPromptFile(gShell.promptFileName.c_str(), message, nullptr, &tooDeep)) {
+    return false;
+  }
+  CopyTitle(gShell.promptTitle, prompts::gPrompts.promptTitle);
+  if (!forms::LoadFormFile(gShell.formFileName, message)) return false;
+  CopyTitle(gShell.formTitle, forms::gForms.title);
+  return true;
+}
+
 int RunProgram(int argc, char** argv) {
   CommandLine line;
   std::string error;
@@ -98,16 +121,7 @@ int RunProgram(int argc, char** argv) {
     WriteError(error, false);
     return kUsageStatus;
   }
-  const std::string printer =
-      line.printerGiven ? line.printer : DefaultPrinterDestination(std::getenv("PATH"));
-  platform::SetPrinterDestination(printer);
-  PrintSettings print;
-  if (line.printFormat.empty())
-    print.format = DefaultPrintFormat(printer, line.printerGiven);
-  else
-    print.format = line.printFormat == "pdf" ? PrintFormat::Pdf : PrintFormat::Raw;
-  print.render.paper = line.paper;
-  SetPrintSettings(print);
+  ApplyPrintOptions(line);
   if (!line.keys.empty()) platform::SetKeyScript(std::move(line.keys));
   screen::InitScreen(0);
   entry::SetAccents(line.accents);
@@ -115,13 +129,10 @@ int RunProgram(int argc, char** argv) {
   // 4, 5. The prompt file, then the form file with its control file.
   std::string message;
   bool tooDeep = false;
-  if (!prompts::LoadPromptFile(gShell.promptFileName.c_str(), message, nullptr, &tooDeep)) {
+  if (!LoadPromptAndFormFiles(message, tooDeep)) {
     if (tooDeep) AbortWithText("Parser stack overflow.");
     FailLoad(message);
   }
-  CopyTitle(gShell.promptTitle, prompts::gPrompts.promptTitle);
-  if (!forms::LoadFormFile(gShell.formFileName, message)) FailLoad(message);
-  CopyTitle(gShell.formTitle, forms::gForms.title);
 
   // 6, 7. The fixed windows and the data-entry hooks.
   OpenShellWindows();

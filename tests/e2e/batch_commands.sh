@@ -33,6 +33,138 @@ expect_status 1
 head -1 err.txt | grep -q -- "--keys excludes --check" || fail "--check --keys: $(cat err.txt)"
 cd ..
 
+# --- export -> import: into a directory with only the prompt, form and
+# control files, the same response files byte for byte, and an index
+# listing them with their titles.
+for example in tax:TAX invoice:INVOICE member:MEMBER; do
+  dir=${example%%:*} prompt=${example##*:}
+  mkdir "out_$dir" "in_$dir"
+  (cd "out_$dir" && copy_example "$dir" --with-responses)
+  (cd "in_$dir" && copy_example "$dir")
+  cd "out_$dir" || exit 1
+  batch --export=../$dir.csv "$prompt"
+  expect_status 0
+  cd "../in_$dir" || exit 1
+  batch --import=../$dir.csv "$prompt"
+  expect_status 0
+  [ -s err.txt ] && fail "--import $dir.csv: $(cat err.txt)"
+  for rsp in ../out_"$dir"/*.RSP; do expect_same_file "$rsp" "$(basename "$rsp")"; done
+  [ "$(ndx_records "$prompt.ndx" | cut -d'|' -f1 | sort)" = \
+    "$(ndx_records "../out_$dir/$prompt.ndx" | cut -d'|' -f1 | sort)" ] ||
+    fail "--import $dir.csv: index $(ndx_records "$prompt.ndx")"
+  [ "$(ndx_records "$prompt.ndx" | sort)" = "$(ndx_records "../out_$dir/$prompt.ndx" | sort)" ] ||
+    fail "--import $dir.csv: titles differ"
+  cd ..
+done
+# The CSV: header, UTF-8, formulas computed as printed, CR LF line ends.
+head -1 tax.csv | grep -q $'^name,title,date,time,A1,A2,A3,A4,A5,A6,A7,A8,B1,B2,B3,B5,C1,C3,C5,B4,B6,C2,C4\r$' ||
+  fail "export header: $(head -1 tax.csv)"
+grep -q '^SMITH.RSP,"Mary Smith, single filer",[0-9/]*,[0-9:]*,Mary A Smith,111-22-3333,N,,,7 Oak Lane,Portland OR,97201,41250.75,0.00,1200.00,15000.00,10,2400.00,04/10/26,42450.75,27450.75,2745.08,-345.08' tax.csv ||
+  fail "export row: $(grep SMITH tax.csv)"
+grep -q ' 2745.08 ' "$EXPECTED/tax.prn" || fail "the printed tax of SMITH is not 2745.08"
+# JSON to standard output, the named set only.
+cd out_tax || exit 1
+batch --export=- --format=json --sets=smith.rsp TAX
+expect_status 0
+python3 -c 'import json,sys; d=json.load(open("out.txt")); assert [s["name"] for s in d]==["SMITH.RSP"]; f=d[0]["fields"][0]; assert f=={"field":"A1","label":"Your name","kind":"text","value":"Mary A Smith"}, f' ||
+  fail "--format=json: $(head -c 300 out.txt)"
+batch --export=x.csv --sets=NOBODY.RSP TAX
+expect_status 1
+grep -q "no answer set of TAX.ndx is named NOBODY.RSP" err.txt || fail "--sets NOBODY: $(cat err.txt)"
+[ -e x.csv ] && fail "--sets NOBODY: x.csv written"
+cd ..
+
+# --- import errors: each bad file gives its FILE:ROW:COLUMN: line, status 1,
+# and nothing is written.
+mkdir bad && cd bad || exit 1
+copy_example tax
+ls >before.txt
+while IFS='|' read -r csv want; do
+  printf "$csv" >bad.csv
+  batch --import=bad.csv TAX
+  expect_status 1
+  [ "$(head -1 err.txt)" = "$want" ] || fail "import of $csv: $(head -1 err.txt) (expected $want)"
+  rm bad.csv
+  [ "$(ls | grep -v -e '^out.txt$' -e '^err.txt$')" = "$(grep -v -e '^out.txt$' -e '^err.txt$' before.txt)" ] ||
+    fail "import of $csv wrote $(ls)"
+done <<'CASES'
+name,A1\nX.RSP,"Mary\n|bad.csv:2:2: error: a quoted field is not closed before the end of the file
+name,A1\nX.RSP,Ma"ry\n|bad.csv:2:2: error: a quote inside a field that does not start with one, or text after a closing quote
+name,A1\nX.RSP\n|bad.csv:2:2: error: 1 value where the header names 2 columns
+name,A1\nX.RSP,Mary,extra\n|bad.csv:2:3: error: 3 values where the header names 2 columns
+name,C5\nX.RSP,13/45/26\n|bad.csv:2:2: error: "13/45/26" is not a valid date (MM/DD/YY)
+name,A8\nX.RSP,123456\n|bad.csv:2:2: error: "123456" is longer than the field's picture "99999" has places
+name,A2\nX.RSP,12a-45-6789\n|bad.csv:2:2: error: character 3 of "12a-45-6789" cannot be typed under the picture "999-99-9999": a digit goes there
+name,B1\nX.RSP,12.345\n|bad.csv:2:2: error: "12.345" has more than the field's 2 decimals
+name,B1\nX.RSP,-5\n|bad.csv:2:2: error: "-5": the field takes no negative number
+name,A1\nX.RSP,Mary \xe2\x9c\x93\n|bad.csv:2:2: error: character 6: the character ✓ (U+2713) is not in the PC character set
+name,A1\n../X.RSP,Mary\n|bad.csv:2:1: error: the name ../X.RSP is not one file name of this directory
+name,A1\nTAX.ndx,Mary\n|bad.csv:2:1: error: the name TAX.ndx is the name of the response index
+name,Q9\nX.RSP,Mary\n|bad.csv:1:2: error: "Q9" is neither name, title, date, time nor a field of TAX.pro
+name,A1\nX.RSP,Mary\nx.rsp,Ann\n|bad.csv:3:1: error: the name x.rsp is taken by row 2 already
+CASES
+# Every bad row is reported, not only the first; the good row is not
+# written unless --skip-bad asks for it.
+printf 'name,title,A2,A3\nONE.RSP,One,111-22-3333,y\nTWO.RSP,Two,bad,N\nTHREE.RSP,Three,123456789,N\nFOUR.RSP,Four,,Q\n' >rows.csv
+batch --import=rows.csv TAX
+expect_status 1
+[ "$(cat err.txt)" = 'rows.csv:3:3: error: character 1 of "bad" cannot be typed under the picture "999-99-9999": a digit goes there
+vornforms: 1 row has errors: nothing is written' ] || fail "rows.csv: $(cat err.txt)"
+[ -e ONE.RSP ] || [ -e TAX.ndx ] && fail "rows.csv: written although a row is bad"
+batch --import=rows.csv --skip-bad TAX
+expect_status 4
+grep -q "^vornforms: 1 row with errors was passed over; 3 answer sets written$" err.txt ||
+  fail "--skip-bad: $(cat err.txt)"
+[ "$(sed -n 2,4p ONE.RSP | tr -d '\r')" = $'                              \n111-22-3333\nY' ] ||
+  fail "--skip-bad: ONE.RSP holds $(cat -A ONE.RSP)"
+[ "$(sed -n 3p THREE.RSP | tr -d '\r')" = "123-45-6789" ] || fail "typed SSN: $(cat -A THREE.RSP)"
+[ -e TWO.RSP ] && fail "--skip-bad wrote the bad row"
+# Titles are kept 40 wide, as the Save dialog's field keeps them.
+[ "$(ndx_records TAX.ndx | sed 's/ *$//')" = "ONE.RSP|One
+THREE.RSP|Three
+FOUR.RSP|Four" ] || fail "--skip-bad index: $(ndx_records TAX.ndx)"
+# An answer set that exists is replaced only with --replace.
+cp ONE.RSP one.before
+printf 'name,A1\nONE.RSP,Someone Else\n' >again.csv
+batch --import=again.csv TAX
+expect_status 1
+grep -q "^again.csv:2:1: error: the answer set ONE.RSP exists already; --replace replaces it$" err.txt ||
+  fail "import over ONE.RSP: $(cat err.txt)"
+cmp -s ONE.RSP one.before || fail "import over ONE.RSP changed it"
+batch --import=again.csv --replace TAX
+expect_status 0
+grep -q "^Someone Else" ONE.RSP || fail "--replace: $(cat -A ONE.RSP)"
+# Without a title column the set keeps its title, as Save offers it; the
+# index is written back in name order, as Save writes it.
+[ "$(ndx_records TAX.ndx | sed 's/ *$//')" = "FOUR.RSP|Four
+ONE.RSP|One
+THREE.RSP|Three" ] || fail "--replace index: $(ndx_records TAX.ndx)"
+cd ..
+
+# --- print: the bytes of the menu's Print -> Printer -> All responses,
+# whole forms and responses only.
+cd out_tax || exit 1
+printf '/p<Enter>an<A-x>/qy' >all.keys
+printf '/p<Enter>ay<A-x>/qy' >only.keys
+"$PROGRAM" --headless --keys=all.keys --printer=menu_all.prn TAX >/dev/null 2>&1
+"$PROGRAM" --headless --keys=only.keys --printer=menu_only.prn TAX >/dev/null 2>&1
+batch --print --printer=batch_all.prn TAX
+expect_status 0
+[ -s out.txt ] || [ -s err.txt ] && fail "--print wrote $(cat out.txt err.txt)"
+expect_same_file menu_all.prn batch_all.prn
+expect_same_file "$EXPECTED/tax.prn" batch_all.prn
+batch --print --responses-only --printer=batch_only.prn TAX
+expect_same_file menu_only.prn batch_only.prn
+cmp -s batch_all.prn batch_only.prn && fail "--responses-only printed whole forms"
+batch --print=smith.rsp --printer=smith.prn TAX
+expect_status 0
+page 2 "$EXPECTED/tax.prn" >want_smith.prn
+expect_same_file want_smith.prn smith.prn
+batch --print=NOBODY.RSP --printer=none.prn TAX
+expect_status 1
+[ -e none.prn ] && fail "--print=NOBODY.RSP printed"
+cd ..
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures failed"
   exit 1

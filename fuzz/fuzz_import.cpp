@@ -1,0 +1,94 @@
+// Fuzzes the CSV import: the input is a CSV file imported into the answer
+// sets of a small prompt file with a field of every kind. Whatever the
+// input, a failed import leaves no response file and no index behind, and
+// a good one leaves an index whose every entry has its response file.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/batch_commands.h"
+#include "app/file_names.h"
+#include "app/import_command.h"
+#include "platform/pc.h"
+#include "responses/response_file.h"
+#include "responses/response_index.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPrompts =
+    "Fuzz\n"
+    "A1 Name\n\"Axxxxxxxxx\"\nm\n"
+    "A2 Code\n\"X99-aa\"\nm\n"
+    "A3 A1 Born\nD\nm\n"
+    "A4 SSN\nS\nm\n"
+    "A5 Phone\nP\nm\n"
+    "A6 ZIP\nZ\nm\n"
+    "B1 Amount\n2\nm\n"
+    "B2 Count\n0\nm\n"
+    "B3 Notes\n\"x\"\nm\n"
+    "C1 Total\n=B1*B2\n\n";
+constexpr const char* kForm = "Form\n^A1       ^ ^A2   ^ ^A3    ^ ^B1     ^ ^B2 ^ ^C1     ^\n";
+
+bool Ready() {
+  static bool ready = false;
+  if (ready) return true;
+  char pattern[] = "/tmp/fuzz-import-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return false;
+  fs::current_path(pattern);
+  std::ofstream("F.pro") << kPrompts;
+  std::ofstream("F.frm") << kForm;
+  // Every bad row is reported; the fuzzer's own report stays on stderr.
+  app::SetBatchMessages(std::fopen("/dev/null", "w"));
+  platform::PlatformOptions options;
+  std::string error;
+  if (!platform::StartPlatform(options, error)) return false;
+  app::DeriveFileNames("F", nullptr);
+  app::CommandLine line;
+  std::string message;
+  if (!app::StartBatchSession(line, message)) return false;
+  ready = true;
+  return true;
+}
+
+bool Written(const fs::path& p) {
+  return p.filename() != "F.pro" && p.filename() != "F.frm" && p.filename() != "in.csv";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!Ready()) return 0;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    if (Written(entry.path())) fs::remove(entry.path());
+  }
+  std::ofstream("in.csv", std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+  app::CommandLine line;
+  line.importFile = "in.csv";
+  line.skipBad = size > 0 && (data[0] & 1) != 0;
+  line.replace = size > 0 && (data[0] & 2) != 0;
+  const int status = app::RunImportCommand(line);
+
+  if (status == app::kBatchFailed) {
+    for (const auto& entry : fs::directory_iterator(".")) {
+      if (Written(entry.path())) __builtin_trap();  // a failed import wrote something
+    }
+  } else if (fs::exists("F.ndx")) {
+    responses::LoadIndex("F.ndx", nullptr, responses::IndexLoad::AsStored);
+    for (const responses::IndexEntry& e : responses::gIndex.entries) {
+      if (!responses::FileExists(e.fileName)) __builtin_trap();  // an entry without its file
+    }
+    responses::ReleaseIndex();
+  } else if (status != app::kBatchDone && status != app::kBatchPartly) {
+    __builtin_trap();
+  }
+  return 0;
+}

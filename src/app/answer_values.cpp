@@ -1,0 +1,183 @@
+// Answers to and from outside text (see answer_values.h).
+#include "app/answer_values.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "entry/picture.h"
+
+namespace app {
+namespace {
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string Trim(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+bool IsNumericPicture(const char* picture) {
+  return picture != nullptr && std::strchr(picture, '#') != nullptr;
+}
+
+const char* WhatGoesUnder(int placeholder) {
+  switch (placeholder) {
+    case '9':
+      return "a digit";
+    case 'A':
+    case 'a':
+      return "a letter";
+    default:
+      return "a character";
+  }
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+// The places of a picture: every position that is not a literal.
+bool IsPlace(const char* picture, size_t i) {
+  return entry::IsPlaceholder(static_cast<unsigned char>(picture[i])) != 0;
+}
+
+bool TypeNumber(entry::GetField& field, std::string_view value, std::string& reason) {
+  const char* picture = field.effectivePicture;
+  std::string text = Trim(value);
+  if (text.empty()) return true;
+  const bool sign = std::strchr(picture, '-') != nullptr;
+  std::string_view digits = text;
+  if (digits.front() == '+') digits.remove_prefix(1);
+  if (!digits.empty() && digits.front() == '-') {
+    if (!sign) {
+      reason = Quoted(text) + ": the field takes no negative number";
+      return false;
+    }
+    digits.remove_prefix(1);
+  }
+  const size_t point = digits.find(entry::kDecimalPoint);
+  const std::string_view whole = digits.substr(0, point);
+  const std::string_view places =
+      point == std::string_view::npos ? std::string_view() : digits.substr(point + 1);
+  const auto allDigits = [](std::string_view part) {
+    for (char c : part) {
+      if (c < '0' || c > '9') return false;
+    }
+    return true;
+  };
+  if (digits.empty() || !allDigits(whole) || !allDigits(places) ||
+      (whole.empty() && places.empty())) {
+    reason = Quoted(text) + " is not a number";
+    return false;
+  }
+  const char* picturePoint = std::strchr(picture, entry::kDecimalPoint);
+  const size_t wholePlaces =
+      picturePoint != nullptr ? static_cast<size_t>(picturePoint - picture) : std::strlen(picture);
+  const size_t decimals = static_cast<size_t>(entry::PictureDecimals(picture));
+  if (whole.size() > wholePlaces) {
+    reason = Quoted(text) + " has more than the field's " + std::to_string(wholePlaces) +
+             " places before the point";
+    return false;
+  }
+  if (places.size() > decimals) {
+    reason = Quoted(text) + (decimals == 0 ? " has decimals; the field takes none"
+                                           : " has more than the field's " +
+                                                 std::to_string(decimals) + " decimals");
+    return false;
+  }
+  std::string number = text.front() == '+' ? text.substr(1) : text;
+  entry::PutNumberText(field.buffer, number.c_str());
+  return true;
+}
+
+bool TypeText(entry::GetField& field, std::string_view value, std::string& reason) {
+  const char* picture = field.effectivePicture;
+  const size_t length = std::min<size_t>(std::strlen(picture), field.bufferLength);
+  // The value may give every position of the field, its literals included
+  // ("111-22-3333"), or only what is typed at the places ("111223333").
+  bool whole = value.size() == length;
+  for (size_t i = 0; whole && i < length; ++i) {
+    if (!IsPlace(picture, i) && value[i] != picture[i]) whole = false;
+  }
+  size_t place = 0;
+  for (size_t k = 0; k < value.size(); ++k) {
+    if (whole) {
+      place = k;
+      if (!IsPlace(picture, place)) continue;
+    } else {
+      while (place < length && !IsPlace(picture, place)) ++place;
+      if (place >= length) {
+        reason = Quoted(value) + " is longer than the field's picture " + Quoted(picture) +
+                 " has places";
+        return false;
+      }
+    }
+    const unsigned char c = static_cast<unsigned char>(value[k]);
+    const int placeholder = static_cast<unsigned char>(picture[place]);
+    if (c != ' ') {
+      if (!entry::AcceptsChar(c, placeholder)) {
+        reason = "character " + std::to_string(k + 1) + " of " + Quoted(value) +
+                 " cannot be typed under the picture " + Quoted(picture) + ": " +
+                 WhatGoesUnder(placeholder) + " goes there";
+        return false;
+      }
+      field.buffer[place] =
+          static_cast<char>(placeholder == 'X' || placeholder == 'A' ? entry::UpperCaseChar(c) : c);
+    }
+    ++place;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string AnswerText(const prompts::PromptRecord& prompt) {
+  const char* text = prompt.textValue;
+  if (prompt.picture != nullptr && !entry::FieldHasData(text, prompt.picture)) return "";
+  if (IsNumericPicture(prompt.picture)) return Trim(text);
+  return TrimRight(text);
+}
+
+std::string FormulaText(const prompts::PromptRecord& prompt) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%.*f", static_cast<int>(prompt.decimals), prompt.numberValue);
+  return text;
+}
+
+void ClearAnswer(entry::GetField& field) {
+  if (field.buffer == nullptr) return;
+  size_t width = field.effectivePicture ? std::strlen(field.effectivePicture) : field.bufferLength;
+  if (width > field.bufferLength) width = field.bufferLength;
+  // As Clear does it: a buffer longer than its picture keeps the rest.
+  const size_t old = std::strlen(field.buffer);
+  std::memset(field.buffer, ' ', width);
+  if (old <= width) field.buffer[width] = '\0';
+  entry::ShowField(&field, field.window, field.normalAttribute, 0);
+}
+
+bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& reason) {
+  ClearAnswer(field);
+  if (field.buffer == nullptr || field.effectivePicture == nullptr) {
+    reason = "the field has no edit buffer";
+    return false;
+  }
+  const bool typed =
+      field.numeric ? TypeNumber(field, value, reason) : TypeText(field, value, reason);
+  if (!typed) {
+    ClearAnswer(field);
+    return false;
+  }
+  entry::ShowField(&field, field.window, field.normalAttribute, 0);
+  if (field.validHook != nullptr && field.validHook(field.buffer, nullptr) != 0) {
+    reason = Quoted(Trim(value)) + " is not a valid date (MM/DD/YY)";
+    ClearAnswer(field);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+// One answer between the data-entry fields and the text another program
+// keeps: the value an answer is exported as, and a value put into a field as
+// the user would type it, checked as the field's editor and valid hook check
+// typed keys. Texts here are in the PC character set (CP437).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "entry/get_field.h"
+#include "prompts/prompt_record.h"
+
+namespace app {
+
+// The answer a screen prompt holds in its textValue (as a response file
+// line fills it): "" when no placeholder holds a character, a number without
+// the blanks that align it, any other text without its trailing blanks.
+std::string AnswerText(const prompts::PromptRecord& prompt);
+
+// A formula field's value, computed as printing computes it (the caller has
+// run Recalculate), with the field's decimals.
+std::string FormulaText(const prompts::PromptRecord& prompt);
+
+// Fills the field's edit buffer with `value` as typing it would: a text
+// field's characters go to its placeholders in order, the literals passed
+// over (or the value gives every position, literals included); a blank
+// leaves its place empty; letters are upper-cased under X and A. A number
+// takes a sign only when its picture has one, no more integer digits or
+// decimals than the picture has places. The field's valid hook (the date
+// check) then judges the text. False with the reason; the buffer is then
+// as Clear leaves it.
+bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& reason);
+
+// Empties the field as Clear does.
+void ClearAnswer(entry::GetField& field);
+
+}  // namespace app

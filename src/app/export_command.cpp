@@ -1,0 +1,132 @@
+// The export (see export_command.h). The answers are read into the fields
+// as the print commands read them, so a formula's value is the one a
+// printed form shows.
+#include "app/export_command.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/answer_values.h"
+#include "app/batch_commands.h"
+#include "app/form_commands.h"
+#include "app/shell_state.h"
+#include "platform/pc.h"
+#include "prompts/prompt_record.h"
+#include "transfer/answer_table.h"
+#include "transfer/cp437_text.h"
+
+namespace app {
+namespace {
+
+using prompts::PromptRecord;
+
+const char* KindName(uint8_t kind) {
+  switch (kind) {
+    case prompts::kDate:
+      return "date";
+    case prompts::kNumber:
+      return "number";
+    case prompts::kFormula:
+      return "formula";
+    case prompts::kTelephone:
+      return "telephone";
+    case prompts::kZip:
+      return "zip";
+    case prompts::kSocialSecurity:
+      return "ssn";
+    default:
+      return "text";
+  }
+}
+
+std::string Trimmed(const char* text) {
+  std::string s = text;
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return transfer::Cp437ToUtf8(s);
+}
+
+// The screen prompts in screen order, then the formula fields in the order
+// of the prompt file (those a later definition of their name replaced left
+// out, as the formulas leave them out).
+std::vector<const PromptRecord*> ExportedFields() {
+  std::vector<const PromptRecord*> fields;
+  for (int i = 0; i < prompts::gPrompts.promptsOnScreen; ++i) {
+    fields.push_back(prompts::gPrompts.promptOrder[i]);
+  }
+  for (const PromptRecord* record : prompts::gPrompts.records) {
+    if (record->kind == prompts::kFormula &&
+        prompts::FindField(record->letterIndex, record->numberIndex) == record) {
+      fields.push_back(record);
+    }
+  }
+  return fields;
+}
+
+bool WriteOutput(const std::string& file, const std::string& text, std::string& error) {
+  if (file == "-") {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout)) {
+      error = "cannot write the standard output";
+      return false;
+    }
+    return true;
+  }
+  platform::DosFile out;
+  if (!out.OpenWrite(file, platform::DosMode::Binary, /*atomic=*/true) || !out.Write(text) ||
+      !out.Close()) {
+    error = "cannot write " + file + ": " + out.Error();
+    out.Abandon();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunExportCommand(const CommandLine& line) {
+  std::vector<responses::IndexEntry> sets;
+  std::string error;
+  if (!SelectAnswerSets(line.setNames, sets, error)) {
+    BatchError(error);
+    return kBatchFailed;
+  }
+  const std::vector<const PromptRecord*> fields = ExportedFields();
+  std::vector<transfer::FieldColumn> columns;
+  for (const PromptRecord* field : fields) {
+    const std::string name = std::string(1, static_cast<char>('A' + field->letterIndex)) +
+                             std::to_string(field->numberIndex + 1);
+    columns.push_back({name, Trimmed(field->label), KindName(field->kind)});
+  }
+
+  bool passedOver = false;
+  std::vector<transfer::AnswerRow> rows;
+  for (const responses::IndexEntry& entry : sets) {
+    std::string problem;
+    if (!TakeAnswerSet(entry, problem)) {
+      BatchError(problem.empty() ? std::string(entry.fileName) + " is empty: it is left out"
+                                 : problem);
+      passedOver = true;
+      continue;
+    }
+    transfer::AnswerRow row{transfer::Cp437ToUtf8(entry.fileName),
+                            Trimmed(gShell.responseTitle),
+                            entry.date,
+                            entry.time,
+                            {}};
+    for (const PromptRecord* field : fields) {
+      row.values.push_back(transfer::Cp437ToUtf8(
+          field->kind == prompts::kFormula ? FormulaText(*field) : AnswerText(*field)));
+    }
+    rows.push_back(std::move(row));
+  }
+
+  const std::string text = line.format == "json" ? transfer::AnswerTableJson(columns, rows)
+                                                 : transfer::AnswerTableCsv(columns, rows);
+  if (!WriteOutput(line.exportFile, text, error)) {
+    BatchError(error);
+    return kBatchFailed;
+  }
+  return passedOver ? kBatchPartly : kBatchDone;
+}
+
+}  // namespace app

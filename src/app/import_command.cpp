@@ -1,0 +1,400 @@
+// The import (see import_command.h): every row is checked first, by typing
+// its values into the data-entry fields; then the good rows are saved one
+// after another as Save saves the current answers.
+#include "app/import_command.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/answer_values.h"
+#include "app/batch_commands.h"
+#include "app/response_fields.h"
+#include "app/shell_state.h"
+#include "entry/get_field.h"
+#include "entry/picture.h"
+#include "forms/control_file.h"
+#include "platform/file_names.h"
+#include "platform/pc.h"
+#include "prompts/prompt_record.h"
+#include "responses/response_file.h"
+#include "responses/response_index.h"
+#include "transfer/cp437_text.h"
+#include "transfer/csv.h"
+
+namespace app {
+namespace {
+
+constexpr size_t kMostNameChars = 12;   // what the Save dialog's name field takes
+constexpr size_t kMostTitleChars = 40;  // and its title field
+
+struct Column {
+  enum Kind { Name, Title, Passed, Field } kind = Passed;
+  entry::GetField* field = nullptr;
+};
+
+// A row that passed every check, ready to be saved.
+struct GoodRow {
+  std::string name;   // CP437
+  std::string title;  // CP437; "" when the row gives none
+  std::map<entry::GetField*, std::string> values;
+};
+
+class Import {
+ public:
+  explicit Import(const CommandLine& line) : line_(line), file_(line.importFile) {}
+  int Run();
+
+ private:
+  void Error(unsigned row, unsigned column, const std::string& text);
+  bool ReadHeader(const transfer::CsvRecord& header);
+  void CheckRow(const transfer::CsvRecord& record);
+  bool ToCp437(const std::string& text, unsigned row, unsigned column, std::string& out);
+  std::optional<std::string> NameProblem(const std::string& name) const;
+  std::string PatternName(unsigned dataRow) const;
+  bool Save();
+  void TakeBack();
+
+  const CommandLine& line_;
+  const std::string& file_;
+  std::vector<Column> columns_;
+  std::map<std::string, unsigned> names_;  // upper case, to the row that takes it
+  std::vector<GoodRow> good_;
+  unsigned badRows_ = 0;
+  bool rowFailed_ = false;
+  // What the save changed, so that a failure can take it back.
+  struct Written {
+    std::string name;
+    bool existed;
+    std::string oldBytes;
+  };
+  std::vector<Written> written_;
+};
+
+void Import::Error(unsigned row, unsigned column, const std::string& text) {
+  std::string where = file_ + ":" + std::to_string(row) + ":";
+  if (column > 0) where += std::to_string(column) + ":";
+  std::fprintf(BatchMessages(), "%s error: %s\n", where.c_str(), text.c_str());
+  rowFailed_ = true;
+}
+
+bool Import::ToCp437(const std::string& text, unsigned row, unsigned column, std::string& out) {
+  size_t position = 0;
+  std::string reason;
+  if (transfer::Utf8ToCp437(text, out, position, reason)) return true;
+  Error(row, column, "character " + std::to_string(position) + ": " + reason);
+  return false;
+}
+
+// A field name as the header gives it: a letter and a number 1-200 and
+// nothing else.
+bool ReadFieldName(const std::string& text, int& letter, int& number) {
+  if (text.size() < 2 || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
+  int n = 0;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i])) || n > prompts::kNumbers) return false;
+    n = n * 10 + (text[i] - '0');
+  }
+  if (n < 1 || n > prompts::kNumbers || text[1] == '0') return false;
+  letter = std::toupper(static_cast<unsigned char>(text[0])) - 'A';
+  number = n - 1;
+  return true;
+}
+
+bool Import::ReadHeader(const transfer::CsvRecord& header) {
+  std::map<std::string, unsigned> seen;
+  for (size_t i = 0; i < header.fields.size(); ++i) {
+    const unsigned column = static_cast<unsigned>(i + 1);
+    std::string name = header.fields[i];
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto [it, first] = seen.insert({upper, column});
+    if (!first) {
+      Error(header.row, column,
+            name + " is given again (column " + std::to_string(it->second) + ")");
+      columns_.push_back({});
+      continue;
+    }
+    if (upper == "NAME") {
+      columns_.push_back({Column::Name});
+    } else if (upper == "TITLE") {
+      columns_.push_back({Column::Title});
+    } else if (upper == "DATE" || upper == "TIME") {
+      columns_.push_back({Column::Passed});
+    } else {
+      int letter = -1;
+      int number = -1;
+      prompts::PromptRecord* prompt =
+          ReadFieldName(name, letter, number) ? prompts::FindField(letter, number) : nullptr;
+      if (prompt == nullptr) {
+        Error(header.row, column,
+              "\"" + name + "\" is neither name, title, date, time nor a field of " +
+                  gShell.promptFileName);
+        columns_.push_back({});
+      } else if (prompt->kind == prompts::kFormula) {
+        columns_.push_back({Column::Passed});  // computed, never typed
+      } else {
+        columns_.push_back({Column::Field, prompt->getField});
+      }
+    }
+  }
+  return !rowFailed_;
+}
+
+std::string Import::PatternName(unsigned dataRow) const {
+  const std::string& pattern = line_.namePattern;
+  const size_t from = pattern.find('#');
+  size_t to = from;
+  while (to < pattern.size() && pattern[to] == '#') ++to;
+  std::string number = std::to_string(dataRow);
+  if (number.size() < to - from) number.insert(0, to - from - number.size(), '0');
+  return pattern.substr(0, from) + number + pattern.substr(to);
+}
+
+std::optional<std::string> Import::NameProblem(const std::string& name) const {
+  if (name.empty()) return "the name is empty";
+  if (name.size() > kMostNameChars) {
+    return "the name " + name + " is longer than " + std::to_string(kMostNameChars) + " characters";
+  }
+  if (name.find('/') != std::string::npos || name == "." || name == "..") {
+    return "the name " + name + " is not one file name of this directory";
+  }
+  for (char c : name) {
+    if (!entry::AcceptsChar(static_cast<unsigned char>(c), 'x')) {
+      return "the name " + name + " holds a character a name cannot be typed with";
+    }
+  }
+  const std::string resolved = platform::ResolveDosName(name);
+  const std::pair<const char*, std::string> ownFiles[] = {
+      {"prompt file", gShell.promptFileName},
+      {"form file", gShell.formFileName},
+      {"control file", forms::ControlFileName(gShell.formFileName)},
+      {"response index", gShell.indexFileName},
+  };
+  for (const auto& [what, own] : ownFiles) {
+    if (strcasecmp(name.c_str(), own.c_str()) == 0 || platform::ResolveDosName(own) == resolved) {
+      return "the name " + name + " is the name of the " + what;
+    }
+  }
+  return std::nullopt;
+}
+
+void Import::CheckRow(const transfer::CsvRecord& record) {
+  rowFailed_ = false;
+  const unsigned row = record.row;
+  if (record.fields.size() != columns_.size()) {
+    Error(row, static_cast<unsigned>(std::min(record.fields.size(), columns_.size()) + 1),
+          std::to_string(record.fields.size()) +
+              (record.fields.size() == 1 ? " value where the header names "
+                                         : " values where the header names ") +
+              std::to_string(columns_.size()) + " columns");
+    ++badRows_;
+    return;
+  }
+  GoodRow good;
+  unsigned nameColumn = 0;
+  bool named = false;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    const unsigned column = static_cast<unsigned>(i + 1);
+    std::string value;
+    if (columns_[i].kind == Column::Passed) continue;
+    if (!ToCp437(record.fields[i], row, column, value)) continue;
+    switch (columns_[i].kind) {
+      case Column::Name:
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+        good.name = value;
+        nameColumn = column;
+        named = true;
+        break;
+      case Column::Title: {
+        while (!value.empty() && value.back() == ' ') value.pop_back();
+        if (value.size() > kMostTitleChars) {
+          Error(row, column,
+                "the title is longer than " + std::to_string(kMostTitleChars) + " characters");
+          break;
+        }
+        for (char c : value) {
+          if (!entry::AcceptsChar(static_cast<unsigned char>(c), 'x')) {
+            Error(row, column, "the title holds a character that cannot be typed");
+            break;
+          }
+        }
+        good.title = value;
+        break;
+      }
+      case Column::Field: {
+        std::string reason;
+        if (TypeAnswer(*columns_[i].field, value, reason)) {
+          good.values[columns_[i].field] = value;
+        } else {
+          Error(row, column, reason);
+        }
+        break;
+      }
+      case Column::Passed:
+        break;
+    }
+  }
+  if (!named) good.name = PatternName(row - 1);
+  if (std::optional<std::string> problem = NameProblem(good.name)) {
+    Error(row, nameColumn, *problem);
+  } else {
+    std::string upper = good.name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto [it, first] = names_.insert({upper, row});
+    if (!first) {
+      Error(
+          row, nameColumn,
+          "the name " + good.name + " is taken by row " + std::to_string(it->second) + " already");
+    } else if (!line_.replace &&
+               (platform::DosFileExists(good.name) || responses::FileExists(good.name))) {
+      Error(row, nameColumn,
+            "the answer set " + good.name + " exists already; --replace replaces it");
+    }
+  }
+  if (rowFailed_) {
+    ++badRows_;
+    return;
+  }
+  good_.push_back(std::move(good));
+}
+
+bool ReadBytes(const std::string& name, std::string& bytes) {
+  std::ifstream in(platform::ResolveDosName(name), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  bytes = text.str();
+  return !in.bad();
+}
+
+void Import::TakeBack() {
+  for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
+    std::string ignored;
+    if (!it->existed) {
+      platform::DosDeleteFile(it->name, ignored);
+      continue;
+    }
+    platform::DosFile file;
+    if (file.OpenWrite(it->name, platform::DosMode::Binary, /*atomic=*/true) &&
+        file.Write(it->oldBytes)) {
+      file.Close();
+    } else {
+      file.Abandon();
+      BatchError("cannot put " + it->name + " back as it was: " + file.Error());
+    }
+  }
+  written_.clear();
+}
+
+bool Import::Save() {
+  std::string reason;
+  responses::LoadIndex(gShell.indexFileName, &reason);
+  if (responses::gIndex.incomplete) {
+    // Writing it back would lose the records that were not read.
+    responses::ReleaseIndex();
+    BatchError("cannot read " + gShell.indexFileName + ": " + reason);
+    return false;
+  }
+  entry::GetList* list = entry::CurrentGetList();
+  for (GoodRow& row : good_) {
+    // Without a title of its own a set keeps the one it has, as the Save
+    // dialog offers it; a new one is called by its name.
+    if (row.title.empty()) {
+      char title[responses::kIndexTitleRoom];
+      responses::FindIndexTitle(title, row.name.c_str());
+      row.title = title;
+      while (!row.title.empty() && row.title.back() == ' ') row.title.pop_back();
+      if (row.title.empty()) row.title = row.name;
+    }
+    row.title.resize(kMostTitleChars, ' ');
+    for (entry::GetField* f = list != nullptr ? list->first : nullptr; f; f = f->next) {
+      auto value = row.values.find(f);
+      if (value == row.values.end()) {
+        ClearAnswer(*f);
+      } else {
+        TypeAnswer(*f, value->second, reason);  // it passed the check: it goes in again
+      }
+    }
+    Written before{row.name, platform::DosFileExists(row.name), {}};
+    if (before.existed && !ReadBytes(row.name, before.oldBytes)) {
+      BatchError("cannot read " + row.name + ", which would be replaced: " + std::strerror(errno));
+      TakeBack();
+      responses::ReleaseIndex();
+      return false;
+    }
+    if (!WriteResponseFile(row.name, row.title.c_str(), reason)) {
+      BatchError("Unable to write " + row.name + ": " + reason);
+      TakeBack();
+      responses::ReleaseIndex();
+      return false;
+    }
+    written_.push_back(std::move(before));
+    if (responses::AddIndexEntry(row.name.c_str(), row.title.c_str()) != 0) {
+      BatchError("no memory left for the index entry of " + row.name);
+      TakeBack();
+      responses::ReleaseIndex();
+      return false;
+    }
+  }
+  if (responses::WriteIndex(gShell.indexFileName, reason) != 0) {
+    BatchError("Unable to write " + gShell.indexFileName + ": " + reason);
+    TakeBack();
+    responses::ReleaseIndex();
+    return false;
+  }
+  responses::ReleaseIndex();
+  return true;
+}
+
+int Import::Run() {
+  std::string text;
+  if (!ReadBytes(file_, text)) {
+    BatchError("cannot read " + file_ + ": " + std::strerror(errno));
+    return kBatchFailed;
+  }
+  std::vector<transfer::CsvRecord> records;
+  transfer::CsvError fault;
+  if (!transfer::ReadCsv(text, records, fault)) {
+    Error(fault.row, fault.column, fault.message);
+    return kBatchFailed;
+  }
+  if (records.empty()) {
+    std::fprintf(BatchMessages(), "%s: error: no header row\n", file_.c_str());
+    return kBatchFailed;
+  }
+  if (!ReadHeader(records.front())) return kBatchFailed;
+  for (size_t i = 1; i < records.size(); ++i) CheckRow(records[i]);
+  if (badRows_ > 0 && !line_.skipBad) {
+    BatchError(std::to_string(badRows_) + (badRows_ == 1 ? " row has" : " rows have") +
+               " errors: nothing is written");
+    return kBatchFailed;
+  }
+  if (!good_.empty() && !Save()) return kBatchFailed;
+  if (badRows_ > 0) {
+    BatchError(std::to_string(badRows_) +
+               (badRows_ == 1 ? " row with errors was" : " rows with errors were") +
+               " passed over; " + std::to_string(good_.size()) + " answer sets written");
+    return kBatchPartly;
+  }
+  return kBatchDone;
+}
+
+}  // namespace
+
+int RunImportCommand(const CommandLine& line) {
+  Import import(line);
+  return import.Run();
+}
+
+}  // namespace app

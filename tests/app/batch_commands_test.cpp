@@ -1,0 +1,186 @@
+// The batch commands in-process: values typed into fields as the editors
+// take keys, and the failure paths that need the file layer's faults.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/answer_values.h"
+#include "app/batch_commands.h"
+#include "app/export_command.h"
+#include "app/file_names.h"
+#include "app/import_command.h"
+#include "app/print_command.h"
+#include "app/print_job.h"
+#include "app/shell_state.h"
+#include "dialogs/dialogs.h"
+#include "entry/edit_loop.h"
+#include "entry/get_field.h"
+#include "forms/form_template.h"
+#include "platform/pc.h"
+#include "prompts/prompt_record.h"
+#include "responses/response_index.h"
+#include "screen/window_table.h"
+#include "support/headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The tax example copied into a scratch directory, and a batch session on
+// it as the command line would start one.
+class BatchSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::StartHeadless();
+    Reset();
+    dir_ = fs::temp_directory_path() / ("vorn_batch_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+    for (const char* name : {"TAX.PRO", "TAX.FRM", "TAX.CTL", "TAX.ndx", "SMITH.RSP", "PUBLIC.RSP"})
+      fs::copy_file(fs::path(VORN_SOURCE_DIR) / "examples/tax" / name, name);
+    app::DeriveFileNames("TAX", nullptr);
+    line_.promptFile = "TAX";
+    line_.printerGiven = true;
+    line_.printer = "printed.prn";
+    std::string message;
+    ASSERT_TRUE(app::StartBatchSession(line_, message)) << message;
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    Reset();
+  }
+  static void Reset() {
+    entry::ResetEntryState();
+    screen::ResetScreenState();
+    prompts::ResetPromptState();
+    forms::ResetFormsState();
+    responses::ResetResponseIndex();
+    dialogs::ResetDialogs();
+    app::ResetShellState();
+    app::ResetPrintJobs();
+  }
+  static entry::GetField& Field(int letter, int number) {
+    return *prompts::FindField(letter, number - 1)->getField;
+  }
+
+  app::CommandLine line_;
+  fs::path dir_;
+  fs::path old_;
+};
+
+TEST_F(BatchSession, ValuesAreTypedAsTheEditorsTakeKeys) {
+  struct Case {
+    int letter;  // 0 for A ...
+    int number;
+    const char* value;
+    const char* buffer;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {0, 1, "Ada", "Ada                           "},
+      {0, 3, "y", "Y"},                      // upper-cased under X
+      {0, 2, "111-22-3333", "111-22-3333"},  // every position given
+      {0, 2, "111223333", "111-22-3333"},    // only the places typed
+      {0, 2, "", "   -  -    "},             // empty: the literals only
+      {0, 2, "1112233334", nullptr},         // one digit too many
+      {0, 2, "111-22-333x", nullptr},        // a letter under 9
+      {1, 1, "41250.75", "    41250.75"},    // numbers aligned
+      {1, 1, "7", "        7.00"},
+      {1, 1, ".5", "        0.50"},
+      {1, 1, "", "        0.00"},
+      {1, 1, "1234567890", nullptr},   // 10 digits for 9 places
+      {1, 1, "1.234", nullptr},        // 3 decimals for 2
+      {1, 1, "1,200", nullptr},        // not a number
+      {2, 1, "12.5", nullptr},         // C1 takes no decimals
+      {2, 5, "02/29/24", "02/29/24"},  // a leap day
+      {2, 5, "022924", "02/29/24"},
+      {2, 5, "02/29/23", nullptr},  // the date check refuses it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, static_cast<char>('A' + c.letter)) + std::to_string(c.number) +
+                 " <- " + c.value);
+    entry::GetField& field = Field(c.letter, c.number);
+    std::string reason;
+    const bool typed = app::TypeAnswer(field, c.value, reason);
+    EXPECT_EQ(typed, c.buffer != nullptr) << reason;
+    if (c.buffer != nullptr) {
+      EXPECT_EQ(std::string(field.buffer), c.buffer);
+    } else {
+      EXPECT_FALSE(reason.empty());
+    }
+  }
+}
+
+TEST_F(BatchSession, PrintPassesOverASetThatCannotBeReadAndSaysSo) {
+  // The index's look at SMITH.RSP succeeds; the read for printing fails.
+  platform::InjectFileFault(platform::FileOp::Open, EIO, "SMITH.RSP", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunPrintCommand(line_), app::kBatchPartly);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("SMITH.RSP"), std::string::npos) << err;
+  const std::string printed = ReadAll("printed.prn");
+  EXPECT_NE(printed.find("John Q Public"), std::string::npos);
+  EXPECT_EQ(printed.find("Mary A Smith"), std::string::npos);
+}
+
+TEST_F(BatchSession, ExportThatCannotWriteLeavesNoFile) {
+  line_.exportFile = "out.csv";
+  platform::InjectFileFault(platform::FileOp::Rename, ENOSPC);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunExportCommand(line_), app::kBatchFailed);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("out.csv"), std::string::npos);
+  EXPECT_FALSE(fs::exists("out.csv"));
+}
+
+// A failure in the middle of an import takes back every file it wrote: new
+// ones are removed, replaced ones get their old bytes, the index stays.
+TEST_F(BatchSession, ImportThatFailsTakesBackWhatItWrote) {
+  std::ofstream("rows.csv") << "name,title,A1\nNEW.RSP,New,Someone\nSMITH.RSP,Smith,Other\n"
+                               "LAST.RSP,Last,Third\n";
+  const std::string smith = ReadAll("SMITH.RSP");
+  const std::string index = ReadAll("TAX.ndx");
+  line_.importFile = "rows.csv";
+  line_.replace = true;
+  struct Fault {
+    platform::FileOp op;
+    const char* name;
+  };
+  const Fault faults[] = {
+      {platform::FileOp::Create, "LAST.RSP"},  // the third response file
+      {platform::FileOp::Rename, "TAX.ndx"},   // the index, after every file
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    platform::InjectFileFault(f.op, ENOSPC, f.name);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::RunImportCommand(line_), app::kBatchFailed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(f.name), std::string::npos) << err;
+    EXPECT_FALSE(platform::FileFaultPending());
+    EXPECT_FALSE(fs::exists("NEW.RSP"));
+    EXPECT_FALSE(fs::exists("LAST.RSP"));
+    EXPECT_EQ(ReadAll("SMITH.RSP"), smith);
+    EXPECT_EQ(ReadAll("TAX.ndx"), index);
+  }
+  // Without a fault the same file goes in whole.
+  EXPECT_EQ(app::RunImportCommand(line_), app::kBatchDone);
+  EXPECT_TRUE(fs::exists("NEW.RSP"));
+  EXPECT_NE(ReadAll("SMITH.RSP"), smith);
+  EXPECT_EQ(ReadAll("TAX.ndx").size(), 4 * responses::kIndexRecordSize);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// CSV records and their faults, and the text between CP437 and UTF-8.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "transfer/answer_table.h"
+#include "transfer/cp437_text.h"
+#include "transfer/csv.h"
+
+namespace {
+
+using Fields = std::vector<std::string>;
+
+std::vector<Fields> Read(const std::string& text) {
+  std::vector<transfer::CsvRecord> records;
+  transfer::CsvError error;
+  EXPECT_TRUE(transfer::ReadCsv(text, records, error)) << error.message;
+  std::vector<Fields> fields;
+  for (const transfer::CsvRecord& r : records) {
+    EXPECT_EQ(r.row, fields.size() + 1);
+    fields.push_back(r.fields);
+  }
+  return fields;
+}
+
+TEST(Csv, ReadsQuotesLineEndsAndBlanks) {
+  EXPECT_EQ(Read("a,b\r\nc, d \r\n"), (std::vector<Fields>{{"a", "b"}, {"c", " d "}}));
+  EXPECT_EQ(Read("\"x\"\"y\",\"m\r\nn\",\"a,b\"\n"),
+            (std::vector<Fields>{{"x\"y", "m\r\nn", "a,b"}}));
+  // A byte-order mark is passed over; empty lines hold no record; the last
+  // line may lack its line end; an empty field is a field.
+  EXPECT_EQ(Read("\xEF\xBB\xBFname\n\n,\nlast"),
+            (std::vector<Fields>{{"name"}, {"", ""}, {"last"}}));
+}
+
+TEST(Csv, FaultsGiveTheirRowAndColumn) {
+  struct Case {
+    const char* text;
+    unsigned row;
+    unsigned column;
+  };
+  const Case cases[] = {
+      {"a,b\nc,d\"e\n", 2, 2},            // a quote inside an unquoted field
+      {"a,b\n\"c\"x,d\n", 2, 1},          // text after a closing quote
+      {"a,b\nc,\"never closed\n", 2, 2},  // the file ends inside quotes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<transfer::CsvRecord> records;
+    transfer::CsvError error;
+    EXPECT_FALSE(transfer::ReadCsv(c.text, records, error));
+    EXPECT_EQ(error.row, c.row);
+    EXPECT_EQ(error.column, c.column);
+    EXPECT_FALSE(error.message.empty());
+  }
+}
+
+TEST(Csv, LinesReadBackAsTheyWereWritten) {
+  const Fields fields = {"plain", "a,b", "say \"hi\"", "two\r\nlines", "", " blank "};
+  const std::string line = transfer::CsvLine(fields);
+  EXPECT_EQ(line, "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\r\nlines\",, blank \r\n");
+  EXPECT_EQ(Read(line), (std::vector<Fields>{fields}));
+}
+
+TEST(Cp437Text, RoundTripOfEveryByte) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  const std::string utf8 = transfer::Cp437ToUtf8(all);
+  std::string back;
+  size_t position = 0;
+  std::string error;
+  ASSERT_TRUE(transfer::Utf8ToCp437(utf8, back, position, error)) << error;
+  EXPECT_EQ(back, all);
+  EXPECT_EQ(transfer::Cp437ToUtf8("Zo\x89 M\x81ller"), "Zoë Müller");
+}
+
+TEST(Cp437Text, RefusesWhatThePcCannotHold) {
+  struct Case {
+    std::string text;
+    size_t position;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"ok \xE2\x9C\x93", 4, "U+2713"},   // a check mark: not in the code page
+      {"ab\xC3", 3, "not UTF-8"},         // cut in the middle of a character
+      {"\xC0\xAF", 1, "not UTF-8"},       // an overlong form of "/"
+      {"x\xED\xA0\x80", 2, "not UTF-8"},  // a surrogate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string out;
+    size_t position = 0;
+    std::string error;
+    EXPECT_FALSE(transfer::Utf8ToCp437(c.text, out, position, error));
+    EXPECT_EQ(position, c.position);
+    EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+}
+
+TEST(AnswerTable, CsvHeaderAndJsonObjects) {
+  const std::vector<transfer::FieldColumn> columns = {{"A1", "Name", "text"},
+                                                      {"B1", "Total", "formula"}};
+  const std::vector<transfer::AnswerRow> rows = {
+      {"SMITH.RSP", "Smith, Mary", "01/02/26", "10:00", {"Mary", "12.50"}}};
+  EXPECT_EQ(transfer::AnswerTableCsv(columns, rows),
+            "name,title,date,time,A1,B1\r\n"
+            "SMITH.RSP,\"Smith, Mary\",01/02/26,10:00,Mary,12.50\r\n");
+  EXPECT_EQ(transfer::AnswerTableJson(columns, rows),
+            "[\n"
+            "  {\n"
+            "    \"name\": \"SMITH.RSP\",\n"
+            "    \"title\": \"Smith, Mary\",\n"
+            "    \"date\": \"01/02/26\",\n"
+            "    \"time\": \"10:00\",\n"
+            "    \"fields\": [\n"
+            "      {\n"
+            "        \"field\": \"A1\",\n"
+            "        \"label\": \"Name\",\n"
+            "        \"kind\": \"text\",\n"
+            "        \"value\": \"Mary\"\n"
+            "      },\n"
+            "      {\n"
+            "        \"field\": \"B1\",\n"
+            "        \"label\": \"Total\",\n"
+            "        \"kind\": \"formula\",\n"
+            "        \"value\": \"12.50\"\n"
+            "      }\n"
+            "    ]\n"
+            "  }\n"
+            "]\n");
+}
+
+}  // namespace
