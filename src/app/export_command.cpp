@@ -4,6 +4,7 @@
 #include "app/export_command.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ std::vector<const PromptRecord*> ExportedFields() {
   for (int i = 0; i < prompts::gPrompts.promptsOnScreen; ++i) {
     fields.push_back(prompts::gPrompts.promptOrder[i]);
   }
-  for (const PromptRecord* record : prompts::gPrompts.records) {
+  for (const std::unique_ptr<PromptRecord>& owned : prompts::gPrompts.records) {
+    const PromptRecord* record = owned.get();
     if (record->kind == prompts::kFormula &&
         prompts::FindField(record->letterIndex, record->numberIndex) == record) {
       fields.push_back(record);
