@@ -16,6 +16,7 @@
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
+#include "support/screen_block.h"
 
 namespace {
 
@@ -181,27 +182,56 @@ TEST_F(HelpTest, FlowsWordsToTheWindowWidth) {
   for (int i = 0; i < 40; ++i) words += "word" + std::string(i % 7 == 6 ? "\n" : " ");
   OpenMessage(words + "end@");
   View("<Esc>");
-  std::string full;
-  for (int i = 0; i < 15; ++i) full += std::string(i ? " " : "") + "word";
-  EXPECT_EQ(Row(0), " " + full);
-  EXPECT_EQ(Row(1), " " + full);
-  EXPECT_EQ(Row(2).substr(0, 5), " word");
-  EXPECT_EQ(Row(2).size(), 1 + 10 * 5 - 1);  // ten words; "end" ran into the at sign
-  EXPECT_EQ(Row(16), std::string(70, ' ') + "End...");
+  // Ten words on the third line: "end" ran into the at sign.
+  EXPECT_TRUE(test::ScreenShows(3, R"(
+╔═════════════════════════════════HELP SCREEN══════════════════════════════════╗
+║ word word word word word word word word word word word word word word word   ║
+║ word word word word word word word word word word word word word word word   ║
+║ word word word word word word word word word word                            ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                      End...  ║
+╚══════════════════════════════════════════════════════════════════════════════╝
+)"));
 }
 
 TEST_F(HelpTest, TildeBreaksParagraphsAndEscapes) {
   OpenMessage("alpha~beta ~ gamma\n\ndelta\n\n\nepsilon a\\@b a\\~b lost@");
   View("<Esc>");
-  EXPECT_EQ(Row(0), " alpha");  // the word before "~" is shown once
-  EXPECT_EQ(Row(1), " beta");
-  EXPECT_EQ(Row(2), " gamma");
-  EXPECT_EQ(Row(3), "");
-  EXPECT_EQ(Row(4), " delta");
-  EXPECT_EQ(Row(5), "");  // two empty lines: three empty rows
-  EXPECT_EQ(Row(6), "");
-  EXPECT_EQ(Row(7), "");
-  EXPECT_EQ(Row(8), " epsilon a@b a~b");  // "lost" runs into the at sign
+  // The word before "~" is shown once; two empty lines make three empty
+  // rows; "lost" runs into the at sign.
+  EXPECT_TRUE(test::ScreenShows(3, R"(
+╔═════════════════════════════════HELP SCREEN══════════════════════════════════╗
+║ alpha                                                                        ║
+║ beta                                                                         ║
+║ gamma                                                                        ║
+║                                                                              ║
+║ delta                                                                        ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║ epsilon a@b a~b                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                      End...  ║
+╚══════════════════════════════════════════════════════════════════════════════╝
+)"));
 }
 
 // Only a line feed counts towards a paragraph break; a carriage return left
@@ -229,14 +259,52 @@ TEST_F(HelpTest, PagesWithMoreAndEscStopsAtOnce) {
   for (int i = 0; i < 20; ++i) lines += "line" + std::to_string(i) + "~\n";
   OpenMessage(lines + "@");
   View("x<Esc>");  // x turns the page; Esc then ends the message at "End..."
-  EXPECT_EQ(Row(0), " line16");
-  EXPECT_EQ(Row(16), std::string(70, ' ') + "End...");
+  EXPECT_TRUE(test::ScreenShows(3, R"(
+╔═════════════════════════════════HELP SCREEN══════════════════════════════════╗
+║ line16                                                                       ║
+║ line17                                                                       ║
+║ line18                                                                       ║
+║ line19                                                                       ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                              ║
+║                                                                      End...  ║
+╚══════════════════════════════════════════════════════════════════════════════╝
+)"));
 
   screen::CloseWindow(window_);
   OpenMessage(lines + "@");
   View("<Esc>");  // Esc at "more..." ends without "End..."
-  EXPECT_EQ(Row(15), " line15");
-  EXPECT_EQ(Row(16), std::string(69, ' ') + "more...");
+  EXPECT_TRUE(test::ScreenShows(3, R"(
+╔═════════════════════════════════HELP SCREEN══════════════════════════════════╗
+║ line0                                                                        ║
+║ line1                                                                        ║
+║ line2                                                                        ║
+║ line3                                                                        ║
+║ line4                                                                        ║
+║ line5                                                                        ║
+║ line6                                                                        ║
+║ line7                                                                        ║
+║ line8                                                                        ║
+║ line9                                                                        ║
+║ line10                                                                       ║
+║ line11                                                                       ║
+║ line12                                                                       ║
+║ line13                                                                       ║
+║ line14                                                                       ║
+║ line15                                                                       ║
+║                                                                     more...  ║
+╚══════════════════════════════════════════════════════════════════════════════╝
+)"));
 }
 
 TEST_F(HelpTest, EndWaitsForEscOnly) {

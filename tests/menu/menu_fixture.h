@@ -17,15 +17,14 @@
 #include "screen/window_output.h"
 #include "screen/window_table.h"
 #include "support/headless.h"
+#include "support/screen_block.h"
 
 namespace menutest {
 
 using namespace menu;
 
 // The displayed screen at one moment: characters and attributes.
-struct Shot {
-  uint8_t ch[25][80];
-  uint8_t attr[25][80];
+struct Shot : test::ScreenImage {
   std::string topic;  // the help topic at that moment ("" for none)
 
   // n characters of a row as bytes, from col.
@@ -37,12 +36,7 @@ struct Shot {
 
 inline Shot TakeShot() {
   Shot shot;
-  for (int r = 0; r < 25; ++r) {
-    for (int c = 0; c < 80; ++c) {
-      shot.ch[r][c] = platform::ScreenChar(r, c);
-      shot.attr[r][c] = platform::ScreenAttr(r, c);
-    }
-  }
+  static_cast<test::ScreenImage&>(shot) = test::DisplayedScreen();
   const char* topic = screen::HelpTopic();
   shot.topic = topic != nullptr ? topic : "";
   return shot;

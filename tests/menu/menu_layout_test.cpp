@@ -16,41 +16,29 @@ TEST_F(MenuLayout, MainBarLikeTheApplications) {
   ASSERT_EQ(Rec().shots.size(), 1u);
   const Shot& s = Rec().shots[0];
 
-  // Rows 0-3, columns 0-79, double-line border in the border attribute.
-  EXPECT_EQ(s.ch[0][0], 201);
-  EXPECT_EQ(s.ch[0][79], 187);
-  EXPECT_EQ(s.ch[3][0], 200);
-  EXPECT_EQ(s.ch[3][79], 188);
-  for (int row : {1, 2}) {
-    EXPECT_EQ(s.ch[row][0], 186);
-    EXPECT_EQ(s.ch[row][79], 186);
-  }
-  EXPECT_EQ(s.Text(3, 1, 78), std::string(78, '\xCD'));
-  EXPECT_EQ(s.attr[0][0], 0x17);
-  EXPECT_EQ(s.attr[3][79], 0x17);
-  EXPECT_EQ(s.Row(4), std::string(80, ' '));
+  // Rows 0-3, double-line border and the title centred in it from column
+  // 30, in the border attribute; the labels at columns 1, 8, 15, 24, 30 and
+  // 37 of row 1; Files is current: highlighted, its description on row 2
+  // from column 3.
+  EXPECT_TRUE(test::BlockIs(s, 0, R"(
+╔═════════════════════════════VORN Forms Main Menu═════════════════════════════╗
+║Files  Print  Options  Goto  Clear  Quit                                      ║
+║  Save and retrieve Form, Prompt and Response files                           ║
+╚══════════════════════════════════════════════════════════════════════════════╝
 
-  // The title centred in the top border from column 30.
-  EXPECT_EQ(s.Text(0, 1, 29), std::string(29, '\xCD'));
-  EXPECT_EQ(s.Text(0, 30, 20), "VORN Forms Main Menu");
-  EXPECT_EQ(s.attr[0][30], 0x17);
-  EXPECT_EQ(s.Text(0, 50, 29), std::string(29, '\xCD'));
-
-  // The labels at columns 1, 8, 15, 24, 30 and 37 of row 1.
-  EXPECT_EQ(s.Text(1, 1, 40), "Files  Print  Options  Goto  Clear  Quit");
+)"));
+  EXPECT_TRUE(test::AttrsAre(s, 0, ".=07 b=17 n=1b h=71 e=1e", R"(
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+bhhhhhnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnb
+bnneeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeennnnnnnnnnnnnnnnnnnnnnnnnnnb
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+................................................................................
+)"));
   const std::pair<const char*, int> places[] = {{"Files", 1}, {"Print", 8},  {"Options", 15},
                                                 {"Goto", 24}, {"Clear", 30}, {"Quit", 37}};
   for (const auto& [label, col] : places) {
     EXPECT_EQ(FindMenuItem(bar, label)->position, 256 + col) << label;
   }
-  EXPECT_EQ(s.Text(1, 41, 38), std::string(38, ' '));
-
-  // Files is current: highlighted, its description on row 2 from column 3.
-  for (int col = 1; col <= 5; ++col) EXPECT_EQ(s.attr[1][col], 0x71) << col;
-  EXPECT_EQ(s.attr[1][6], 0x1B);
-  EXPECT_EQ(s.attr[1][8], 0x1B);
-  EXPECT_EQ(s.Text(2, 1, 2), "  ");
-  EXPECT_EQ(s.Text(2, 3, 50), "Save and retrieve Form, Prompt and Response files ");
   EXPECT_EQ(s.topic, "files menu");
 
   // Everything is put back once the bar is left.
@@ -72,33 +60,30 @@ MenuRecord* FileList(int row, int column) {
 TEST_F(MenuLayout, VerticalListWithSeparatorAndHotTexts) {
   ASSERT_EQ(Run(FileList(5, 10), "<Esc>"), kMenuResultEscape);
   const Shot& s = LastShot();
-  // 5 + 1 + 7 + 2 - 1 = 14: columns 10-24; four items and the border: rows 5-10.
-  EXPECT_EQ(s.ch[5][10], 218);
-  EXPECT_EQ(s.ch[5][24], 191);
-  EXPECT_EQ(s.ch[10][10], 192);
-  EXPECT_EQ(s.ch[10][24], 217);
-  EXPECT_EQ(s.Text(5, 11, 13), std::string(13, '\xC4'));
-  EXPECT_EQ(s.ch[7][10], 179);
-  EXPECT_EQ(s.attr[5][10], 0x09);
-  EXPECT_EQ(s.ch[5][25], ' ');
-  EXPECT_EQ(s.ch[11][10], ' ');
+  // 5 + 1 + 7 + 2 - 1 = 14: columns 10-24; four items and the border: rows
+  // 5-10. The hot texts end at column 23; the separator is a single line
+  // between tees, in the border's foreground on the menu's background; the
+  // current item's whole row inside the border is highlighted.
+  EXPECT_TRUE(test::BlockIs(s, 4, R"(
 
-  EXPECT_EQ(s.Text(6, 11, 13), "Open       F3");  // hot text ends at column 23
-  EXPECT_EQ(s.Text(7, 11, 13), "Save as      ");
-  EXPECT_EQ(s.Text(9, 11, 13), "Exit    Alt-X");
-  // The separator: a single line between tees, in the border's foreground
-  // on the menu's background.
-  EXPECT_EQ(s.ch[8][10], 195);
-  EXPECT_EQ(s.ch[8][24], 180);
-  EXPECT_EQ(s.Text(8, 11, 13), std::string(13, '\xC4'));
-  EXPECT_EQ(s.attr[8][11], 0x19);
-  EXPECT_EQ(s.attr[8][10], 0x09);
+          ┌─────────────┐
+          │Open       F3│
+          │Save as      │
+          ├─────────────┤
+          │Exit    Alt-X│
+          └─────────────┘
 
-  // The current item's whole row inside the border is highlighted.
-  for (int col = 11; col <= 23; ++col) EXPECT_EQ(s.attr[6][col], 0x71) << col;
-  EXPECT_EQ(s.attr[6][10], 0x09);
-  EXPECT_EQ(s.attr[6][24], 0x09);
-  EXPECT_EQ(s.attr[7][11], 0x1B);
+)"));
+  EXPECT_TRUE(test::AttrsAre(s, 4, ".=07 b=09 s=19 n=1b h=71", R"(
+................................................................................
+..........bbbbbbbbbbbbbbb.......................................................
+..........bhhhhhhhhhhhhhb.......................................................
+..........bnnnnnnnnnnnnnb.......................................................
+..........bsssssssssssssb.......................................................
+..........bnnnnnnnnnnnnnb.......................................................
+..........bbbbbbbbbbbbbbb.......................................................
+................................................................................
+)"));
 }
 
 // A list that would pass column 79 is moved left until its right edge is
@@ -236,15 +221,15 @@ TEST_F(MenuLayout, HorizontalBarWrapsAtItsWidth) {
   EXPECT_EQ(FindMenuItem(bar, "Beta")->position, 0x108);
   EXPECT_EQ(FindMenuItem(bar, "Gamma")->position, 0x201);
   EXPECT_EQ(FindMenuItem(bar, "Delta")->position, 0x208);
-  const Shot& s = LastShot();
-  EXPECT_EQ(s.Text(1, 1, 12), "Alpha  Beta ");
-  EXPECT_EQ(s.Text(2, 1, 13), "Gamma  Delta ");
-  EXPECT_EQ(s.Text(3, 1, 18), std::string(18, ' '));  // the spare row
-  EXPECT_EQ(s.ch[0][19], 187);
-  EXPECT_EQ(s.ch[4][0], 200);
-  EXPECT_EQ(s.ch[4][19], 188);
-  EXPECT_EQ(s.Text(0, 8, 3), "Bar");  // ((20 - 3 - 2) / 2) + 1 = 8
-  EXPECT_EQ(s.ch[5][0], ' ');
+  // Row 3 is the spare row; the title starts at ((20 - 3 - 2) / 2) + 1 = 8.
+  EXPECT_TRUE(test::BlockIs(LastShot(), 0, R"(
+╔═══════Bar════════╗
+║Alpha  Beta       ║
+║Gamma  Delta      ║
+║                  ║
+╚══════════════════╝
+
+)"));
 }
 
 TEST_F(MenuLayout, HorizontalBarOfAutomaticWidth) {
@@ -253,13 +238,16 @@ TEST_F(MenuLayout, HorizontalBarOfAutomaticWidth) {
   AddMenuItem(bar, "Yes", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
   AddMenuItem(bar, "No", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
   ASSERT_EQ(Run(bar, "<Esc>"), kMenuResultEscape);
-  const Shot& s = LastShot();
-  // The labels end at 8; two columns more for the border: columns 4-14.
-  EXPECT_EQ(s.ch[5][4], 201);
-  EXPECT_EQ(s.ch[5][14], 187);
-  EXPECT_EQ(s.Text(5, 5, 9), std::string(9, '\xCD'));  // no title flag: no title
-  EXPECT_EQ(s.Text(6, 5, 9), "Yes  No  ");
-  EXPECT_EQ(s.ch[8][14], 188);
+  // The labels end at 8; two columns more for the border: columns 4-14. No
+  // title flag: no title.
+  EXPECT_TRUE(test::BlockIs(LastShot(), 4, R"(
+
+    ╔═════════╗
+    ║Yes  No  ║
+    ║         ║
+    ╚═════════╝
+
+)"));
 }
 
 TEST_F(MenuLayout, BordersOff) {
@@ -271,24 +259,35 @@ TEST_F(MenuLayout, BordersOff) {
   AddMenuItem(list, "One", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
   AddMenuItem(list, "Two", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
   ASSERT_EQ(Run(list, "<Esc>"), kMenuResultEscape);
-  Shot s = LastShot();
-  EXPECT_EQ(s.Text(2, 2, 3), "One");
-  EXPECT_EQ(s.Text(3, 2, 3), "Two");
-  for (int col = 2; col <= 4; ++col) EXPECT_EQ(s.attr[2][col], 0x71);
-  EXPECT_EQ(s.attr[3][2], 0x1B);
-  EXPECT_EQ(s.ch[1][2], ' ');
-  EXPECT_NE(s.attr[2][5], 0x71);
+  EXPECT_TRUE(test::BlockIs(LastShot(), 1, R"(
+
+  One
+  Two
+
+)"));
+  EXPECT_TRUE(test::AttrsAre(LastShot(), 1, ".=07 n=1b h=71", R"(
+................................................................................
+..hhh...........................................................................
+..nnn...........................................................................
+................................................................................
+)"));
 
   MenuRecord* bar = CreateMenu(10, 0, nullptr, nullptr, "PLAINH");
   AddMenuItem(bar, "One", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
   AddMenuItem(bar, "Two", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
   ASSERT_EQ(Run(bar, "<Esc>"), kMenuResultEscape);
-  s = LastShot();
-  EXPECT_EQ(s.Text(10, 0, 9), "One  Two ");
-  EXPECT_EQ(s.attr[10][0], 0x71);
-  EXPECT_EQ(s.attr[10][3], 0x1B);
-  EXPECT_EQ(s.attr[11][0], 0x1B);  // the description row belongs to the window
-  EXPECT_NE(s.attr[12][0], 0x1B);
+  // The description row belongs to the window.
+  EXPECT_TRUE(test::BlockIs(LastShot(), 9, R"(
+
+One  Two
+
+)"));
+  EXPECT_TRUE(test::AttrsAre(LastShot(), 9, ".=07 n=1b h=71", R"(
+................................................................................
+hhhnnnnnn.......................................................................
+nnnnnnnnn.......................................................................
+................................................................................
+)"));
 }
 
 TEST_F(MenuLayout, InactiveHiddenAndSeparatorInABar) {
@@ -299,14 +298,20 @@ TEST_F(MenuLayout, InactiveHiddenAndSeparatorInABar) {
   AddMenuItem(bar, "Gamma", nullptr, 0, nullptr, nullptr, nullptr, nullptr, kItemHidden);
   AddMenuItem(bar, "Delta", nullptr, 0, nullptr, nullptr, nullptr, nullptr, 0);
   ASSERT_EQ(Run(bar, "<Esc>"), kMenuResultEscape);
-  const Shot& s = LastShot();
-  // Hidden items keep their place; separators take a column of their own.
-  EXPECT_EQ(s.Text(1, 1, 27), "Alpha  \xB3 Beta         Delta");
-  EXPECT_EQ(s.attr[1][8], 0x17);  // background of normalAttr, foreground of borderAttr
-  EXPECT_EQ(s.ch[0][8], 205);     // no tees on a bar taller than three rows
-  EXPECT_EQ(s.attr[1][10], 0x13);
-  EXPECT_EQ(s.attr[1][13], 0x13);
-  EXPECT_EQ(s.attr[1][23], 0x1B);
+  // Hidden items keep their place; separators take a column of their own,
+  // in the background of normalAttr and the foreground of borderAttr, with
+  // no tees on a bar taller than three rows; the inactive item in its own
+  // attribute.
+  EXPECT_TRUE(test::BlockIs(LastShot(), 0, R"(
+╔══════════════════════════════════════════════════════════════════════════════╗
+║Alpha  │ Beta         Delta                                                   ║
+║                                                                              ║
+╚══════════════════════════════════════════════════════════════════════════════╝
+
+)"));
+  EXPECT_TRUE(test::AttrsAre(LastShot(), 1, "b=17 n=1b h=71 i=13", R"(
+bhhhhhnnbniiiinnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnb
+)"));
   EXPECT_EQ(FindMenuItem(bar, "Gamma")->position, 0x110);
 }
 

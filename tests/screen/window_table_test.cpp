@@ -2,6 +2,8 @@
 // stacking order, hide/show/select/move/close restoring what lay beneath,
 // freezing, slots and start-up/shut-down.
 #include "screen_fixture.h"
+#include "support/cases.h"
+#include "support/screen_block.h"
 
 namespace screentest {
 namespace {
@@ -59,16 +61,31 @@ TEST_F(ScreenTest, OpeningAfterTheLastCloseCapturesTheScreenAfresh) {
 TEST_F(ScreenTest, BorderCornersEdgesAndAttributes) {
   WindowId id = OpenSimpleWindow(2, 4, 7, 15, nullptr);
   const WindowRecord& w = *Window(id);
-  EXPECT_EQ(Chars(2, 4, 12), "\xC9" + std::string(10, '\xCD') + "\xBB");
-  EXPECT_EQ(Chars(7, 4, 12), "\xC8" + std::string(10, '\xCD') + "\xBC");
-  for (int r = 3; r < 7; ++r) {
-    EXPECT_EQ(test::CellChar(r, 4), 186);
-    EXPECT_EQ(test::CellChar(r, 15), 186);
-    EXPECT_EQ(Chars(r, 5, 10), std::string(10, ' '));
-    EXPECT_EQ(test::CellAttr(r, 5), w.fillAttr);
-  }
-  EXPECT_EQ(test::CellAttr(2, 4), w.borderAttr);
-  EXPECT_EQ(test::CellChar(8, 4), ' ') << "nothing outside the rectangle";
+  // Nothing outside the rectangle.
+  EXPECT_TRUE(test::ScreenShows(1, R"(
+
+    ╔══════════╗
+    ║          ║
+    ║          ║
+    ║          ║
+    ║          ║
+    ╚══════════╝
+
+)",
+                                0, 20));
+  ASSERT_EQ(w.borderAttr, 0x70);
+  ASSERT_EQ(w.fillAttr, 0x1E);
+  EXPECT_TRUE(test::AttrsShow(1, ".=07 b=70 f=1e", R"(
+....................
+....bbbbbbbbbbbb....
+....bffffffffffb....
+....bffffffffffb....
+....bffffffffffb....
+....bffffffffffb....
+....bbbbbbbbbbbb....
+....................
+)",
+                              0, 20));
   EXPECT_EQ(w.rows, 4);
   EXPECT_EQ(w.cols, 10);
   EXPECT_EQ(w.rightMargin, 9);
@@ -82,23 +99,41 @@ TEST_F(ScreenTest, BorderCornersEdgesAndAttributes) {
 TEST_F(ScreenTest, BorderStyles) {
   struct Case {
     int style;
-    uint8_t topLeft, horizontal, vertical, bottomRight;
+    const char* box;
   };
   const Case cases[] = {
-      {0, 201, 205, 186, 188},
-      {1, 218, 196, 179, 217},
-      {2, 213, 205, 179, 190},
-      {3, 201, 205, 186, 188},  // the undefined style draws double lines
+      {0, R"(
+╔════╗
+║    ║
+║    ║
+╚════╝
+)"},
+      {1, R"(
+┌────┐
+│    │
+│    │
+└────┘
+)"},
+      {2, R"(
+╒════╕
+│    │
+│    │
+╘════╛
+)"},
+      // The undefined style draws double lines.
+      {3, R"(
+╔════╗
+║    ║
+║    ║
+╚════╝
+)"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::style, [](const Case& c) {
     WindowId id =
         OpenWindow(0, 0, 3, 5, nullptr, static_cast<uint16_t>(0x0006 | (c.style << 5)), 0, 0);
-    EXPECT_EQ(test::CellChar(0, 0), c.topLeft) << "style " << c.style;
-    EXPECT_EQ(test::CellChar(0, 2), c.horizontal) << "style " << c.style;
-    EXPECT_EQ(test::CellChar(1, 0), c.vertical) << "style " << c.style;
-    EXPECT_EQ(test::CellChar(3, 5), c.bottomRight) << "style " << c.style;
+    EXPECT_TRUE(test::ScreenShows(0, c.box, 0, 6));
     CloseWindow(id);
-  }
+  });
 }
 
 TEST_F(ScreenTest, TitlesAreCentredAndCut) {
@@ -114,14 +149,14 @@ TEST_F(ScreenTest, TitlesAreCentredAndCut) {
       {0, 9, "ABCDEFGHIJKL", 1, "ABCDEFGH"},
       {10, 13, "XY", 11, "XY"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::title, [](const Case& c) {
     WindowId id = OpenSimpleWindow(3, c.left, 6, c.right, c.title);
     int n = static_cast<int>(std::strlen(c.shown));
-    EXPECT_EQ(Chars(3, c.start, n), c.shown) << c.title;
-    EXPECT_EQ(test::CellChar(3, c.start - 1), c.start - 1 == c.left ? 201 : 205) << c.title;
+    EXPECT_EQ(Chars(3, c.start, n), c.shown);
+    EXPECT_EQ(test::CellChar(3, c.start - 1), c.start - 1 == c.left ? 201 : 205);
     EXPECT_EQ(test::CellAttr(3, c.start), Window(id)->titleAttr);
     CloseWindow(id);
-  }
+  });
   WindowId empty = OpenSimpleWindow(3, 0, 6, 20, "");
   EXPECT_EQ(Window(empty)->title, nullptr);
 }
@@ -169,9 +204,26 @@ TEST_F(ScreenTest, SelectingTheLowerWindowRedrawsOnlyItsRectangle) {
   auto changed = Changed(before, VideoBytes());
   EXPECT_FALSE(changed.empty());
   EXPECT_TRUE(AllInside(changed, 2, 2, 10, 30));
-  EXPECT_EQ(test::CellChar(6, 25), 'a');
-  EXPECT_EQ(test::CellChar(10, 25), 205) << "a's bottom border now crosses b";
-  EXPECT_EQ(test::CellChar(12, 40), 'b');
+  // a's bottom border now crosses b.
+  EXPECT_TRUE(test::ScreenShows(1, R"(
+
+  ╔═════════════A═════════════╗
+  ║aaaaaaaaaaaaaaaaaaaaaaaaaaa║
+  ║aaaaaaaaaaaaaaaaaaaaaaaaaaa║
+  ║aaaaaaaaaaaaaaaaaaaaaaaaaaa║════B══════════════╗
+  ║aaaaaaaaaaaaaaaaaaaaaaaaaaa║bbbbbbbbbbbbbbbbbbb║
+  ║aaaaaaaaaaaaaaaaaaaaaaaaaaa║bbbbbbbbbbbbbbbbbbb║
+  ║aaaaaaaaaaaaaaaaaaaaaaaaaaa║bbbbbbbbbbbbbbbbbbb║
+  ║aaaaaaaaaaaaaaaaaaaaaaaaaaa║bbbbbbbbbbbbbbbbbbb║
+  ╚═══════════════════════════╝bbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ╚═════════════════════════════╝
+
+)",
+                                0, 52));
   EXPECT_EQ(CurrentWindow(), a);
   EXPECT_EQ(StackEntry(StackDepth() - 1), a);
   EXPECT_EQ(ScreenCursorRow(), Window(a)->cursorRow);
@@ -241,10 +293,25 @@ TEST_F(ScreenTest, MoveWindowRedrawsAtTheNewPlace) {
   WindowId a = OpenSimpleWindow(2, 2, 6, 20, "A");
   WindowWriteText(a, 0, 0, "hello");
   EXPECT_EQ(MoveWindow(a, 10, 40, 14, 58), 0);
-  EXPECT_EQ(Chars(11, 41, 5), "hello");
-  EXPECT_EQ(test::CellChar(3, 3), ' ');
+  EXPECT_TRUE(test::ScreenShows(1, R"(
+
+
+
+
+
+
+
+
+
+                                        ╔════════A════════╗
+                                        ║hello            ║
+                                        ║                 ║
+                                        ║                 ║
+                                        ╚═════════════════╝
+
+)",
+                                0, 60));
   EXPECT_EQ(test::CellAttr(3, 3), 0x07);
-  EXPECT_EQ(test::CellChar(10, 40), 201);
 }
 
 TEST_F(ScreenTest, MoveWindowRefusesBadRectanglesAndHiddenWindows) {
