@@ -13,6 +13,7 @@
 #include "app/main_menu.h"
 #include "app/print_job.h"
 #include "app/printer_default.h"
+#include "app/printing_notice.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
 #include "dialogs/dialogs.h"
@@ -122,6 +123,7 @@ int RunProgram(int argc, char** argv) {
     return kUsageStatus;
   }
   ApplyPrintOptions(line);
+  InstallPrintingNotice();
   if (!line.keys.empty()) platform::SetKeyScript(std::move(line.keys));
   screen::InitScreen(0);
   entry::SetAccents(line.accents);

@@ -1,0 +1,46 @@
+// The printing notice and its Esc (see printing_notice.h).
+#include "app/printing_notice.h"
+
+#include "dialogs/dialogs.h"
+#include "platform/keycodes.h"
+#include "platform/pc.h"
+#include "screen/keyboard.h"
+#include "screen/window_output.h"
+
+namespace app {
+
+namespace {
+
+bool gShown = false;
+
+}  // namespace
+
+bool PrintingWait(long waitedMs) {
+  if (waitedMs < 0) {
+    if (gShown) dialogs::CloseDialog();
+    gShown = false;
+    return false;
+  }
+  if (waitedMs < kPrintingNoticeAfterMs) return false;
+  if (!gShown) {
+    gShown = true;
+    if (dialogs::OpenDialog() >= 0) {
+      screen::ClearCurrent();
+      screen::WriteAt(0, 1, kPrintingText);
+    }
+  }
+  // Straight from the BIOS: the key reader's hot keys (help, window move)
+  // have no business inside a print job.
+  while (platform::BiosKeyWaiting()) {
+    const platform::KeyCode key = platform::KeyCodeOf(platform::BiosReadKey());
+    if (key == screen::kKeyEsc) return true;
+    if (screen::PushKey(key) != 0) screen::Beep();
+  }
+  return false;
+}
+
+void InstallPrintingNotice() {
+  platform::SetPrinterWaitHook(PrintingWait);
+}
+
+}  // namespace app
