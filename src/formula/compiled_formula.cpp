@@ -19,7 +19,8 @@ void CompiledFormula::Forget() {
 
 void CompiledFormula::Link(const FieldValues& fields) {
   for (Step& step : code_) {
-    if (step.op == Op::Field || step.op == Op::Cell) {
+    if (step.op == Op::Field || step.op == Op::Cell ||
+        (step.op >= Op::AddField && step.op <= Op::PowerField)) {
       step.cell = fields.Cell(step.letterIndex, step.numberIndex);
     }
   }
@@ -27,17 +28,22 @@ void CompiledFormula::Link(const FieldValues& fields) {
 
 double CompiledFormula::Run() const {
   if (code_.empty()) return 0.0;
-  double stack[kCodeStackSize];
-  int top = -1;  // the index of the value on top
+  // The top of the stack lives in `top`; the values under it in `below`,
+  // which the first push fills with a value nothing reads.
+  double top = 0.0;
+  double below[kCodeStackSize];
+  int n = 0;
   const Step* step = code_.data();
   const Step* const end = step + code_.size();
   for (; step < end; ++step) {
     switch (step->op) {
       case Op::Number:
-        stack[++top] = step->value;
+        below[n++] = top;
+        top = step->value;
         break;
       case Op::Field:
-        stack[++top] = *step->cell;
+        below[n++] = top;
+        top = *step->cell;
         break;
       case Op::Range: {
         double sum = 0.0;
@@ -46,41 +52,67 @@ double CompiledFormula::Run() const {
           ++step;
           sum = Add(sum, *step->cell);
         }
-        stack[++top] = sum;
+        below[n++] = top;
+        top = sum;
         break;
       }
       case Op::Cell:  // read by the range before it
         break;
       case Op::Add:
-        --top;
-        stack[top] = Add(stack[top], stack[top + 1]);
+        top = Add(below[--n], top);
         break;
       case Op::Subtract:
-        --top;
-        stack[top] = Subtract(stack[top], stack[top + 1]);
+        top = Subtract(below[--n], top);
         break;
       case Op::Multiply:
-        --top;
-        stack[top] = Multiply(stack[top], stack[top + 1]);
+        top = Multiply(below[--n], top);
         break;
       case Op::Divide:
-        --top;
-        stack[top] = Divide(stack[top], stack[top + 1]);
+        top = Divide(below[--n], top);
         break;
       case Op::Power:
-        --top;
-        stack[top] = Power(stack[top], stack[top + 1]);
+        top = Power(below[--n], top);
+        break;
+      case Op::AddNumber:
+        top = Add(top, step->value);
+        break;
+      case Op::SubtractNumber:
+        top = Subtract(top, step->value);
+        break;
+      case Op::MultiplyNumber:
+        top = Multiply(top, step->value);
+        break;
+      case Op::DivideNumber:
+        top = Divide(top, step->value);
+        break;
+      case Op::PowerNumber:
+        top = Power(top, step->value);
+        break;
+      case Op::AddField:
+        top = Add(top, *step->cell);
+        break;
+      case Op::SubtractField:
+        top = Subtract(top, *step->cell);
+        break;
+      case Op::MultiplyField:
+        top = Multiply(top, *step->cell);
+        break;
+      case Op::DivideField:
+        top = Divide(top, *step->cell);
+        break;
+      case Op::PowerField:
+        top = Power(top, *step->cell);
         break;
       case Op::Negate:
-        stack[top] = -stack[top];
+        top = -top;
         break;
       case Op::Function:
-        stack[top] = step->function(stack[top]);
+        top = step->function(top);
         break;
     }
   }
   // As the parser's accept: never a negative zero.
-  return stack[0] + 0.0;
+  return top + 0.0;
 }
 
 }  // namespace formula

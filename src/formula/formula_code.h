@@ -10,28 +10,45 @@
 
 namespace formula {
 
+// The value on top of the stack is the one the next step works on.
 enum class Op : uint8_t {
-  Number,  // push value
-  Field,   // push *cell
-  Range,   // push the sum of the `count` Cell steps that follow
-  Cell,    // one field of the range before it
-  Add,     // the two values on top become one
+  // A new value goes on top: value, *cell, or the sum of the `count` Cell
+  // steps that follow.
+  Number,
+  Field,
+  Range,
+  Cell,  // one field of the range before it
+  // The value below the top and the top become one: below OP top.
+  Add,
   Subtract,
   Multiply,
   Divide,
   Power,
-  Negate,  // the value on top changes
+  // An operator whose right operand is a number or a field of its own
+  // instead of a value pushed for it: top OP value, top OP *cell.
+  AddNumber,
+  SubtractNumber,
+  MultiplyNumber,
+  DivideNumber,
+  PowerNumber,
+  AddField,
+  SubtractField,
+  MultiplyField,
+  DivideField,
+  PowerField,
+  // The top changes.
+  Negate,
   Function,
 };
 
 struct Step {
   Op op = Op::Number;
-  uint8_t letterIndex = 0;  // Field and Cell: the field the step reads
+  uint8_t letterIndex = 0;  // a step that reads a field: that field
   uint8_t numberIndex = 0;
   uint16_t count = 0;  // Range: how many Cell steps follow
   union {
-    double value = 0.0;     // Number
-    const double* cell;     // Field and Cell, once linked
+    double value = 0.0;     // Number and the ...Number operators
+    const double* cell;     // Field, Cell and the ...Field operators, once linked
     MathFunction function;  // Function
   };
 };

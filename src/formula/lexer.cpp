@@ -79,33 +79,6 @@ constexpr OperatorToken kOperatorTokens[] = {
 
 using platform::IsDigit;
 
-// Digits with at most one point and no exponent, whose digits make a whole
-// number below 2^53 and with at most 22 after the point: both that number
-// and the power of ten are exact doubles, so one division rounds the value
-// correctly, to the double strtod gives. False for any other number.
-bool ExactDecimal(const char* start, const char* end, double& number) {
-  constexpr uint64_t kExactLimit = uint64_t{1} << 53;
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  uint64_t whole = 0;
-  int afterPoint = -1;
-  for (const char* p = start; p < end; ++p) {
-    if (*p == '.') {
-      afterPoint = 0;
-      continue;
-    }
-    if (*p < '0' || *p > '9') return false;
-    whole = whole * 10 + static_cast<uint64_t>(*p - '0');
-    if (whole >= kExactLimit) return false;
-    if (afterPoint >= 0) ++afterPoint;
-  }
-  if (afterPoint > 22) return false;
-  number = static_cast<double>(whole);
-  if (afterPoint > 0) number /= kPowersOfTen[afterPoint];
-  return true;
-}
-
 }  // namespace
 
 FormulaToken NextFormulaToken(const char*& point, TokenValue& value) {

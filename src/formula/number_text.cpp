@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +24,33 @@ locale_t CLocale() {
 }
 
 }  // namespace
+
+// Both the whole number of the digits and the power of ten are exact
+// doubles, so one division rounds the value correctly: to the double strtod
+// gives.
+bool ExactDecimal(const char* start, const char* end, double& number) {
+  constexpr uint64_t kExactLimit = uint64_t{1} << 53;
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  uint64_t whole = 0;
+  int afterPoint = -1;
+  for (const char* p = start; p < end; ++p) {
+    if (*p == '.') {
+      if (afterPoint >= 0) return false;
+      afterPoint = 0;
+      continue;
+    }
+    if (*p < '0' || *p > '9') return false;
+    whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+    if (whole >= kExactLimit) return false;
+    if (afterPoint >= 0) ++afterPoint;
+  }
+  if (afterPoint > 22) return false;
+  number = static_cast<double>(whole);
+  if (afterPoint > 0) number /= kPowersOfTen[afterPoint];
+  return true;
+}
 
 double CNumber(const char* text, const char** end) {
   char* stop = nullptr;
@@ -52,9 +80,13 @@ double LeadingNumber(const char* text) {
       p = q;
     }
   }
+  // Most answers are plain decimals: those need no conversion in general.
+  const char* digitsStart = text + (*text == '+' || *text == '-');
+  double value = 0.0;
+  if (ExactDecimal(digitsStart, p, value)) return *text == '-' ? -value : value;
   const std::string number(text, p);
   errno = 0;
-  const double value = CNumber(number.c_str());
+  value = CNumber(number.c_str());
   if (errno == ERANGE && std::isinf(value)) return kErrorValue;  // never an infinity
   return value;
 }

@@ -82,9 +82,23 @@ class CodeWriter {
  public:
   explicit CodeWriter(std::vector<Step>& code) : code_(code) {}
 
+  // A binary operator whose right operand was a plain number or field
+  // takes that operand into its own step.
   void Operator(Op op) {
-    Next(op);
-    if (op != Op::Negate) --depth_;
+    if (op == Op::Negate) {
+      Next(op);
+      return;
+    }
+    --depth_;
+    Step& last = code_.back();
+    const int offset = static_cast<int>(op) - static_cast<int>(Op::Add);
+    if (last.op == Op::Number) {
+      last.op = static_cast<Op>(static_cast<int>(Op::AddNumber) + offset);
+    } else if (last.op == Op::Field) {
+      last.op = static_cast<Op>(static_cast<int>(Op::AddField) + offset);
+    } else {
+      Next(op);
+    }
   }
   void Number(double value) {
     Next(Op::Number).value = value;
