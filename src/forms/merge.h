@@ -18,10 +18,16 @@ namespace forms {
 std::string FormatSlotValue(const prompts::PromptRecord& field, int width);
 // The same at the field's own width (that of the last slot loaded).
 std::string FormatSlotValue(const prompts::PromptRecord& field);
+// FormatSlotValue appended to `out`.
+void AppendSlotValue(const prompts::PromptRecord& field, size_t width, std::string& out);
 
-// Rewrites `line`, a copy of one template line, into its output form.
+// Appends the output form of the template line `line` to `out`.
 // `position` carries the field of the last slot from line to line; reset it
 // to FieldPosition{} at the start of every form.
+void AppendMergedLine(const std::string& line, FieldPosition& position, bool toPrinter,
+                      bool responsesOnly, std::string& out);
+
+// Rewrites `line`, a copy of one template line, into its output form.
 void MergeFormLine(std::string& line, FieldPosition& position, bool toPrinter, bool responsesOnly);
 
 }  // namespace forms

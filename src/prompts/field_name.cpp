@@ -9,19 +9,17 @@ namespace prompts {
 using platform::IsDigit;
 using platform::IsLetter;
 
-const char* ScanFieldName(const char* text, int& letterIndex, int& numberIndex) {
+const char* ReadFieldName(const char* text, int& letterIndex, int& numberIndex) {
   letterIndex = -1;
   numberIndex = -1;
   const char* p = text;
-  while (*p != '\0' && !IsLetter(*p)) ++p;
-  if (*p == '\0') return text;
-
+  if (!IsLetter(*p)) return nullptr;
   const int letter = platform::ToUpper(*p) - 'A';
   ++p;
-  if (IsLetter(*p)) return text;  // two letters: no field has such a name
+  if (IsLetter(*p)) return nullptr;  // two letters: no field has such a name
   if (!IsDigit(*p)) {
     letterIndex = letter;
-    return text;
+    return nullptr;
   }
 
   // However many digits (leading zeros included) there are, the value only
@@ -31,11 +29,18 @@ const char* ScanFieldName(const char* text, int& letterIndex, int& numberIndex) 
     if (number <= kNumbers) number = number * 10 + (*p - '0');
     ++p;
   }
-  if (number < 1 || number > kNumbers) return text;
-
-  while (*p != '\0' && !IsLetter(*p) && !IsDigit(*p)) ++p;
+  if (number < 1 || number > kNumbers) return nullptr;
   letterIndex = letter;
   numberIndex = static_cast<int>(number - 1);
+  return p;
+}
+
+const char* ScanFieldName(const char* text, int& letterIndex, int& numberIndex) {
+  const char* p = text;
+  while (*p != '\0' && !IsLetter(*p)) ++p;
+  p = ReadFieldName(p, letterIndex, numberIndex);
+  if (p == nullptr) return text;
+  while (*p != '\0' && !IsLetter(*p) && !IsDigit(*p)) ++p;
   return p;
 }
 

@@ -5,6 +5,11 @@
 
 namespace prompts {
 
+// Reads the name that `text` begins with, nothing skipped before or after:
+// the position just after its digits with both indexes set, or null with
+// the indexes as ScanFieldName leaves them when there is no valid name.
+const char* ReadFieldName(const char* text, int& letterIndex, int& numberIndex);
+
 // Finds the first field name in `text`: skips everything that is not a
 // letter, reads the letter and the digits after it, then skips everything
 // that is neither a letter nor a digit. Returns the position after that skip
