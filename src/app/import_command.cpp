@@ -3,8 +3,6 @@
 // after another as Save saves the current answers.
 #include "app/import_command.h"
 
-#include <strings.h>
-
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -16,12 +14,11 @@
 
 #include "app/answer_values.h"
 #include "app/batch_commands.h"
+#include "app/response_commands.h"
 #include "app/response_fields.h"
 #include "app/shell_state.h"
 #include "entry/get_field.h"
 #include "entry/picture.h"
-#include "forms/control_file.h"
-#include "platform/file_names.h"
 #include "platform/pc.h"
 #include "prompts/prompt_record.h"
 #include "responses/response_file.h"
@@ -72,8 +69,7 @@ class Import {
   // What the save changed, so that a failure can take it back.
   struct Written {
     std::string name;
-    bool existed;
-    std::string oldBytes;
+    responses::FileBefore before;
   };
   std::vector<Written> written_;
 };
@@ -165,26 +161,14 @@ std::optional<std::string> Import::NameProblem(const std::string& name) const {
   if (name.size() > kMostNameChars) {
     return "the name " + name + " is longer than " + std::to_string(kMostNameChars) + " characters";
   }
-  if (name.find('/') != std::string::npos || name == "." || name == "..") {
-    return "the name " + name + " is not one file name of this directory";
-  }
   for (char c : name) {
     if (!entry::AcceptsChar(static_cast<unsigned char>(c), 'x')) {
       return "the name " + name + " holds a character a name cannot be typed with";
     }
   }
-  const std::string resolved = platform::ResolveDosName(name);
-  const std::pair<const char*, std::string> ownFiles[] = {
-      {"prompt file", gShell.promptFileName},
-      {"form file", gShell.formFileName},
-      {"control file", forms::ControlFileName(gShell.formFileName)},
-      {"response index", gShell.indexFileName},
-  };
-  for (const auto& [what, own] : ownFiles) {
-    if (strcasecmp(name.c_str(), own.c_str()) == 0 || platform::ResolveDosName(own) == resolved) {
-      return "the name " + name + " is the name of the " + what;
-    }
-  }
+  // The rules Save holds a typed name to.
+  const std::string problem = SaveNameProblem(name.c_str());
+  if (!problem.empty()) return problem;
   return std::nullopt;
 }
 
@@ -270,7 +254,7 @@ void Import::CheckRow(const transfer::CsvRecord& record) {
 }
 
 bool ReadBytes(const std::string& name, std::string& bytes) {
-  std::ifstream in(platform::ResolveDosName(name), std::ios::binary);
+  std::ifstream in(name, std::ios::binary);
   if (!in) return false;
   std::ostringstream text;
   text << in.rdbuf();
@@ -280,32 +264,36 @@ bool ReadBytes(const std::string& name, std::string& bytes) {
 
 void Import::TakeBack() {
   for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
-    std::string ignored;
-    if (!it->existed) {
-      platform::DosDeleteFile(it->name, ignored);
-      continue;
-    }
-    platform::DosFile file;
-    if (file.OpenWrite(it->name, platform::DosMode::Binary, /*atomic=*/true) &&
-        file.Write(it->oldBytes)) {
-      file.Close();
-    } else {
-      file.Abandon();
-      BatchError("cannot put " + it->name + " back as it was: " + file.Error());
+    if (!responses::PutFileBack(it->name, it->before)) {
+      BatchError("cannot put " + it->name + " back as it was");
     }
   }
   written_.clear();
 }
 
+// As Save saves: under the index's lock, the index read again under it, each
+// response file first and the index after them.
 bool Import::Save() {
+  const std::string& indexName = gShell.indexFileName;
+  platform::DosLock lock;
   std::string reason;
-  responses::LoadIndex(gShell.indexFileName, &reason);
+  if (!responses::LockIndex(indexName, lock, reason)) {
+    BatchError("Unable to lock " + indexName + ": " + reason);
+    return false;
+  }
+  responses::LoadIndex(indexName, &reason);
   if (responses::gIndex.incomplete) {
     // Writing it back would lose the records that were not read.
     responses::ReleaseIndex();
-    BatchError("cannot read " + gShell.indexFileName + ": " + reason);
+    BatchError("Unable to read " + indexName + ": " + reason);
     return false;
   }
+  const auto fail = [this](const std::string& text) {
+    BatchError(text);
+    TakeBack();
+    responses::ReleaseIndex();
+    return false;
+  };
   entry::GetList* list = entry::CurrentGetList();
   for (GoodRow& row : good_) {
     // Without a title of its own a set keeps the one it has, as the Save
@@ -326,32 +314,20 @@ bool Import::Save() {
         TypeAnswer(*f, value->second, reason);  // it passed the check: it goes in again
       }
     }
-    Written before{row.name, platform::DosFileExists(row.name), {}};
-    if (before.existed && !ReadBytes(row.name, before.oldBytes)) {
-      BatchError("cannot read " + row.name + ", which would be replaced: " + std::strerror(errno));
-      TakeBack();
-      responses::ReleaseIndex();
-      return false;
+    Written before{row.name, responses::KeepFileBefore(row.name)};
+    if (before.before.existed && !before.before.kept) {
+      return fail("Unable to read " + row.name + ", which would be replaced");
     }
     if (!WriteResponseFile(row.name, row.title.c_str(), reason)) {
-      BatchError("Unable to write " + row.name + ": " + reason);
-      TakeBack();
-      responses::ReleaseIndex();
-      return false;
+      return fail("Unable to write " + row.name + ": " + reason);
     }
     written_.push_back(std::move(before));
     if (responses::AddIndexEntry(row.name.c_str(), row.title.c_str()) != 0) {
-      BatchError("no memory left for the index entry of " + row.name);
-      TakeBack();
-      responses::ReleaseIndex();
-      return false;
+      return fail("couldn't allocate an index entry for " + row.name);
     }
   }
-  if (responses::WriteIndex(gShell.indexFileName, reason) != 0) {
-    BatchError("Unable to write " + gShell.indexFileName + ": " + reason);
-    TakeBack();
-    responses::ReleaseIndex();
-    return false;
+  if (responses::WriteIndex(indexName, reason) != 0) {
+    return fail("Unable to write " + indexName + ": " + reason);
   }
   responses::ReleaseIndex();
   return true;

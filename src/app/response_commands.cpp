@@ -79,8 +79,8 @@ std::string Cannot(const char* what, const std::string& name, const std::string&
   return std::string("Unable to ") + what + " " + name + ": " + reason;
 }
 
-// Why a typed name may not hold responses: it names a file elsewhere, one
-// of this prompt file's own files, or a file that a save must not replace.
+}  // namespace
+
 std::string SaveNameProblem(const char* name) {
   if (!responses::IsResponseFileName(name))
     return Cannot("write", name, "not a name of a file in this directory");
@@ -101,6 +101,8 @@ std::string SaveNameProblem(const char* name) {
   const std::string why = platform::DosCannotReplace(name);
   return why.empty() ? "" : Cannot("write", name, why);
 }
+
+namespace {
 
 // Writes the response file and then its entry in the index, under the
 // index's lock, and says what failed. The index is read again under the

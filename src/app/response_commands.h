@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/command_result.h"
 
@@ -14,6 +15,11 @@ uint16_t SaveResponsesCommand();
 uint16_t RetrieveResponsesCommand();
 uint16_t DeleteResponsesCommand();
 uint16_t ClearResponsesCommand();
+
+// Why a name may not hold responses, as Save tells it ("" when it may): it
+// names a file elsewhere, one of this prompt file's own files, or a file
+// that a save must not replace. The batch import holds its names to it too.
+std::string SaveNameProblem(const char* name);
 
 // After a LoadIndex for a command: tells the user of the records that were
 // passed over because they name files outside the index's directory.

@@ -98,8 +98,8 @@ name,A2\nX.RSP,12a-45-6789\n|bad.csv:2:2: error: character 3 of "12a-45-6789" ca
 name,B1\nX.RSP,12.345\n|bad.csv:2:2: error: "12.345" has more than the field's 2 decimals
 name,B1\nX.RSP,-5\n|bad.csv:2:2: error: "-5": the field takes no negative number
 name,A1\nX.RSP,Mary \xe2\x9c\x93\n|bad.csv:2:2: error: character 6: the character ✓ (U+2713) is not in the PC character set
-name,A1\n../X.RSP,Mary\n|bad.csv:2:1: error: the name ../X.RSP is not one file name of this directory
-name,A1\nTAX.ndx,Mary\n|bad.csv:2:1: error: the name TAX.ndx is the name of the response index
+name,A1\n../X.RSP,Mary\n|bad.csv:2:1: error: Unable to write ../X.RSP: not a name of a file in this directory
+name,A1\nTAX.ndx,Mary\n|bad.csv:2:1: error: Unable to write TAX.ndx: it is the response index
 name,Q9\nX.RSP,Mary\n|bad.csv:1:2: error: "Q9" is neither name, title, date, time nor a field of TAX.pro
 name,A1\nX.RSP,Mary\nx.rsp,Ann\n|bad.csv:3:1: error: the name x.rsp is taken by row 2 already
 CASES
