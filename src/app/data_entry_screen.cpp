@@ -12,8 +12,8 @@
 #include "entry/edit_loop.h"
 #include "entry/picture.h"
 #include "prompts/prompt_record.h"
+#include "screen/fatal_error.h"
 #include "screen/keyboard.h"
-#include "screen/video.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
 

@@ -8,7 +8,7 @@
 #include "app/file_names.h"
 #include "app/shell_state.h"
 #include "prompts/prompt_record.h"
-#include "screen/video.h"
+#include "screen/fatal_error.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
 

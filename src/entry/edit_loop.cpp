@@ -4,6 +4,7 @@
 #include "entry/edit_loop.h"
 
 #include <cstring>
+#include <utility>
 
 #include "entry/choice_list.h"
 #include "entry/entry_state.h"
@@ -16,12 +17,6 @@
 
 namespace entry {
 namespace {
-
-ListHook Swap(ListHook& slot, ListHook hook) {
-  const ListHook previous = slot;
-  slot = hook;
-  return previous;
-}
 
 // The first field of the next window after `from` in editing order, or
 // null when every following field is in from's window.
@@ -61,13 +56,13 @@ void PutChoiceValue(GetField* field, const char* value) {
 }  // namespace
 
 ListHook SetBeforeFieldHook(ListHook hook) {
-  return Swap(Entry().beforeFieldHook, hook);
+  return std::exchange(Entry().beforeFieldHook, hook);
 }
 ListHook SetAfterFieldHook(ListHook hook) {
-  return Swap(Entry().afterFieldHook, hook);
+  return std::exchange(Entry().afterFieldHook, hook);
 }
 ListHook SetEndOfListHook(ListHook hook) {
-  return Swap(Entry().endOfListHook, hook);
+  return std::exchange(Entry().endOfListHook, hook);
 }
 
 bool InsertMode() {
@@ -75,9 +70,7 @@ bool InsertMode() {
 }
 
 bool SetInsertMode(bool on) {
-  const bool previous = Entry().insertMode;
-  Entry().insertMode = on;
-  return previous;
+  return std::exchange(Entry().insertMode, on);
 }
 
 void ResetEntryState() {
@@ -87,10 +80,7 @@ void ResetEntryState() {
 }
 
 int LinkGetList(GetList* list) {
-  if (list == nullptr || list->tag != kGetListTag) {
-    screen::ErrorCode = kErrNotList;
-    return -1;
-  }
+  if (!UsableList(list, /*needsFields=*/false)) return -1;
   GetField* previous = nullptr;
   for (GetField* field = list->first; field != nullptr; field = field->next) {
     field->prev = previous;
@@ -103,14 +93,7 @@ int LinkGetList(GetList* list) {
 }
 
 int RunGetList(GetList* list) {
-  if (list == nullptr || list->tag != kGetListTag) {
-    screen::ErrorCode = kErrNotList;
-    return -1;
-  }
-  if (list->first == nullptr) {
-    screen::ErrorCode = kErrEmptyList;
-    return -1;
-  }
+  if (!UsableList(list, /*needsFields=*/true)) return -1;
   LinkGetList(list);
   if (list->start != nullptr) list->current = list->start;
   const screen::WindowId rememberedWindow = screen::CurrentWindow();

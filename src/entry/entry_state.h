@@ -20,6 +20,11 @@ struct EntryState {
 
 EntryState& Entry();
 
+// The check that opens the list operations: false, with ErrorCode set, for a
+// pointer that is not a GetList (kErrNotList) or, when the operation needs
+// fields, for a list without any (kErrEmptyList).
+bool UsableList(const GetList* list, bool needsFields);
+
 // Attributes of the window a field stands in (its own when open, else the
 // current one), or null when no window is open.
 const screen::WindowRecord* FieldWindowRecord(screen::WindowId window);

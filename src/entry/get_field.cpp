@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "entry/entry_state.h"
 #include "screen/error_code.h"
@@ -29,9 +30,7 @@ int AccessLevel() {
 }
 
 int SetAccessLevel(int level) {
-  const int previous = Entry().accessLevel;
-  Entry().accessLevel = level;
-  return previous;
+  return std::exchange(Entry().accessLevel, level);
 }
 
 bool FieldEditable(const GetField* field) {
@@ -60,15 +59,20 @@ static void FreeField(GetField* field) {
   delete field;
 }
 
-int ClearGetList(GetList* list) {
+bool UsableList(const GetList* list, bool needsFields) {
   if (list == nullptr || list->tag != kGetListTag) {
     screen::ErrorCode = kErrNotList;
-    return -1;
+    return false;
   }
-  if (list->first == nullptr) {
+  if (needsFields && list->first == nullptr) {
     screen::ErrorCode = kErrEmptyList;
-    return -1;
+    return false;
   }
+  return true;
+}
+
+int ClearGetList(GetList* list) {
+  if (!UsableList(list, /*needsFields=*/true)) return -1;
   for (GetField* field = list->first; field != nullptr;) {
     GetField* next = field->next;
     FreeField(field);
@@ -92,10 +96,7 @@ GetList* CurrentGetList() {
 }
 
 void StoreGetList(GetList* list) {
-  if (list == nullptr || list->tag != kGetListTag) {
-    screen::ErrorCode = kErrNotList;
-    return;
-  }
+  if (!UsableList(list, /*needsFields=*/false)) return;
   for (GetField* field = list->first; field != nullptr; field = field->next) {
     if (field->tag != kGetFieldTag || field->value == nullptr) continue;
     if (field->flags & TextValue) {

@@ -10,9 +10,7 @@ void ResetFormsState() {
 }
 
 prompts::PromptRecord* FieldAt(const FieldPosition& position) {
-  if (position.letter < 0 || position.letter >= prompts::kLetters) return nullptr;
-  if (position.number < 0 || position.number >= prompts::kNumbers) return nullptr;
-  return prompts::gPrompts.fieldTable[position.letter][position.number];
+  return prompts::FindField(position.letter, position.number);
 }
 
 bool NextDefinedField(FieldPosition& position) {
@@ -25,7 +23,7 @@ bool NextDefinedField(FieldPosition& position) {
       ++letter;
     }
     if (letter >= prompts::kLetters) return false;
-    if (prompts::gPrompts.fieldTable[letter][number] != nullptr) {
+    if (prompts::FindField(letter, number) != nullptr) {
       position.letter = letter;
       position.number = number;
       return true;

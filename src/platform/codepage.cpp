@@ -64,8 +64,6 @@ int UnicodeToCp437(char32_t c) {
   return -1;
 }
 
-namespace detail {
-
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -84,5 +82,4 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-}  // namespace detail
 }  // namespace platform

@@ -362,5 +362,7 @@ uint8_t ScreenChar(int row, int col);
 char32_t Cp437ToUnicode(uint8_t ch);
 // The CP437 byte for a Unicode character, or -1 when the code page has none.
 int UnicodeToCp437(char32_t c);
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace platform

@@ -105,9 +105,6 @@ void RestoreEndingSignalHandlers();
 // would, even when SIGHUP is blocked or ignored.
 [[noreturn]] void EndAsHangUp();
 
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t c);
-
 // Printer: ends any job left open (at stop and restart).
 void AbortPrinterJob();
 

@@ -88,7 +88,7 @@ std::string ScreenRowText(int row) {
   std::string text;
   if (row < 0 || row >= kScreenRows) return text;
   for (int col = 0; col < kScreenCols; ++col)
-    detail::AppendUtf8(text, Cp437ToUnicode(ScreenChar(row, col)));
+    AppendUtf8(text, Cp437ToUnicode(ScreenChar(row, col)));
   return text;
 }
 

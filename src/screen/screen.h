@@ -2,6 +2,7 @@
 #pragma once
 
 #include "screen/error_code.h"
+#include "screen/fatal_error.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screen/window_move.h"

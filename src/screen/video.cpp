@@ -1,12 +1,10 @@
 // Adapter detection, the colour schemes, cell access to video memory in the
-// two video I/O modes, the BIOS and DOS services the screen layer uses, and
-// the fatal-error exit.
+// two video I/O modes, and the BIOS services the screen layer uses.
 #include "screen/video.h"
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
+#include "screen/fatal_error.h"
 #include "screen/screen_state.h"
 #include "screen/video_stats.h"
 
@@ -63,14 +61,6 @@ void DetectVideo() {
   if (mono) {
     for (ColorScheme& row : v.active) row = kMonoScheme;
   }
-}
-
-void FatalError(const char* message) {
-  std::string text = "\nTERMINAL ERROR: ";
-  text += message ? message : "";
-  text += "\n";
-  platform::StdoutWrite(text);
-  platform::ProcessExit(1);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 // Video modes and screen access: adapter detection, the colour schemes, the
 // two ways of touching screen cells (block copy or retrace-synchronised), the
-// BIOS cursor and scroll services, the keyboard services, and the fatal-error
-// exit.
+// BIOS cursor and scroll services, and the keyboard services.
 #pragma once
 
 #include <cstdint>
@@ -56,10 +55,6 @@ const ColorScheme& ActiveScheme(int scheme);
 // Reads the equipment word (and, for an adapter with its own BIOS, the BIOS
 // data byte 0x87) and sets the segment, status port, VIDEO_IO and schemes.
 void DetectVideo();
-
-// Writes "\nTERMINAL ERROR: <message>\n" to standard output and ends the
-// process with status 1, leaving the screen as it is.
-[[noreturn]] void FatalError(const char* message);
 
 // Copy n cells (n >= 1) from / to the screen at (row, col), continuing right.
 void ReadScreenCells(int row, int col, Cell* dest, int n);

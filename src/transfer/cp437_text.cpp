@@ -8,24 +8,6 @@
 namespace transfer {
 namespace {
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // Decodes the character at `at`, moving past it; false for bytes that are
 // not the shortest UTF-8 of a Unicode scalar value.
 bool NextUtf8(std::string_view text, size_t& at, char32_t& c) {
@@ -69,7 +51,7 @@ std::string CodePoint(char32_t c) {
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) AppendUtf8(out, platform::Cp437ToUnicode(static_cast<uint8_t>(b)));
+  for (char b : bytes) platform::AppendUtf8(out, platform::Cp437ToUnicode(static_cast<uint8_t>(b)));
   return out;
 }
 
@@ -85,7 +67,7 @@ bool Utf8ToCp437(std::string_view text, std::string& out, size_t& position, std:
     const int byte = c < 0x80 ? static_cast<int>(c) : platform::UnicodeToCp437(c);
     if (byte < 0) {
       std::string shown;
-      AppendUtf8(shown, c);
+      platform::AppendUtf8(shown, c);
       error = "the character " + shown + " (" + CodePoint(c) + ") is not in the PC character set";
       return false;
     }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/pc.h"
-#include "platform/state.h"
 
 namespace test {
 namespace {
@@ -89,7 +88,7 @@ std::string BlockText(const ScreenImage& image, int top, int rows, int left, int
     std::string line;
     for (int c = left; c < left + cols && c < 80; ++c) {
       const uint8_t ch = image.ch[r][c];
-      platform::detail::AppendUtf8(line, ch == 0 ? U' ' : platform::Cp437ToUnicode(ch));
+      platform::AppendUtf8(line, ch == 0 ? U' ' : platform::Cp437ToUnicode(ch));
     }
     text += CutTrailingBlanks(line) + "\n";
   }
