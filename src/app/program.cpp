@@ -73,6 +73,7 @@ void ApplyPrintOptions(const CommandLine& line) {
   else
     print.format = line.printFormat == "pdf" ? PrintFormat::Pdf : PrintFormat::Raw;
   print.render.paper = line.paper;
+  ResetPrintJobs();  // a run numbers its PDF files from the first
   SetPrintSettings(print);
 }
 

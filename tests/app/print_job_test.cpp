@@ -47,6 +47,9 @@ TEST(PrintJob, NumberedFileNames) {
 TEST(PrintJob, PdfToThePlatformPrinter) {
   test::StartHeadless();
   app::ResetPrintJobs();
+  struct Reset {
+    ~Reset() { app::ResetPrintJobs(); }
+  } reset;
   app::PrintSettings settings;
   settings.format = app::PrintFormat::Pdf;
   app::SetPrintSettings(settings);
@@ -70,7 +73,6 @@ TEST(PrintJob, PdfToThePlatformPrinter) {
   EXPECT_TRUE(app::WritePrintJob("raw\f"));
   ASSERT_TRUE(app::ClosePrintJob(error)) << error;
   EXPECT_EQ(bytes.substr(bytes.size() - 4), "raw\f");
-  app::ResetPrintJobs();
 }
 
 }  // namespace
