@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/journal.h"
 #include "app/main_menu.h"
 #include "app/prompt_active.h"
 #include "app/shell_state.h"
@@ -137,6 +138,7 @@ entry::GetField* LetterGroupLast(entry::GetField* field) {
 }
 
 int DataEntryKeys(entry::GetList* list) {
+  JournalFieldLeft();
   entry::GetField* field = list->current;
   entry::GetField* found = nullptr;
   screen::KeyCode key = list->lastKey;

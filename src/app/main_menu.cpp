@@ -13,6 +13,7 @@
 #include "app/command_result.h"
 #include "app/form_commands.h"
 #include "app/goto_command.h"
+#include "app/journal.h"
 #include "app/response_commands.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
@@ -134,6 +135,7 @@ uint16_t RetrieveFormCommand(menu::MenuRecord*) {
 uint16_t QuitCommand(menu::MenuRecord*) {
   dialogs::DialogScope dialog;
   if (!dialogs::AskDefaultNo("Exit to DOS? ")) return 0;
+  RemoveJournal();
   help::CloseHelpFiles();
   screen::ShutdownScreen(1);
   platform::ProcessExit(0);

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/data_entry_screen.h"
 #include "app/file_names.h"
+#include "app/journal.h"
 #include "app/main_menu.h"
 #include "app/print_job.h"
 #include "app/printer_default.h"
@@ -153,6 +154,8 @@ int RunProgram(int argc, char** argv) {
 
   // 11, 12. The data-entry screen and its run, which the Quit command ends.
   LayoutDataEntryScreen();
+  // The crash journal: for a person at a terminal, not for a key script.
+  if (!line.headless && StartJournal()) OfferJournal();
   RunDataEntry();
 
   // 13.

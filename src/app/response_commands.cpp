@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ask_file_name.h"
+#include "app/journal.h"
 #include "app/pick_list.h"
 #include "app/program.h"
 #include "app/response_fields.h"
@@ -189,6 +190,7 @@ uint16_t SaveResponsesCommand() {
     Notify(problem);
     return kCommandCancelled;
   }
+  JournalAnswerSet(name);
   return kCommandStays;
 }
 
@@ -202,6 +204,7 @@ uint16_t RetrieveResponsesCommand() {
     Notify(problem);
     return kCommandCancelled;
   }
+  JournalAnswerSet(name);
   if (entry::GetList* list = entry::CurrentGetList()) list->current = list->first;
   screen::PushKey(screen::kKeyAltX);
   return kCommandDone;
@@ -242,6 +245,7 @@ uint16_t ClearResponsesCommand() {
     entry::ShowField(f, f->window, f->normalAttribute, 0);
   }
   if (list) list->current = list->first;
+  RemoveJournal();
   return kCommandDone;
 }
 

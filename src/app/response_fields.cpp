@@ -12,12 +12,6 @@ namespace app {
 
 namespace {
 
-size_t FieldCount(const entry::GetList* list) {
-  size_t n = 0;
-  for (const entry::GetField* f = list ? list->first : nullptr; f; f = f->next) ++n;
-  return n;
-}
-
 // A line cut or padded with blanks to the field's picture length, and never
 // longer than the edit buffer, which has no room for more.
 std::string FitToField(const std::string& line, const entry::GetField* f) {
@@ -38,20 +32,45 @@ void Overlay(char* dest, const std::string& text) {
 
 }  // namespace
 
-bool WriteResponseFile(const std::string& name, const char* title, std::string& error) {
+size_t FieldCount() {
+  const entry::GetList* list = entry::CurrentGetList();
+  size_t n = 0;
+  for (const entry::GetField* f = list ? list->first : nullptr; f; f = f->next) ++n;
+  return n;
+}
+
+std::vector<std::string> FieldLines() {
   std::vector<std::string> lines;
   const entry::GetList* list = entry::CurrentGetList();
   for (const entry::GetField* f = list ? list->first : nullptr; f; f = f->next) {
     lines.emplace_back(f->buffer ? f->buffer : "");
   }
-  return responses::WriteResponseLines(name, title, lines, error);
+  return lines;
+}
+
+void PutLinesInFields(const std::vector<std::string>& lines, size_t first, bool toScreen) {
+  entry::GetList* list = entry::CurrentGetList();
+  size_t i = first;
+  for (entry::GetField* f = list ? list->first : nullptr; f && i < lines.size(); f = f->next) {
+    std::string text = FitToField(lines[i++], f);
+    if (toScreen) {
+      if (!f->buffer) continue;
+      Overlay(f->buffer, text);
+      entry::ShowField(f, f->window, f->normalAttribute, 0);
+    } else if ((f->flags & entry::TextValue) && f->value) {
+      Overlay(static_cast<char*>(f->value), text);
+    }
+  }
+}
+
+bool WriteResponseFile(const std::string& name, const char* title, std::string& error) {
+  return responses::WriteResponseLines(name, title, FieldLines(), error);
 }
 
 bool ReadResponseFile(const std::string& name, bool toScreen, std::string* message) {
-  entry::GetList* list = entry::CurrentGetList();
   std::string title, error;
   std::vector<std::string> lines;
-  switch (responses::ReadResponseLines(name, FieldCount(list), title, lines, error)) {
+  switch (responses::ReadResponseLines(name, FieldCount(), title, lines, error)) {
     case responses::ResponseRead::Read:
       break;
     case responses::ResponseRead::NoLines:
@@ -65,17 +84,7 @@ bool ReadResponseFile(const std::string& name, bool toScreen, std::string* messa
   std::strncpy(gShell.responseTitle, title.c_str(), kTitleRoom - 1);
   gShell.responseTitle[kTitleRoom - 1] = '\0';
 
-  size_t i = 0;
-  for (entry::GetField* f = list ? list->first : nullptr; f && i < lines.size(); f = f->next) {
-    std::string text = FitToField(lines[i++], f);
-    if (toScreen) {
-      if (!f->buffer) continue;
-      Overlay(f->buffer, text);
-      entry::ShowField(f, f->window, f->normalAttribute, 0);
-    } else if ((f->flags & entry::TextValue) && f->value) {
-      Overlay(static_cast<char*>(f->value), text);
-    }
-  }
+  PutLinesInFields(lines, 0, toScreen);
   if (message) message->clear();
   return true;
 }

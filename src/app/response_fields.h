@@ -3,7 +3,9 @@
 // order of the prompts), each as its edit buffer shows it.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -22,5 +24,13 @@ bool WriteResponseFile(const std::string& name, const char* title, std::string& 
 // no line end is passed over quietly (`message` empty); one that cannot be
 // opened puts a text naming it and the reason into `message`.
 bool ReadResponseFile(const std::string& name, bool toScreen, std::string* message = nullptr);
+
+// The current edit buffers, one line per field, as WriteResponseFile writes
+// them.
+std::vector<std::string> FieldLines();
+// Puts lines[first...] into the fields as ReadResponseFile does.
+void PutLinesInFields(const std::vector<std::string>& lines, size_t first, bool toScreen);
+// The number of fields of the current GetList.
+size_t FieldCount();
 
 }  // namespace app

@@ -1,0 +1,179 @@
+// The crash journal (see journal.h).
+//
+// A journal file holds, one per line as DOS text: the name of the answer
+// set the answers came from (empty for answers never saved), their title,
+// then one line per field, as a response file has them.
+#include "app/journal.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/response_fields.h"
+#include "app/shell_state.h"
+#include "dialogs/dialogs.h"
+#include "platform/file_names.h"
+#include "platform/pc.h"
+#include "responses/response_file.h"
+#include "responses/response_index.h"
+#include "screen/keyboard.h"
+
+namespace app {
+
+namespace {
+
+struct JournalState {
+  platform::DosLock slot;
+  int slotNumber = 0;       // 0: no journal is kept
+  std::string setName;      // the answer set the answers came from
+  std::string lastWritten;  // the answers as the journal last kept (or gave up) them
+  bool ownLeft = false;     // this slot's journal was there at start: a killed session's
+};
+JournalState gJournal;
+
+std::string Contents() {
+  std::string text = gJournal.setName + "\n" + gShell.responseTitle + "\n";
+  for (const std::string& line : FieldLines()) text += line + "\n";
+  return text;
+}
+
+void Write(const std::string& text) {
+  platform::DosFile file;
+  // The answers are nobody else's business, whatever the umask says.
+  if (!file.OpenWrite(JournalFileName(gJournal.slotNumber), platform::DosMode::Text,
+                      /*atomic=*/true, 0600))
+    return;
+  if (!file.Write(text)) {
+    file.Abandon();
+    return;
+  }
+  // A journal that could not be written is no worse than none; the answers
+  // are still on the screen.
+  if (file.Close()) gJournal.lastWritten = text;
+}
+
+long ModifiedAt(const std::string& name) {
+  struct stat st {};
+  return ::stat(name.c_str(), &st) == 0 ? static_cast<long>(st.st_mtime) : 0;
+}
+
+// A journal left by a session that ended without Quit, with the lock of its
+// slot held while it is dealt with (unless the slot is this instance's own).
+struct Left {
+  int slot;
+  std::string file;
+  long modified;
+  std::unique_ptr<platform::DosLock> lock;
+};
+
+std::vector<Left> LeftJournals() {
+  std::vector<Left> found;
+  const std::string lockName = responses::IndexLockName(gShell.indexFileName);
+  for (int n = 1; n <= kJournalSlots; ++n) {
+    std::string file = JournalFileName(n);
+    if (!platform::DosFileExists(file)) continue;
+    auto lock = std::make_unique<platform::DosLock>();
+    std::string ignored;
+    if (n == gJournal.slotNumber ? !gJournal.ownLeft : !lock->Acquire(lockName, n, 0, ignored))
+      continue;
+    found.push_back({n, file, ModifiedAt(file), std::move(lock)});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Left& a, const Left& b) { return a.modified > b.modified; });
+  return found;
+}
+
+bool BringBack(const std::string& file) {
+  std::string first, error;
+  std::vector<std::string> lines;
+  if (responses::ReadResponseLines(file, FieldCount() + 1, first, lines, error) !=
+          responses::ResponseRead::Read ||
+      lines.empty())
+    return false;
+  gJournal.setName = first;
+  std::snprintf(gShell.responseTitle, kTitleRoom, "%s", lines[0].c_str());
+  PutLinesInFields(lines, 1, /*toScreen=*/true);
+  return true;
+}
+
+}  // namespace
+
+std::string JournalFileName(int slot) {
+  const std::string index = platform::ResolveDosName(gShell.indexFileName);
+  const size_t slash = index.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return index.substr(0, base) + "." + index.substr(base) + ".journal." + std::to_string(slot);
+}
+
+bool StartJournal() {
+  ResetJournal();
+  const std::string lockName = responses::IndexLockName(gShell.indexFileName);
+  for (int n = 1; n <= kJournalSlots; ++n) {
+    std::string ignored;
+    if (gJournal.slot.Acquire(lockName, n, 0, ignored, gShell.indexFileName)) {
+      gJournal.slotNumber = n;
+      gJournal.ownLeft = platform::DosFileExists(JournalFileName(n));
+      // The answers the program starts with are nothing to keep.
+      gJournal.lastWritten = Contents();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool OfferJournal() {
+  if (gJournal.slotNumber == 0) return false;
+  std::vector<Left> left = LeftJournals();
+  gJournal.ownLeft = false;
+  for (Left& journal : left) {
+    bool yes;
+    {
+      const char* topic = screen::SetHelpTopic(kJournalHelpTopic);
+      dialogs::DialogScope dialog;
+      yes = dialogs::AskDefaultYes(kJournalQuestion);
+      screen::SetHelpTopic(topic);
+    }
+    const bool back = yes && BringBack(journal.file);
+    std::string ignored;
+    platform::DosDeleteFile(journal.file, ignored);
+    if (back) {
+      // This instance's journal from now on.
+      Write(Contents());
+      return true;
+    }
+  }
+  return false;
+}
+
+void JournalFieldLeft() {
+  if (gJournal.slotNumber == 0) return;
+  const std::string text = Contents();
+  if (text != gJournal.lastWritten) Write(text);
+}
+
+void JournalAnswerSet(const char* setName) {
+  gJournal.setName = setName;
+  RemoveJournal();
+}
+
+void RemoveJournal() {
+  if (gJournal.slotNumber == 0) return;
+  std::string ignored;
+  platform::DosDeleteFile(JournalFileName(gJournal.slotNumber), ignored);
+  // The answers as they are now are the ones saved or given up.
+  gJournal.lastWritten = Contents();
+}
+
+void ResetJournal() {
+  gJournal.slot.Release();
+  gJournal.slotNumber = 0;
+  gJournal.setName.clear();
+  gJournal.lastWritten.clear();
+  gJournal.ownLeft = false;
+}
+
+}  // namespace app
