@@ -160,6 +160,21 @@ batch --print=smith.rsp --printer=smith.prn TAX
 expect_status 0
 page 2 "$EXPECTED/tax.prn" >want_smith.prn
 expect_same_file want_smith.prn smith.prn
+# The same for a PDF job: the same document, but for the moment it was made.
+"$PROGRAM" --headless --keys=all.keys --printer=menu.pdf TAX >/dev/null 2>&1
+batch --print --printer=batch.pdf TAX
+expect_status 0
+sed 's|/CreationDate (D:[0-9]*Z)||' menu.pdf >menu_nodate.pdf
+sed 's|/CreationDate (D:[0-9]*Z)||' batch.pdf >batch_nodate.pdf
+[ -s batch.pdf ] && cmp -s menu_nodate.pdf batch_nodate.pdf || fail "--print to PDF differs from the menu's"
+# The other examples: what their sessions' Print -> All responses printed.
+for example in invoice:INVOICE member:MEMBER; do
+  cd "../out_${example%%:*}" || exit 1
+  batch --print --printer=all.prn "${example##*:}"
+  expect_status 0
+  expect_same_file "$EXPECTED/${example%%:*}.prn" all.prn
+done
+cd ../out_tax || exit 1
 batch --print=NOBODY.RSP --printer=none.prn TAX
 expect_status 1
 [ -e none.prn ] && fail "--print=NOBODY.RSP printed"
