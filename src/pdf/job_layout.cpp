@@ -22,18 +22,7 @@ const std::array<std::string, 256>& Utf8Table() {
   static const std::array<std::string, 256> table = [] {
     std::array<std::string, 256> t;
     for (int i = 0; i < 256; ++i) {
-      const char32_t c = platform::Cp437ToUnicode(static_cast<uint8_t>(i));
-      std::string& s = t[i];
-      if (c < 0x80) {
-        s += static_cast<char>(c);
-      } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-      }
+      platform::AppendUtf8(t[i], platform::Cp437ToUnicode(static_cast<uint8_t>(i)));
     }
     return t;
   }();
