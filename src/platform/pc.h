@@ -1,7 +1,7 @@
 // The emulated PC: every BIOS and DOS service the system calls, and nothing
 // more. Two backends play it: a headless one (all in memory, keys from a
 // script, beeps counted) for tests and --headless, and a terminal one
-// (ncursesw) that presents video memory and reads the keyboard.
+// (terminfo) that presents video memory and reads the keyboard.
 //
 // Everything above this layer talks to the PC only through these functions.
 #pragma once

@@ -6,8 +6,9 @@
 // ends the process with that signal, as it would have without us. SIGPIPE
 // and SIGXFSZ are ignored instead: a write to a closed pipe or past the file
 // size limit then fails with EPIPE or EFBIG and is reported as the write
-// error it is. SIGTSTP and SIGCONT leave and re-enter the terminal. A
-// signal the program was started with ignored stays ignored.
+// error it is. SIGTSTP and SIGCONT leave and re-enter the terminal, and
+// SIGWINCH has the screen drawn again for the new size. A signal the
+// program was started with ignored stays ignored.
 #include <signal.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ constexpr int kEndingSignals[] = {SIGHUP,    SIGINT,    SIGQUIT, SIGILL,  SIGTRA
 #endif
                                   SIGXCPU,   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 constexpr int kWriteErrorSignals[] = {SIGPIPE, SIGXFSZ};
-constexpr int kJobSignals[] = {SIGTSTP, SIGCONT};
+constexpr int kJobSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 // Dispositions as the program found them, by signal number.
 struct sigaction saved[NSIG];
@@ -62,6 +63,14 @@ void OnContinue(int sig) {
     t.redrawPending = 1;
     if (t.wakePipe[1] >= 0) WriteAll(t.wakePipe[1], "c", 1);
   }
+  errno = saved;
+}
+
+void OnResize(int sig) {
+  const int saved = errno;
+  TerminalState& t = Term();
+  t.resizePending = 1;
+  if (t.wakePipe[1] >= 0) WriteAll(t.wakePipe[1], "w", 1);
   errno = saved;
 }
 
@@ -129,6 +138,7 @@ void RestoreEndingSignalHandlers() {
 void InstallJobSignalHandlers() {
   Take(SIGTSTP, OnStop, 0);
   Take(SIGCONT, OnContinue, SA_RESTART);
+  Take(SIGWINCH, OnResize, SA_RESTART);
 }
 
 void RestoreJobSignalHandlers() {

@@ -129,5 +129,8 @@ void TerminalPresent();
 bool TerminalWaitKey(int timeoutMs);
 Keystroke TerminalTakeKey();
 void TerminalBell();
+// A command that may write to the terminal is about to run: the terminal's
+// attributes go back to normal, and the next present repaints it all.
+void TerminalBeforeCommand();
 
 }  // namespace platform::detail

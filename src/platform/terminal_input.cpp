@@ -1,12 +1,11 @@
 // Terminal input decoded into the keystrokes a PC keyboard gives. Pure: the
-// terminal backend feeds it what ncurses read and queues what comes out; the
-// tests feed it bytes. Terminals differ in how they send the keys of the PC
+// terminal backend feeds it the characters it read and queues what comes
+// out; the tests feed it bytes. Terminals differ in how they send the keys of the PC
 // keyboard (xterm's CSI 1;m X and CSI n;m ~ forms, rxvt's CSI n^, the Linux
 // console's CSI [A); all of them end here as one (scan code, character).
 #include "platform/terminal_input.h"
 
-#include <curses.h>
-
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/keycodes.h"
@@ -151,92 +150,105 @@ bool CharKeystroke(int c, Keystroke& k) {
   return true;
 }
 
-bool CursesKeystroke(int code, Keystroke& k) {
-  struct Entry {
-    int code;
-    int base;
-    int mods;
-  };
-  static const Entry kTable[] = {
-      {KEY_UP, kUp, 0},       {KEY_DOWN, kDown, 0},      {KEY_LEFT, kLeft, 0},
-      {KEY_RIGHT, kRight, 0}, {KEY_HOME, kHome, 0},      {KEY_END, kEnd, 0},
-      {KEY_PPAGE, kPgUp, 0},  {KEY_NPAGE, kPgDn, 0},     {KEY_IC, kIns, 0},
-      {KEY_DC, kDel, 0},      {KEY_SR, kUp, 0},          {KEY_SF, kDown, 0},
-      {KEY_SLEFT, kLeft, 0},  {KEY_SRIGHT, kRight, 0},   {KEY_SHOME, kHome, 0},
-      {KEY_SEND, kEnd, 0},    {KEY_SPREVIOUS, kPgUp, 0}, {KEY_SNEXT, kPgDn, 0},
-      {KEY_SIC, kIns, 0},     {KEY_SDC, kDel, 0},        {KEY_A1, kHome, 0},
-      {KEY_A3, kPgUp, 0},     {KEY_C1, kEnd, 0},         {KEY_C3, kPgDn, 0},
-  };
-  for (const Entry& e : kTable)
-    if (e.code == code) {
-      k = Modified(e.base, e.mods);
+namespace {
+
+// Key capabilities by name, and the key each stands for. The shifted forms
+// of the PC's keys are the keys themselves (Shift-Up is Up); the function
+// keys past F12 are xterm's F1-F12 with Shift, Ctrl, Ctrl and Shift, Alt.
+struct CapKey {
+  const char* name;
+  int base;
+};
+constexpr CapKey kStandardCaps[] = {
+    {"kcuu1", kUp}, {"kcud1", kDown}, {"kcub1", kLeft}, {"kcuf1", kRight}, {"khome", kHome},
+    {"kend", kEnd}, {"kpp", kPgUp},   {"knp", kPgDn},   {"kich1", kIns},   {"kdch1", kDel},
+    {"kri", kUp},   {"kind", kDown},  {"kLFT", kLeft},  {"kRIT", kRight},  {"kHOM", kHome},
+    {"kEND", kEnd}, {"kPRV", kPgUp},  {"kNXT", kPgDn},  {"kIC", kIns},     {"kDC", kDel},
+    {"ka1", kHome}, {"ka3", kPgUp},   {"kc1", kEnd},    {"kc3", kPgDn},
+};
+// Extended capabilities of the modified keys: the name and a digit 2-8,
+// the xterm modifier parameter.
+constexpr CapKey kModifiedCaps[] = {
+    {"kUP", kUp},   {"kDN", kDown},  {"kLFT", kLeft}, {"kRIT", kRight}, {"kHOM", kHome},
+    {"kEND", kEnd}, {"kPRV", kPgUp}, {"kNXT", kPgDn}, {"kIC", kIns},    {"kDC", kDel}};
+constexpr int kFunctionKeys = 60;
+
+struct CapNames {
+  std::vector<std::string> names;
+  std::vector<const char*> pointers;
+  CapNames() {
+    for (const CapKey& c : kStandardCaps) names.push_back(c.name);
+    names.push_back("kcbt");
+    names.push_back("kent");
+    for (int n = 1; n <= kFunctionKeys; ++n) names.push_back("kf" + std::to_string(n));
+    for (int m = 2; m <= 8; ++m) {
+      for (const CapKey& c : kModifiedCaps) names.push_back(c.name + std::to_string(m));
+      names.push_back("kcbt" + std::to_string(m));
+    }
+    for (const std::string& n : names) pointers.push_back(n.c_str());
+    pointers.push_back(nullptr);
+  }
+};
+
+}  // namespace
+
+const char* const* KeyCapabilityNames() {
+  static const CapNames names;
+  return names.pointers.data();
+}
+
+bool CapKeystroke(const std::string& name, Keystroke& k) {
+  for (const CapKey& c : kStandardCaps)
+    if (name == c.name) {
+      k = Modified(c.base, 0);
       return true;
     }
-  if (code == KEY_BTAB) {
+  if (name.rfind("kcbt", 0) == 0) {  // back tab, with any modifier
     k = Ext(kScanShiftTab);
     return true;
   }
-  if (code == KEY_BACKSPACE) {
-    k = Keystroke{0x0E, 8};
-    return true;
-  }
-  if (code == KEY_SUSPEND) {  // the Linux console's description names Ctrl-Z so
-    k = Keystroke{ScanCodeForChar(26), 26};
-    return true;
-  }
-  if (code == KEY_ENTER) {
+  if (name == "kent") {
     k = Keystroke{0x1C, 13};
     return true;
   }
-  // xterm's terminfo numbers the modified function keys on: F13-F24 with
-  // Shift, F25-F36 with Ctrl, F49-F60 with Alt.
-  if (code >= KEY_F(1) && code <= KEY_F(60)) {
-    const int n = code - KEY_F(1);  // 0-59
-    const int group = n / 12, key = n % 12;
+  if (name.size() >= 3 && name[0] == 'k' && name[1] == 'f') {
+    const int n = std::atoi(name.c_str() + 2);
+    if (n < 1 || n > kFunctionKeys || name != "kf" + std::to_string(n)) return false;
+    const int group = (n - 1) / 12, key = (n - 1) % 12;
     static const int kGroupMods[] = {0, kShift, kCtrl, kCtrl | kShift, kAlt};
     k = Modified(kF1 + key, kGroupMods[group]);
-    return true;
-  }
-  return false;
-}
-
-bool ExtendedCapKeystroke(const std::string& name, Keystroke& k) {
-  static const struct {
-    const char* prefix;
-    int base;
-  } kCaps[] = {{"kUP", kUp},   {"kDN", kDown},  {"kLFT", kLeft}, {"kRIT", kRight}, {"kHOM", kHome},
-               {"kEND", kEnd}, {"kPRV", kPgUp}, {"kNXT", kPgDn}, {"kIC", kIns},    {"kDC", kDel}};
-  if (name.rfind("kcbt", 0) == 0) {  // back tab, with any modifier
-    k = Ext(kScanShiftTab);
     return true;
   }
   if (name.size() < 2) return false;
   const char last = name.back();
   if (last < '2' || last > '8') return false;
   const std::string prefix = name.substr(0, name.size() - 1);
-  for (const auto& cap : kCaps)
-    if (prefix == cap.prefix) {
-      k = Modified(cap.base, (last - '1') & 7);
+  for (const CapKey& c : kModifiedCaps)
+    if (prefix == c.name) {
+      k = Modified(c.base, (last - '1') & 7);
       return true;
     }
   return false;
 }
 
-void KeyDecoder::Feed(TermInput in, std::vector<Keystroke>& out) {
-  if (!in.isKeyCode) {
-    FeedChar(in.value, out);
-    return;
-  }
-  // A decoded key ends any sequence; after a lone Esc it is the key with Alt,
-  // which the PC programs here do not tell apart.
-  Reset();
-  Keystroke k;
-  auto it = runtimeCodes_.find(in.value);
-  if (it != runtimeCodes_.end()) {
+void KeyDecoder::Feed(int c, std::vector<Keystroke>& out) {
+  if (state_ != State::Ground && FeedSequence(c, out)) return;
+  FeedChar(c, out);
+}
+
+// Inside an escape sequence: true when c completes one of the description's
+// keys (given out) or may still be the start of one, while the decoder's own
+// reading goes on alongside.
+bool KeyDecoder::FeedSequence(int c, std::vector<Keystroke>& out) {
+  if (sequences_.empty() || c < 0 || c > 0x7E) return false;
+  raw_ += static_cast<char>(c);
+  auto it = sequences_.lower_bound(raw_);
+  if (it != sequences_.end() && it->first == raw_) {
     out.push_back(it->second);
-  } else if (CursesKeystroke(in.value, k)) {
-    out.push_back(k);
+    Reset();
+    return true;
   }
+  return false;
 }
 
 void KeyDecoder::FeedChar(int c, std::vector<Keystroke>& out) {
@@ -245,6 +257,7 @@ void KeyDecoder::FeedChar(int c, std::vector<Keystroke>& out) {
     case State::Ground:
       if (c == 27) {
         state_ = State::Esc;
+        raw_ = "\033";
       } else if (CharKeystroke(c, k)) {
         out.push_back(k);
       }
@@ -305,58 +318,47 @@ void KeyDecoder::FeedChar(int c, std::vector<Keystroke>& out) {
   }
 }
 
+namespace {
+
+// The final bytes that CSI and SS3 key sequences share: the key, and the
+// modifiers that the form itself means (rxvt's lower-case arrows are Shift
+// after CSI and Ctrl after SS3); -1: the modifiers come from the parameters.
+struct Final {
+  char final;
+  int base;
+  int csiMods;
+  int ss3Mods;
+};
+constexpr Final kFinals[] = {
+    {'A', kUp, -1, -1},           {'B', kDown, -1, -1},        {'C', kRight, -1, -1},
+    {'D', kLeft, -1, -1},         {'H', kHome, -1, -1},        {'F', kEnd, -1, -1},
+    {'P', kF1, -1, -1},           {'Q', kF1 + 1, -1, -1},      {'R', kF1 + 2, -1, -1},
+    {'S', kF1 + 3, -1, -1},       {'a', kUp, kShift, kCtrl},   {'b', kDown, kShift, kCtrl},
+    {'c', kRight, kShift, kCtrl}, {'d', kLeft, kShift, kCtrl},
+};
+
+const Final* FindFinal(int final) {
+  for (const Final& f : kFinals)
+    if (f.final == final) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
 void KeyDecoder::FinishCsi(int final, std::vector<Keystroke>& out) {
   std::vector<int> p;
   if (!Params(seq_, p)) return;  // a report or reply: swallowed
   const int first = p.empty() ? 1 : p[0];
   Keystroke k;
+  if (const Final* f = FindFinal(final)) {
+    // CSI row;col R is a cursor position report, not F3.
+    if (final == 'R' && p.size() > 1 && first != 1) return;
+    out.push_back(Modified(f->base, f->csiMods >= 0 ? f->csiMods : ModsOf(p, 1)));
+    return;
+  }
   switch (final) {
-    case 'A':
-      out.push_back(Modified(kUp, ModsOf(p, 1)));
-      return;
-    case 'B':
-      out.push_back(Modified(kDown, ModsOf(p, 1)));
-      return;
-    case 'C':
-      out.push_back(Modified(kRight, ModsOf(p, 1)));
-      return;
-    case 'D':
-      out.push_back(Modified(kLeft, ModsOf(p, 1)));
-      return;
-    case 'H':
-      out.push_back(Modified(kHome, ModsOf(p, 1)));
-      return;
-    case 'F':
-      out.push_back(Modified(kEnd, ModsOf(p, 1)));
-      return;
-    case 'P':
-      out.push_back(Modified(kF1, ModsOf(p, 1)));
-      return;
-    case 'Q':
-      out.push_back(Modified(kF1 + 1, ModsOf(p, 1)));
-      return;
-    case 'R':
-      // CSI row;col R is a cursor position report, not F3.
-      if (p.size() <= 1 || first == 1) out.push_back(Modified(kF1 + 2, ModsOf(p, 1)));
-      return;
-    case 'S':
-      out.push_back(Modified(kF1 + 3, ModsOf(p, 1)));
-      return;
     case 'Z':
       out.push_back(Ext(kScanShiftTab));
-      return;
-    // rxvt: Shift and the arrows.
-    case 'a':
-      out.push_back(Modified(kUp, kShift));
-      return;
-    case 'b':
-      out.push_back(Modified(kDown, kShift));
-      return;
-    case 'c':
-      out.push_back(Modified(kRight, kShift));
-      return;
-    case 'd':
-      out.push_back(Modified(kLeft, kShift));
       return;
     case 'u':
       if (ModifiedChar(first, ModsOf(p, 1), k)) out.push_back(k);
@@ -397,55 +399,13 @@ void KeyDecoder::FinishSs3(int final, std::vector<Keystroke>& out) {
   // Old xterms put the modifier straight after O (ESC O 5 P).
   const int mods = p.empty() ? 0 : ModsOf(p, p.size() - 1);
   Keystroke k;
-  switch (final) {
-    case 'A':
-      out.push_back(Modified(kUp, mods));
-      return;
-    case 'B':
-      out.push_back(Modified(kDown, mods));
-      return;
-    case 'C':
-      out.push_back(Modified(kRight, mods));
-      return;
-    case 'D':
-      out.push_back(Modified(kLeft, mods));
-      return;
-    case 'H':
-      out.push_back(Modified(kHome, mods));
-      return;
-    case 'F':
-      out.push_back(Modified(kEnd, mods));
-      return;
-    case 'P':
-      out.push_back(Modified(kF1, mods));
-      return;
-    case 'Q':
-      out.push_back(Modified(kF1 + 1, mods));
-      return;
-    case 'R':
-      out.push_back(Modified(kF1 + 2, mods));
-      return;
-    case 'S':
-      out.push_back(Modified(kF1 + 3, mods));
-      return;
-    // rxvt: Ctrl and the arrows.
-    case 'a':
-      out.push_back(Modified(kUp, kCtrl));
-      return;
-    case 'b':
-      out.push_back(Modified(kDown, kCtrl));
-      return;
-    case 'c':
-      out.push_back(Modified(kRight, kCtrl));
-      return;
-    case 'd':
-      out.push_back(Modified(kLeft, kCtrl));
-      return;
-    case 'M':
-      out.push_back(Keystroke{0x1C, 13});
-      return;  // keypad Enter
-    default:
-      break;
+  if (const Final* f = FindFinal(final)) {
+    out.push_back(Modified(f->base, f->ss3Mods >= 0 ? f->ss3Mods : mods));
+    return;
+  }
+  if (final == 'M') {  // keypad Enter
+    out.push_back(Keystroke{0x1C, 13});
+    return;
   }
   // The keypad in application mode.
   static const char kKeypad[] = "jklmnopqrstuvwxyX";

@@ -10,23 +10,17 @@
 
 namespace platform::detail {
 
-// One unit of terminal input as ncurses gives it: a key code it decoded
-// (KEY_F(1), or a code it assigned at run time), or a character.
-struct TermInput {
-  bool isKeyCode = false;
-  int value = 0;  // the ncurses key code, or the character (a Unicode code point)
-};
-
-// Turns terminal input into keystrokes. Escape sequences that ncurses did
-// not know arrive as their characters; the decoder recognises the xterm,
-// rxvt and Linux console forms itself and swallows the rest whole. Esc
-// followed at once by a letter is Alt and the letter; by a digit, a function
-// key (Alt-1 ... Alt-0 give F1 ... F10).
+// Turns terminal input (characters, as Unicode code points) into
+// keystrokes. The sequences of the terminal's description are recognised
+// first; the decoder knows the xterm, rxvt and Linux console forms itself
+// and swallows any other escape sequence whole. Esc followed at once by a
+// letter is Alt and the letter; by a digit, a function key (Alt-1 ... Alt-0
+// give F1 ... F10).
 class KeyDecoder {
  public:
-  // Keys that ncurses knows by a code assigned at run time (kLFT5 ...).
-  void SetKeyCode(int code, Keystroke k) { runtimeCodes_[code] = k; }
-  void Feed(TermInput in, std::vector<Keystroke>& out);
+  // A key of the terminal's description: its escape sequence (ESC first).
+  void SetSequence(const std::string& sequence, Keystroke k) { sequences_[sequence] = k; }
+  void Feed(int c, std::vector<Keystroke>& out);
   // No input came within the Esc delay: a lone Esc is the Esc key, and an
   // unfinished sequence is dropped.
   void Timeout(std::vector<Keystroke>& out);
@@ -37,17 +31,20 @@ class KeyDecoder {
   void Reset() {
     state_ = State::Ground;
     seq_.clear();
+    raw_.clear();
   }
 
  private:
   enum class State { Ground, Esc, Csi, Ss3, LinuxFn };
   void FeedChar(int c, std::vector<Keystroke>& out);
+  bool FeedSequence(int c, std::vector<Keystroke>& out);
   void FinishCsi(int final, std::vector<Keystroke>& out);
   void FinishSs3(int final, std::vector<Keystroke>& out);
 
   State state_ = State::Ground;
   std::string seq_;  // parameter and intermediate bytes so far
-  std::map<int, Keystroke> runtimeCodes_;
+  std::string raw_;  // the sequence so far, ESC included
+  std::map<std::string, Keystroke> sequences_;
 };
 
 // The keystroke of a typed character (control characters as the PC gives
@@ -55,11 +52,10 @@ class KeyDecoder {
 // lacks); false for a negative value.
 bool CharKeystroke(int c, Keystroke& k);
 
-// The keystroke for an ncurses key code of the standard set; false if none.
-bool CursesKeystroke(int code, Keystroke& k);
-
-// The keystroke named by a terminfo extended key capability ("kLFT5" ...),
-// for keys whose ncurses codes are only known at run time; false if none.
-bool ExtendedCapKeystroke(const std::string& name, Keystroke& k);
+// The key capabilities of a terminal description that give a PC
+// keystroke, by name ("kcuu1", "kf13", "kLFT5" ...), ending with nullptr.
+const char* const* KeyCapabilityNames();
+// The keystroke of one of them; false for any other name.
+bool CapKeystroke(const std::string& name, Keystroke& k);
 
 }  // namespace platform::detail

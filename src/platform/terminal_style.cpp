@@ -1,28 +1,14 @@
-// Cell attributes as the terminal can show them. The colour adapter's
-// 16 foregrounds and 8 backgrounds become colour pairs; where the terminal
-// has 16 colours and enough pairs, the blink bit gives a bright background
-// (the usual setting of a PC's adapter), elsewhere bright foregrounds come
-// through bold and blink is dropped (a terminal would really blink), except
-// on the Linux console, which shows blink as a bright background. The
-// monochrome adapter's attributes are normal, bold, reverse, underline and
-// blank.
+// Cell attributes as the terminal can show them. On a terminal of 16
+// colours or more, the colour adapter's 16 foregrounds are its colours and
+// the blink bit gives a bright background (the usual setting of a PC's
+// adapter); with 8 colours, bright foregrounds come through bold and blink
+// is dropped (a terminal would really blink), except where blink shows as a
+// bright background (the Linux console). The monochrome adapter's
+// attributes are normal, bold, reverse, underline and blank, in the
+// terminal's own colours.
 #include "platform/terminal_style.h"
 
-#include <curses.h>
-
 namespace platform::detail {
-
-int PairForegrounds(const TerminalCaps& caps) {
-  return caps.colours >= 16 && caps.pairs >= 128 ? 16 : 8;
-}
-
-int PairBackgrounds(const TerminalCaps& caps) {
-  return PairForegrounds(caps) == 16 && caps.pairs >= 256 ? 16 : 8;
-}
-
-short PairFor(int fg, int bg, const TerminalCaps& caps) {
-  return static_cast<short>(bg * PairForegrounds(caps) + fg);
-}
 
 CellStyle StyleFor(uint8_t attr, bool monoAdapter, const TerminalCaps& caps) {
   CellStyle style;
@@ -32,38 +18,37 @@ CellStyle StyleFor(uint8_t attr, bool monoAdapter, const TerminalCaps& caps) {
   const bool blink = (attr & 0x80) != 0;
   if (monoAdapter || !caps.colour) {
     if (bg == 7 && fg != 7) {
-      style.attrs = A_REVERSE;
+      style.attrs = kAttrReverse;
     } else if (fg == 0) {
       style.blank = true;  // 0x00, 0x08, 0x80, 0x88: nothing shows
     } else {
-      if (fg == 1) style.attrs |= A_UNDERLINE;
-      if (intense) style.attrs |= A_BOLD;
+      if (fg == 1) style.attrs |= kAttrUnderline;
+      if (intense) style.attrs |= kAttrBold;
     }
-    if (blink && caps.linuxConsole && !style.blank) style.attrs |= A_BLINK;
+    if (blink && caps.blinkIsBright && !style.blank) style.attrs |= kAttrBlink;
     return style;
   }
-  const int foregrounds = PairForegrounds(caps);
-  const int backgrounds = PairBackgrounds(caps);
+  const bool sixteen = caps.colours >= 16;
   int f = attr & 15;
   int b = bg;
-  if (blink && backgrounds == 16) b |= 8;
-  if (blink && backgrounds == 8 && caps.linuxConsole) style.attrs |= A_BLINK;
-  if (foregrounds == 8 && (f & 8)) {
-    style.attrs |= A_BOLD;
+  if (blink && sixteen) b |= 8;
+  if (blink && !sixteen && caps.blinkIsBright) style.attrs |= kAttrBlink;
+  if (!sixteen && (f & 8)) {
+    style.attrs |= kAttrBold;
     f &= 7;
   }
   if (f == 0 && b == 0) {
-    // Pair 0 is the terminal's own colours, never redefined: black on black
-    // is drawn as a blank in white on black, and dark grey on black (bold
-    // black on an 8-colour terminal) as dim white.
-    if (style.attrs & A_BOLD) {
-      style.attrs = (style.attrs & ~A_BOLD) | A_DIM;
+    // Black on black is a blank in white on black, and dark grey on black
+    // (bold black on an 8-colour terminal) dim white.
+    if (style.attrs & kAttrBold) {
+      style.attrs = (style.attrs & ~kAttrBold) | kAttrDim;
     } else {
       style.blank = true;
     }
     f = 7;
   }
-  style.pair = PairFor(f, b, caps);
+  style.fg = static_cast<int8_t>(PcToAnsi(f));
+  style.bg = static_cast<int8_t>(PcToAnsi(b));
   return style;
 }
 

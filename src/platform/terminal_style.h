@@ -5,19 +5,34 @@
 
 namespace platform::detail {
 
+// What the writer needs to know of the terminal to choose a cell's look.
 struct TerminalCaps {
-  bool colour = false;  // the terminal has colours (else: monochrome adapter)
-  int colours = 0;      // 8 or 16 (or more)
-  int pairs = 0;        // colour pairs the terminal offers
-  bool linuxConsole = false;
+  bool colour = false;         // the terminal has colours (else: monochrome adapter)
+  int colours = 0;             // 8 or 16 (or more)
+  bool blinkIsBright = false;  // blink shows as a bright background (the Linux console)
 };
 
-// How one cell looks: ncurses attributes without colour, a colour pair, and
-// whether its character is hidden (foreground = background on black).
+// Attribute bits of a terminal cell.
+enum : uint8_t {
+  kAttrBold = 1,
+  kAttrDim = 2,
+  kAttrReverse = 4,
+  kAttrUnderline = 8,
+  kAttrBlink = 16,
+};
+
+// The terminal's own colour, where a cell has none of the PC's.
+constexpr int kDefaultColour = -1;
+
+// How one cell looks: ANSI colour numbers (or kDefaultColour), attribute
+// bits, and whether its character is hidden (foreground = background on
+// black).
 struct CellStyle {
-  unsigned attrs = 0;  // A_BOLD, A_REVERSE, A_UNDERLINE, A_BLINK, A_DIM
-  short pair = 0;
+  int8_t fg = kDefaultColour;
+  int8_t bg = kDefaultColour;
+  uint8_t attrs = 0;
   bool blank = false;
+  bool operator==(const CellStyle&) const = default;
 };
 
 // The PC's colour numbers have blue in bit 0 and red in bit 2; ANSI the
@@ -25,13 +40,6 @@ struct CellStyle {
 constexpr int PcToAnsi(int c) {
   return ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2) | (c & 8);
 }
-
-// Number of background colours the pair table covers (16 gives the blink bit
-// as a bright background), and of foregrounds (16, or 8 with bold).
-int PairBackgrounds(const TerminalCaps& caps);
-int PairForegrounds(const TerminalCaps& caps);
-// The colour pair (1 ...) for PC colours fg and bg within those ranges.
-short PairFor(int fg, int bg, const TerminalCaps& caps);
 
 CellStyle StyleFor(uint8_t attr, bool monoAdapter, const TerminalCaps& caps);
 

@@ -1,6 +1,5 @@
 // Terminal input to BIOS keystrokes: what xterm, rxvt, tmux/screen and the
 // Linux console send, in, and the KeyCode of the PC keyboard's keystroke out.
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include "platform/keycodes.h"
@@ -10,9 +9,8 @@ namespace {
 
 using platform::Keystroke;
 using platform::detail::KeyDecoder;
-using platform::detail::TermInput;
 
-// Feeds bytes (UTF-8 decoded into code points, as ncurses' get_wch does),
+// Feeds bytes (UTF-8 decoded into code points, as the terminal backend does),
 // then the end of input, and returns the KeyCodes with their scan codes.
 std::vector<std::pair<int, int>> Decode(const std::string& bytes, KeyDecoder* d = nullptr) {
   KeyDecoder local;
@@ -29,7 +27,7 @@ std::vector<std::pair<int, int>> Decode(const std::string& bytes, KeyDecoder* d 
       cp = c & 0x1F, extra = 1;
     ++i;
     for (; extra > 0 && i < bytes.size(); --extra, ++i) cp = (cp << 6) | (bytes[i] & 0x3F);
-    dec.Feed(TermInput{false, cp}, out);
+    dec.Feed(cp, out);
   }
   dec.Timeout(out);
   std::vector<std::pair<int, int>> codes;
@@ -99,55 +97,53 @@ TEST(TerminalInput, ScanCodesAreThePcKeyboards) {
   EXPECT_EQ(Decode("a\x03 1"), (Pairs{{'a', 0x1E}, {3, 0x2E}, {' ', 0x39}, {'1', 0x02}}));
 }
 
-TEST(TerminalInput, NcursesKeyCodes) {
+TEST(TerminalInput, KeysOfTheTerminalsDescription) {
   struct Case {
-    int code;
+    const char* cap;
     int keyCode;
   } cases[] = {
-      {KEY_F(1), 315},         {KEY_F(10), 324},        {KEY_UP, 328},   {KEY_DOWN, 336},
-      {KEY_LEFT, 331},         {KEY_RIGHT, 333},        {KEY_HOME, 327}, {KEY_END, 335},
-      {KEY_PPAGE, 329},        {KEY_NPAGE, 337},        {KEY_IC, 338},   {KEY_DC, 339},
-      {KEY_BTAB, 271},         {KEY_BACKSPACE, 8},      {KEY_ENTER, 13}, {KEY_F(13), 256 + 0x54},
-      {KEY_F(25), 256 + 0x5E}, {KEY_F(11), 256 + 0x85},
+      {"kf1", 315},         {"kf10", 324},  {"kcuu1", 328},       {"kcud1", 336},
+      {"kcub1", 331},       {"kcuf1", 333}, {"khome", 327},       {"kend", 335},
+      {"kpp", 329},         {"knp", 337},   {"kich1", 338},       {"kdch1", 339},
+      {"kcbt", 271},        {"kent", 13},   {"kf13", 256 + 0x54}, {"kf25", 256 + 0x5E},
+      {"kf11", 256 + 0x85}, {"kLFT", 331},  {"kri", 328},         {"kPRV5", 388},
+      {"kLFT5", 371},       {"kcbt2", 271}, {"kf49", 256 + 0x68}, {"kDC3", 256 + 0xA3},
   };
   for (const Case& c : cases) {
-    KeyDecoder d;
-    std::vector<Keystroke> out;
-    d.Feed(TermInput{true, c.code}, out);
-    ASSERT_EQ(out.size(), 1u) << c.code;
-    EXPECT_EQ(platform::KeyCodeOf(out[0]), c.keyCode) << c.code;
+    Keystroke k;
+    ASSERT_TRUE(platform::detail::CapKeystroke(c.cap, k)) << c.cap;
+    EXPECT_EQ(platform::KeyCodeOf(k), c.keyCode) << c.cap;
   }
-  // Codes assigned at run time for terminfo's extended capabilities.
-  KeyDecoder d;
   Keystroke k;
-  ASSERT_TRUE(platform::detail::ExtendedCapKeystroke("kPRV5", k));
-  d.SetKeyCode(600, k);
-  ASSERT_TRUE(platform::detail::ExtendedCapKeystroke("kLFT5", k));
-  d.SetKeyCode(601, k);
-  EXPECT_FALSE(platform::detail::ExtendedCapKeystroke("kxIN", k));
-  ASSERT_TRUE(platform::detail::ExtendedCapKeystroke("kcbt2", k));  // TERM=linux
-  EXPECT_EQ(platform::KeyCodeOf(k), 271);
-  std::vector<Keystroke> out;
-  d.Feed(TermInput{true, 600}, out);
-  d.Feed(TermInput{true, 601}, out);
-  d.Feed(TermInput{true, KEY_MOUSE}, out);
-  d.Feed(TermInput{false, 27}, out);  // Esc, then a decoded key: Alt and it
-  d.Feed(TermInput{true, KEY_UP}, out);
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(platform::KeyCodeOf(out[0]), 388);
-  EXPECT_EQ(platform::KeyCodeOf(out[1]), 371);
-  EXPECT_EQ(platform::KeyCodeOf(out[2]), 328);
+  for (const char* other : {"kxIN", "kf61", "kf0", "kf1x", "kmous", "kUP9", "cup"})
+    EXPECT_FALSE(platform::detail::CapKeystroke(other, k)) << other;
+  // Every name asked of the description stands for a key.
+  for (const char* const* name = platform::detail::KeyCapabilityNames(); *name; ++name)
+    EXPECT_TRUE(platform::detail::CapKeystroke(*name, k)) << *name;
+
+  // The description's sequences come before the decoder's own forms: rxvt
+  // sends Shift-F1 as ESC [ 23 ~, which xterm's F11 also is.
+  KeyDecoder d;
+  ASSERT_TRUE(platform::detail::CapKeystroke("kf13", k));
+  d.SetSequence("\e[23~", k);
+  ASSERT_TRUE(platform::detail::CapKeystroke("kf1", k));
+  d.SetSequence("\e[[A", k);
+  ASSERT_TRUE(platform::detail::CapKeystroke("kLFT", k));  // a description that says so
+  d.SetSequence("\eOd", k);
+  std::vector<int> codes;
+  for (auto [code, scan] : Decode("\e[23~\e[24~\e[[A\eOd\e[A\e[1;5D", &d)) codes.push_back(code);
+  EXPECT_EQ(codes, (std::vector<int>{256 + 0x54, 256 + 0x86, 315, 331, 328, 371}));
 }
 
 TEST(TerminalInput, DecoderWaitsForTheRestOfASequence) {
   KeyDecoder d;
   std::vector<Keystroke> out;
-  d.Feed(TermInput{false, 27}, out);
+  d.Feed(27, out);
   EXPECT_TRUE(d.Pending());
-  d.Feed(TermInput{false, '['}, out);
-  d.Feed(TermInput{false, '2'}, out);
+  d.Feed('[', out);
+  d.Feed('2', out);
   EXPECT_TRUE(out.empty());
-  d.Feed(TermInput{false, '~'}, out);
+  d.Feed('~', out);
   EXPECT_FALSE(d.Pending());
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(platform::KeyCodeOf(out[0]), 338);
@@ -173,12 +169,12 @@ TEST(TerminalInput, ArbitraryInputAlwaysSettles) {
     for (int i = 0; i < n; ++i) {
       const int r = next() % 10;
       const int c = r < 8 ? alphabet[next() % (sizeof alphabet - 1)] : next() % 0x3000;
-      d.Feed(TermInput{false, c}, out);
+      d.Feed(c, out);
     }
     d.Timeout(out);
     for (Keystroke k : out) EXPECT_TRUE(k.ch != 0 || k.scan != 0);
     out.clear();
-    d.Feed(TermInput{false, 'x'}, out);
+    d.Feed('x', out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].ch, 'x');
   }

@@ -1,7 +1,6 @@
 // Cell attributes on terminals of each kind: the PC's colour numbers become
-// ANSI's, bright backgrounds need 16 colours and 256 pairs, and the
-// monochrome adapter has its five looks.
-#include <curses.h>
+// ANSI's, bright colours need 16 of them (or bold with 8), blink is a bright
+// background or nothing, and the monochrome adapter has its five looks.
 #include <gtest/gtest.h>
 
 #include "platform/terminal_style.h"
@@ -9,7 +8,11 @@
 namespace {
 
 using platform::detail::CellStyle;
-using platform::detail::PairFor;
+using platform::detail::kAttrBlink;
+using platform::detail::kAttrBold;
+using platform::detail::kAttrDim;
+using platform::detail::kAttrReverse;
+using platform::detail::kAttrUnderline;
 using platform::detail::StyleFor;
 using platform::detail::TerminalCaps;
 
@@ -20,58 +23,69 @@ TEST(TerminalStyle, PcColoursAreNotAnsiColours) {
 }
 
 TEST(TerminalStyle, ColourTerminals) {
-  const TerminalCaps full{true, 256, 65536, false};
-  const TerminalCaps fewPairs{true, 16, 128, false};
-  const TerminalCaps eight{true, 8, 64, false};
-  const TerminalCaps console{true, 8, 64, true};
+  const TerminalCaps full{true, 256, false};
+  const TerminalCaps sixteen{true, 16, false};
+  const TerminalCaps eight{true, 8, false};
+  const TerminalCaps console{true, 8, true};
   struct Case {
     const char* what;
     TerminalCaps caps;
     uint8_t attr;
-    unsigned attrs;
-    int fg, bg;  // PC colours of the pair
+    uint8_t attrs;
+    int fg, bg;  // ANSI colours
     bool blank;
   } cases[] = {
-      {"bright white on blue", full, 0x1F, 0, 15, 1, false},
-      {"blink is a bright background", full, 0xCF, 0, 15, 12, false},
-      {"without 256 pairs blink is dropped", fewPairs, 0xCF, 0, 15, 4, false},
-      {"8 colours: bright through bold", eight, 0x1E, A_BOLD, 6, 1, false},
-      {"8 colours: blink dropped", eight, 0xCF, A_BOLD, 7, 4, false},
-      {"Linux console keeps blink", console, 0xCF, A_BOLD | A_BLINK, 7, 4, false},
-      {"black on black is blank", full, 0x00, 0, 7, 0, true},
+      {"bright white on blue", full, 0x1F, 0, 15, 4, false},
+      {"blink is a bright background", full, 0xCF, 0, 15, 9, false},
+      {"16 colours are enough for it", sixteen, 0xCF, 0, 15, 9, false},
+      {"8 colours: bright through bold", eight, 0x1E, kAttrBold, 3, 4, false},
+      {"8 colours: blink dropped", eight, 0xCF, kAttrBold, 7, 1, false},
+      {"Linux console keeps blink", console, 0xCF, kAttrBold | kAttrBlink, 7, 1, false},
+      {"black on black is a blank in white on black", full, 0x00, 0, 7, 0, true},
       {"dark grey on black shows", full, 0x08, 0, 8, 0, false},
-      {"8 colours: dark grey is dim", eight, 0x08, A_DIM, 7, 0, false},
+      {"8 colours: dark grey is dim white", eight, 0x08, kAttrDim, 7, 0, false},
   };
   for (const Case& c : cases) {
     const CellStyle s = StyleFor(c.attr, false, c.caps);
     EXPECT_EQ(s.attrs, c.attrs) << c.what;
-    EXPECT_EQ(s.pair, PairFor(c.fg, c.bg, c.caps)) << c.what;
-    EXPECT_NE(s.pair, 0) << c.what << ": pair 0 is the terminal's own colours";
+    EXPECT_EQ(s.fg, c.fg) << c.what;
+    EXPECT_EQ(s.bg, c.bg) << c.what;
     EXPECT_EQ(s.blank, c.blank) << c.what;
   }
-  // Every pair used fits the terminal's table.
-  for (const TerminalCaps& caps : {full, fewPairs, eight})
-    for (int a = 0; a < 256; ++a)
-      EXPECT_LT(StyleFor(static_cast<uint8_t>(a), false, caps).pair, caps.pairs) << a;
+  // Every colour fits the terminal's: 8 of them, or 16.
+  for (const TerminalCaps& caps : {full, eight})
+    for (int a = 0; a < 256; ++a) {
+      const CellStyle s = StyleFor(static_cast<uint8_t>(a), false, caps);
+      const int limit = caps.colours >= 16 ? 16 : 8;
+      EXPECT_TRUE(s.fg >= 0 && s.fg < limit && s.bg >= 0 && s.bg < limit) << a;
+    }
 }
 
 TEST(TerminalStyle, MonochromeAdapter) {
-  const TerminalCaps colour{true, 256, 65536, false};
+  const TerminalCaps colour{true, 256, false};
   const TerminalCaps none{};
   struct Case {
     uint8_t attr;
-    unsigned attrs;
+    uint8_t attrs;
     bool blank;
   } cases[] = {
-      {0x07, 0, false},           {0x0F, A_BOLD, false}, {0x70, A_REVERSE, false},
-      {0x01, A_UNDERLINE, false}, {0x00, 0, true},       {0x09, A_UNDERLINE | A_BOLD, false},
+      {0x07, 0, false},
+      {0x0F, kAttrBold, false},
+      {0x70, kAttrReverse, false},
+      {0x01, kAttrUnderline, false},
+      {0x00, 0, true},
+      {0x09, kAttrUnderline | kAttrBold, false},
+      {0x87, 0, false},  // blink is dropped
   };
   for (const Case& c : cases)
     for (const CellStyle& s : {StyleFor(c.attr, true, colour), StyleFor(c.attr, false, none)}) {
       EXPECT_EQ(s.attrs, c.attrs) << int(c.attr);
       EXPECT_EQ(s.blank, c.blank) << int(c.attr);
-      EXPECT_EQ(s.pair, 0) << int(c.attr);
+      EXPECT_EQ(s.fg, platform::detail::kDefaultColour) << int(c.attr);
+      EXPECT_EQ(s.bg, platform::detail::kDefaultColour) << int(c.attr);
     }
+  // Where blink shows as a bright background, the monochrome adapter keeps it.
+  EXPECT_EQ(StyleFor(0x87, true, TerminalCaps{false, 0, true}).attrs, kAttrBlink);
 }
 
 }  // namespace

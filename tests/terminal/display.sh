@@ -26,10 +26,11 @@ expect_row 16 "$(printf '%s\u00a0' "$GLYPHS")" "glyphs of 1-31, 127 and the high
 expect_row 24 "$(printf '%79s#' '')" "bottom-right cell"
 # PC blue (1) is ANSI blue (4): white on blue, yellow on red, blink as a
 # bright background, black on white.
-expect_in_row_e 14 $'\e[97m\e[44m 1f ' "0x1F is bright white on blue"
-expect_in_row_e 14 $'\e[93m\e[41m 4e ' "0x4E is yellow on red"
-expect_in_row_e 14 $'\e[97m\e[101m cf ' "0xCF has a bright red background"
-expect_in_row_e 14 $'\e[30m\e[47m 70 ' "0x70 is black on white"
+# The colour cells of row 14: " 1f " at column 12, then every 5 columns.
+expect_look 14 13 "fg=97 bg=44" "0x1F is bright white on blue"
+expect_look 14 18 "fg=93 bg=41" "0x4E is yellow on red"
+expect_look 14 38 "fg=97 bg=101" "0xCF has a bright red background"
+expect_look 14 28 "fg=30 bg=47" "0x70 is black on white"
 # One typed key sends only the cells it changed.
 tm pipe-pane -o "cat > $WORK/frame"
 sleep 0.2
@@ -44,27 +45,27 @@ check_restored "xterm-256color" 0
 
 # Eight colours: bright foregrounds through bold, blink dropped.
 keyview_pane xterm
-expect_in_row_e 14 $'\e[1m\e[44m 1f ' "8 colours: 0x1F is bold on blue"
-expect_in_row_e 14 $'\e[1m\e[41m cf ' "8 colours: 0xCF is bold on red, not blinking"
+expect_look 14 13 "fg=37 bg=44 bold" "8 colours: 0x1F is bold on blue"
+expect_look 14 38 "fg=37 bg=41 bold" "8 colours: 0xCF is bold on red, not blinking"
 tm send-keys C-q
 check_restored "xterm (8 colours)" 0
 
 # The Linux console shows blink as a bright background: it is kept there.
 keyview_pane linux
-expect_in_row_e 14 $'\e[1;5m\e[41m cf ' "Linux console: 0xCF keeps its blink bit"
+expect_look 14 38 "fg=37 bg=41 bold blink" "Linux console: 0xCF keeps its blink bit"
 tm send-keys C-q
 check_restored "linux" 0
 
 # The monochrome adapter.
 keyview_pane xterm-256color --mono
 expect_row 0 "$TOP" "mono: glyphs"
-expect_in_row_e 14 $'\e[7m 70 ' "mono: 0x70 is reverse"
-expect_in_row_e 14 $'\e[4m 01 ' "mono: 0x01 is underlined"
-expect_in_row_e 14 $'\e[1m 0f' "mono: 0x0F is bold"
+expect_look 14 28 "fg=39 bg=49 reverse" "mono: 0x70 is reverse"
+expect_look 14 43 "fg=39 bg=49 underline" "mono: 0x01 is underlined"
+expect_look 14 48 "fg=39 bg=49 bold" "mono: 0x0F is bold"
 tm send-keys C-q
 check_restored "monochrome" 0
 
-# No UTF-8: ncurses' line drawing (the terminal's alternate character set)
+# No UTF-8: line drawing through the terminal's alternate character set
 # and ASCII look-alikes.
 run_pane 100 30 "env LANG=C LC_ALL=C TERM=xterm-256color $KEYVIEW; sleep 60"
 wait_for "Key viewer" || fail "keyview did not start in the C locale"
@@ -114,7 +115,7 @@ fi
 # Without colours the terminal has the monochrome adapter: reverse, bold,
 # underline and no colour at all.
 keyview_pane vt100
-expect_in_row_e 14 $'\e[7m 70 ' "no colours: 0x70 is reverse"
+expect_look 14 28 "fg=39 bg=49 reverse" "no colours: 0x70 is reverse"
 row_e 14 | grep -q $'\e\[[34][0-7]m' && fail "no colours: colour sent to a terminal without colours"
 tm send-keys C-q
 check_restored "vt100 (no colours)" 0

@@ -53,7 +53,7 @@ for term in xterm-256color screen-256color screen tmux-256color linux; do
 done
 
 # Esc alone comes after the Esc delay (ESCDELAY, when set), once: not after
-# ncurses' wait and then a second one of the decoder's own.
+# a first wait and then a second one of the decoder's own.
 rm -f "$WORK/log"
 run_pane 100 30 "env LANG=C.UTF-8 TERM=xterm-256color ESCDELAY=400 $KEYVIEW --log $WORK/log; sleep 60"
 wait_for "Key viewer" || fail "keyview did not start with ESCDELAY set"

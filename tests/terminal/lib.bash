@@ -105,3 +105,69 @@ finish() {
   if [ "$FAILED" = 0 ]; then echo "PASS"; else echo "FAILED"; fi
   exit "$FAILED"
 }
+
+# cell_look ROW COL: how tmux shows the cell at COL of a row (UTF-8), from
+# the attributes in effect there: "fg=N bg=N" (39 and 49 for the terminal's
+# own), then any of bold dim underline blink reverse.
+cell_look() {
+  row_e "$1" | LC_ALL=C awk -v want="$2" '
+    function reset() { fg = 39; bg = 49; bold = dim = ul = blink = rev = 0 }
+    BEGIN {
+      reset(); col = 0; esc = sprintf("%c", 27)
+      for (b = 128; b < 192; b++) cont = cont sprintf("%c", b)  # UTF-8 continuation bytes
+    }
+    {
+      line = $0
+      while (length(line) > 0 && col <= want) {
+        if (substr(line, 1, 2) == esc "[") {
+          end = match(line, /[A-Za-z]/)
+          if (substr(line, end, 1) == "m") {
+            n = split(substr(line, 3, end - 3), p, ";")
+            if (n == 0) { n = 1; p[1] = 0 }
+            for (i = 1; i <= n; i++) {
+              v = p[i] + 0
+              if (v == 0) reset()
+              else if (v == 1) bold = 1
+              else if (v == 2) dim = 1
+              else if (v == 4) ul = 1
+              else if (v == 5) blink = 1
+              else if (v == 7) rev = 1
+              else if (v == 22) bold = dim = 0
+              else if (v == 24) ul = 0
+              else if (v == 25) blink = 0
+              else if (v == 27) rev = 0
+              else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) fg = v
+              else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) bg = v
+              else if (v == 38 || v == 48) {
+                if (v == 38) fg = "38;5;" p[i + 2]; else bg = "48;5;" p[i + 2]
+                i += 2
+              }
+            }
+          }
+          line = substr(line, end + 1)
+          continue
+        }
+        c = substr(line, 1, 1)
+        line = substr(line, 2)
+        if (c == sprintf("%c", 14) || c == sprintf("%c", 15) || index(cont, c) > 0) continue
+        if (col == want) {
+          s = "fg=" fg " bg=" bg
+          if (bold) s = s " bold"
+          if (dim) s = s " dim"
+          if (ul) s = s " underline"
+          if (blink) s = s " blink"
+          if (rev) s = s " reverse"
+          print s
+          exit
+        }
+        col++
+      }
+    }'
+}
+
+# expect_look ROW COL LOOK WHAT
+expect_look() {
+  local got
+  got=$(cell_look "$1" "$2")
+  [ "$got" = "$3" ] || { fail "$4: cell ($1, $2) looks '$got', not '$3'"; row_e "$1" | cat -v; }
+}

@@ -51,12 +51,6 @@ expect_row_text() {
   esac
 }
 
-# expect_row_codes WHAT ROW TEXT : row ROW, with its colour codes, holds TEXT.
-expect_row_codes() {
-  row_e "$2" | grep -qF -- "$3" ||
-    fail "$1: row $2 lacks '$(printf '%s' "$3" | cat -v)'; it is: $(row_e "$2" | cat -v | cut -c1-300)"
-}
-
 for term in xterm-256color screen-256color; do
   program_pane $term
   # Double-line borders, the titles, and the PC colours: bright white on
@@ -66,10 +60,10 @@ for term in xterm-256color screen-256color; do
   expect_row_text $term 18 "╚══════════════════════════════════════════════════════════════════════════════╝"
   expect_row_text $term 19 "╔════════════════════════════════Status Window═════════════════════════════════╗"
   expect_row_text $term 20 "║Prompt File: TAX.pro  Income Tax Worksheet 2026"
-  expect_row_codes $term 0 "${ESC}[97m${ESC}[44m╔═"
-  expect_row_codes $term 0 "${ESC}[34m${ESC}[47mVORN Forms - press / for the menu"
-  expect_row_codes $term 1 "${ESC}[96m${ESC}[40mYour name       "
-  expect_row_codes $term 2 "${ESC}[93m   -  -    "
+  expect_look 0 1 "fg=97 bg=44" "$term: the border"
+  expect_look 0 17 "fg=34 bg=47" "$term: the title"
+  expect_look 1 1 "fg=96 bg=40" "$term: a label"
+  expect_look 2 20 "fg=93 bg=40" "$term: a field not being edited"
 
   # Typing: the answer stands in its field, Enter goes on, Up comes back.
   tm send-keys "John Q Public" Enter
@@ -103,7 +97,8 @@ for term in xterm-256color screen-256color; do
   wait_for "Make a selection from the menu at the top of the screen" || fail "$term: no menu mode line"
   # The current item in the highlight (blue on light grey), the others
   # bright cyan on blue.
-  expect_row_codes $term 1 "${ESC}[34m${ESC}[47mFiles${ESC}[96m${ESC}[44m  Print  Options"
+  expect_look 1 1 "fg=34 bg=47" "$term: the current item"
+  expect_look 1 8 "fg=96 bg=44" "$term: another item"
   tm send-keys p Enter Enter
   wait_for "Print only the responses? (Y/N) Y" || fail "$term: Current responses did not ask"
   tm send-keys n

@@ -1,0 +1,22 @@
+// The keys of the terminal's description, set up once at start: each key
+// capability that sends an escape sequence and stands for a PC key becomes
+// a sequence the decoder knows before its own forms. The Esc delay (how
+// long an Esc waits for the rest of a sequence) is ESCDELAY in
+// milliseconds when set, else 25.
+#include <cstdlib>
+
+#include "platform/terminal.h"
+
+namespace platform::detail {
+
+void SetUpKeys(TerminalState& t) {
+  t.decoder = KeyDecoder{};
+  for (const auto& [name, sequence] : t.ti.keys) {
+    Keystroke k;
+    if (CapKeystroke(name, k)) t.decoder.SetSequence(sequence, k);
+  }
+  const char* delay = std::getenv("ESCDELAY");
+  t.escDelayMs = delay && *delay && std::atoi(delay) >= 0 ? std::atoi(delay) : 25;
+}
+
+}  // namespace platform::detail

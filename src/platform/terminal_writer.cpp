@@ -1,0 +1,487 @@
+// The terminal writer. It keeps a copy of what the terminal shows and, for
+// each frame, sends only the cells that differ, with the cheapest cursor
+// movement the description offers (an absolute move, a move along the row
+// or the column, a carriage return, a few single steps, or writing again
+// the cells in between), runs of one character through `rep`, blank runs
+// through `ech` or `el` where the background allows, and attribute changes
+// only where the next cell's look differs from the terminal's current one.
+// The attribute state is kept from one frame to the next; it is reset only
+// when the owner asks (a stop, a printer command, the exit).
+//
+// A blank shows no foreground colour, so for a blank that is whatever the
+// terminal has at the moment: a blank never costs a change of foreground.
+// (Its boldness is kept as asked: bold is turned off only by a reset of all
+// attributes, which the next character would then pay for.)
+#include "platform/terminal_writer.h"
+
+#include <algorithm>
+#include <map>
+
+namespace platform::detail {
+namespace {
+
+constexpr int kAnyColour = -2;  // a blank's foreground
+constexpr size_t kNever = static_cast<size_t>(-1);
+
+// terminfo's bits for the attributes of ncv.
+constexpr struct {
+  uint8_t attr;
+  int ncvBit;
+} kNcvBits[] = {
+    {kAttrUnderline, 2}, {kAttrReverse, 4}, {kAttrBlink, 8}, {kAttrDim, 16}, {kAttrBold, 32}};
+
+bool IsPlainSgr(const std::string& s) {
+  if (s.size() < 3 || s[0] != '\033' || s[1] != '[' || s.back() != 'm') return false;
+  for (size_t i = 2; i + 1 < s.size(); ++i)
+    if (!((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) return false;
+  return true;
+}
+
+// Appends the pieces, with each run of plain SGR sequences (CSI params m)
+// joined into one: ESC[1m ESC[33m ESC[44m is ESC[1;33;44m to any terminal
+// that reads SGR.
+void AppendJoined(const std::vector<std::string>& pieces, std::string& out) {
+  for (size_t i = 0; i < pieces.size();) {
+    size_t j = i;
+    while (j < pieces.size() && IsPlainSgr(pieces[j])) ++j;
+    if (j - i >= 2) {
+      out += "\033[";
+      for (size_t k = i; k < j; ++k) {
+        const std::string params = pieces[k].substr(2, pieces[k].size() - 3);
+        if (k > i) out += ';';
+        out += params.empty() ? "0" : params;
+      }
+      out += 'm';
+      i = j;
+    } else {
+      out += pieces[i++];
+    }
+  }
+}
+
+size_t Utf8Length(char32_t c) {
+  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
+void AppendUtf8To(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string Times(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// A blank's look without what a blank does not show.
+TermCell Comparable(TermCell cell) {
+  cell.style.blank = false;
+  if (cell.glyph == ' ' && !cell.acs) {
+    cell.style.fg = kAnyColour;
+  }
+  return cell;
+}
+
+}  // namespace
+
+void TerminalWriter::Start(const Terminfo& ti, bool utf8, bool repeatAny, int termRows,
+                           int termCols, int rows, int cols) {
+  ti_ = ti;
+  ti_.keys.clear();
+  started_ = true;
+  utf8_ = utf8;
+  repeatAny_ = repeatAny;
+  termRows_ = termRows;
+  termCols_ = termCols;
+  rows_ = std::max(0, std::min(rows, termRows));
+  cols_ = std::max(0, std::min(cols, termCols));
+  // sgr0 of most descriptions also leaves the line-drawing set, before or
+  // after the attributes; while that set is known off, the rest will do.
+  const std::string& sgr0 = ti.sgr0;
+  const std::string& rmacs = ti.rmacs;
+  sgr0Plain_ = sgr0;
+  sgr0ResetsAcs_ = false;
+  if (!rmacs.empty() && sgr0.find(rmacs) != std::string::npos) {
+    sgr0ResetsAcs_ = true;
+    if (sgr0.compare(0, rmacs.size(), rmacs) == 0)
+      sgr0Plain_ = sgr0.substr(rmacs.size());
+    else if (sgr0.size() > rmacs.size() &&
+             sgr0.compare(sgr0.size() - rmacs.size(), rmacs.size(), rmacs) == 0)
+      sgr0Plain_ = sgr0.substr(0, sgr0.size() - rmacs.size());
+    else
+      sgr0Plain_ = sgr0;
+  }
+  // rep sends the character and then the count. The description can say
+  // so only of a character of one byte; a UTF-8 one can stand before the
+  // count too where the terminal repeats any character (repeatAny).
+  repTail_.clear();
+  if (!ti.rep.empty()) {
+    const std::string probe = Param(ti.rep, 'x', 2);
+    if (probe.size() > 1 && probe[0] == 'x' && probe.find('x', 1) == std::string::npos)
+      repTail_ = "usable";
+  }
+  std::fill(std::begin(acsMap_), std::end(acsMap_), 0);
+  if (!ti.smacs.empty())
+    for (size_t i = 0; i + 1 < ti.acsc.size(); i += 2) {
+      const unsigned char letter = static_cast<unsigned char>(ti.acsc[i]);
+      if (letter < 128) acsMap_[letter] = ti.acsc[i + 1];
+    }
+  shown_.assign(static_cast<size_t>(rows_ * cols_), TermCell{});
+  Forget();
+}
+
+void TerminalWriter::Forget() {
+  valid_ = false;
+  sgrKnown_ = false;
+  posKnown_ = false;
+  pendingWrap_ = false;
+  cursorShown_ = -1;
+}
+
+char TerminalWriter::AcsChar(char letter) const {
+  const unsigned char c = static_cast<unsigned char>(letter);
+  return c < 128 ? acsMap_[c] : 0;
+}
+
+std::string TerminalWriter::Sgr0() const {
+  // While the line-drawing set is known off, the attribute part will do.
+  if (sgrKnown_ && !sgr_.acs) return sgr0Plain_;
+  return sgr0ResetsAcs_ ? ti_.sgr0 : ti_.sgr0 + ti_.rmacs;
+}
+
+void TerminalWriter::ResetAttributes(std::string& out) {
+  if (sgrKnown_ && sgr_.attrs == 0 && sgr_.fg == kDefaultColour && sgr_.bg == kDefaultColour &&
+      !sgr_.acs)
+    return;
+  out += Sgr0();
+  sgr_ = Sgr{};
+  sgrKnown_ = true;
+}
+
+void TerminalWriter::SetAcs(bool on, std::string& out) {
+  if (sgr_.acs == on) return;
+  out += on ? ti_.smacs : ti_.rmacs;
+  sgr_.acs = on;
+}
+
+void TerminalWriter::SetStyle(const CellStyle& style, std::string& out) {
+  const Terminfo& ti = ti_;
+  const std::string* caps[] = {&ti.bold, &ti.dim, &ti.rev, &ti.smul, &ti.blink};
+  const uint8_t bits[] = {kAttrBold, kAttrDim, kAttrReverse, kAttrUnderline, kAttrBlink};
+  uint8_t attrs = style.attrs;
+  // Attributes the terminal cannot show are never asked for, nor those
+  // that it cannot mix with colours.
+  for (int i = 0; i < 5; ++i)
+    if (caps[i]->empty()) attrs &= static_cast<uint8_t>(~bits[i]);
+  if (style.fg != kDefaultColour || style.bg != kDefaultColour)
+    for (const auto& n : kNcvBits)
+      if (ti.ncv & n.ncvBit) attrs &= static_cast<uint8_t>(~n.attr);
+  const int fg = style.fg == kAnyColour ? (sgrKnown_ ? sgr_.fg : kDefaultColour) : style.fg;
+  const int bg = style.bg;
+  if (sgrKnown_ && sgr_.fg == fg && sgr_.bg == bg && sgr_.attrs == attrs) return;
+
+  // Attributes go off only through sgr0 (underline through rmul too), and
+  // the default colours come back through op, or else sgr0.
+  const uint8_t remove = sgrKnown_ ? static_cast<uint8_t>(sgr_.attrs & ~attrs) : 0;
+  const bool needsOp = sgrKnown_ && ((fg == kDefaultColour && sgr_.fg != kDefaultColour) ||
+                                     (bg == kDefaultColour && sgr_.bg != kDefaultColour));
+  const bool reset = !sgrKnown_ || (remove & ~kAttrUnderline) ||
+                     ((remove & kAttrUnderline) && ti.rmul.empty()) || (needsOp && ti.op.empty());
+  std::vector<std::string> pieces;
+  Sgr next = sgr_;
+  if (reset) {
+    pieces.push_back(Sgr0());
+    next = Sgr{};
+  } else {
+    if (remove & kAttrUnderline) {
+      pieces.push_back(ti.rmul);
+      next.attrs &= static_cast<uint8_t>(~kAttrUnderline);
+    }
+    if (needsOp) {
+      pieces.push_back(ti.op);
+      next.fg = next.bg = kDefaultColour;
+    }
+  }
+  for (int i = 0; i < 5; ++i)
+    if ((attrs & bits[i]) && !(next.attrs & bits[i])) {
+      pieces.push_back(*caps[i]);
+      next.attrs |= bits[i];
+    }
+  // A blank keeps whatever foreground the terminal has now.
+  const int wantFg = style.fg == kAnyColour ? next.fg : fg;
+  if (wantFg != next.fg) {
+    pieces.push_back(Param(ti.setaf, wantFg));
+    next.fg = wantFg;
+  }
+  if (bg != next.bg) {
+    pieces.push_back(Param(ti.setab, bg));
+    next.bg = bg;
+  }
+  AppendJoined(pieces, out);
+  sgr_ = next;
+  sgrKnown_ = true;
+}
+
+size_t TerminalWriter::GlyphBytes(const TermCell& cell) const {
+  return (cell.acs || !utf8_) ? 1 : Utf8Length(cell.glyph);
+}
+
+void TerminalWriter::Glyph(const TermCell& cell, std::string& out) const {
+  if (cell.acs) {
+    out += AcsChar(static_cast<char>(cell.glyph));
+  } else if (utf8_) {
+    AppendUtf8To(out, cell.glyph);
+  } else {
+    out += cell.glyph < 0x80 && cell.glyph >= 0x20 ? static_cast<char>(cell.glyph) : '?';
+  }
+}
+
+bool TerminalWriter::Erasable(const CellStyle& style) const {
+  if (style.attrs & (kAttrReverse | kAttrUnderline | kAttrBlink)) return false;
+  return ti_.bce || style.bg == kDefaultColour;
+}
+
+// The cells [fromCol, toCol) of the row as the terminal shows them, when
+// they can be written again without a change of attributes: their bytes
+// (appended to out, if given), or kNever.
+size_t TerminalWriter::Overwrite(int row, int fromCol, int toCol, std::string* out) const {
+  if (toCol - fromCol > 8 || !sgrKnown_) return kNever;
+  size_t bytes = 0;
+  for (int col = fromCol; col < toCol; ++col) {
+    const TermCell& cell = shown_[static_cast<size_t>(row * cols_ + col)];
+    const bool blank = cell.glyph == ' ' && !cell.acs;
+    if ((!blank && cell.acs != sgr_.acs) || cell.style.bg != sgr_.bg) return kNever;
+    if ((!blank && cell.style.fg != sgr_.fg) || cell.style.attrs != sgr_.attrs) return kNever;
+    if (cell.acs && AcsChar(static_cast<char>(cell.glyph)) == 0) return kNever;
+    bytes += GlyphBytes(cell);
+    if (out) Glyph(cell, *out);
+  }
+  return bytes;
+}
+
+void TerminalWriter::MoveTo(int row, int col, bool toPrint, std::string& out) {
+  const Terminfo& ti = ti_;
+  if (posKnown_ && !pendingWrap_ && row == row_ && col == col_) return;
+  if (posKnown_ && pendingWrap_ && toPrint && ti.am && ti.xenl && row == row_ + 1 && col == 0 &&
+      row < termRows_)
+    return;  // the next character wraps to there
+  if (!ti.msgr && sgrKnown_ && sgr_.attrs != 0) ResetAttributes(out);
+
+  std::string best = Param(ti.cup, row, col);
+  bool overwrite = false;
+  auto consider = [&best](const std::string& s) {
+    if (!s.empty() && s.size() < best.size()) best = s;
+  };
+  if (row == 0 && col == 0) consider(ti.home);
+  if (posKnown_ && !pendingWrap_) {
+    std::vector<std::string> rowParts;
+    const int down = row - row_;
+    if (down == 0) {
+      rowParts.push_back("");
+    } else {
+      if (!ti.vpa.empty()) rowParts.push_back(Param(ti.vpa, row));
+      const std::string& by = down > 0 ? ti.cud : ti.cuu;
+      const std::string& one = down > 0 ? ti.cud1 : ti.cuu1;
+      const int n = down > 0 ? down : -down;
+      if (!by.empty()) rowParts.push_back(Param(by, n));
+      if (!one.empty() && n <= 4) rowParts.push_back(Times(one, n));
+    }
+    for (const std::string& rowPart : rowParts) {
+      std::vector<std::string> colParts;
+      const int right = col - col_;
+      const int n = right > 0 ? right : -right;
+      if (right == 0) colParts.push_back("");
+      if (right != 0 && !ti.hpa.empty()) colParts.push_back(Param(ti.hpa, col));
+      const std::string& by = right > 0 ? ti.cuf : ti.cub;
+      const std::string& one = right > 0 ? ti.cuf1 : ti.cub1;
+      if (right != 0 && !by.empty()) colParts.push_back(Param(by, n));
+      if (right != 0 && !one.empty() && n <= 4) colParts.push_back(Times(one, n));
+      if (right != 0 && !ti.cr.empty()) {
+        if (col == 0) colParts.push_back(ti.cr);
+        if (col > 0 && !ti.cuf.empty()) colParts.push_back(ti.cr + Param(ti.cuf, col));
+        if (col > 0 && col <= 4 && !ti.cuf1.empty())
+          colParts.push_back(ti.cr + Times(ti.cuf1, col));
+      }
+      for (const std::string& colPart : colParts) {
+        const std::string s = rowPart + colPart;
+        if (s.empty()) continue;
+        consider(s);
+      }
+      if (rowPart.empty() && right > 0) {
+        const size_t bytes = Overwrite(row_, col_, col, nullptr);
+        if (bytes != kNever && bytes < best.size()) {
+          best.clear();
+          overwrite = true;
+          break;
+        }
+      }
+    }
+  }
+  if (overwrite)
+    Overwrite(row_, col_, col, &out);
+  else
+    out += best;
+  row_ = row;
+  col_ = col;
+  posKnown_ = true;
+  pendingWrap_ = false;
+}
+
+void TerminalWriter::Advance(int count) {
+  if (pendingWrap_) {
+    ++row_;
+    col_ = 0;
+    pendingWrap_ = false;
+  }
+  col_ += count;
+  if (col_ >= termCols_) {
+    col_ = termCols_ - 1;
+    if (ti_.am && ti_.xenl)
+      pendingWrap_ = true;
+    else if (ti_.am)
+      posKnown_ = false;
+  }
+}
+
+void TerminalWriter::Clear(const std::vector<TermCell>& want, std::string& out) {
+  // With bce the clear paints the most common background of the frame's
+  // blanks, where the frame covers the whole terminal; else the terminal's
+  // own, which is also what shows around a frame smaller than the terminal.
+  int bg = kDefaultColour;
+  if (ti_.bce && rows_ == termRows_ && cols_ == termCols_) {
+    std::map<int, int> counts;
+    for (const TermCell& cell : want)
+      if (cell.glyph == ' ' && !cell.acs && Erasable(cell.style)) ++counts[cell.style.bg];
+    int most = 0;
+    for (auto [colour, count] : counts)
+      if (count > most) {
+        most = count;
+        bg = colour;
+      }
+  }
+  ResetAttributes(out);
+  CellStyle blank;
+  blank.fg = kAnyColour;
+  blank.bg = static_cast<int8_t>(bg);
+  SetStyle(blank, out);
+  out += ti_.clear;
+  TermCell cleared;
+  cleared.style.fg = kAnyColour;
+  cleared.style.bg = static_cast<int8_t>(bg);
+  std::fill(shown_.begin(), shown_.end(), cleared);
+  row_ = col_ = 0;
+  posKnown_ = true;
+  pendingWrap_ = false;
+  valid_ = true;
+}
+
+void TerminalWriter::DrawRow(int row, std::string& out) {
+  const Terminfo& ti = ti_;
+  const size_t base = static_cast<size_t>(row * cols_);
+  int lastDirty = -1;
+  for (int col = cols_ - 1; col >= 0; --col)
+    if (!(want_[base + col] == shown_[base + col])) {
+      lastDirty = col;
+      break;
+    }
+  for (int col = 0; col <= lastDirty;) {
+    const size_t i = base + static_cast<size_t>(col);
+    if (want_[i] == shown_[i]) {
+      ++col;
+      continue;
+    }
+    const TermCell& cell = want_[i];
+    // The run of this same cell, and the part of it that needs writing.
+    int run = 1;
+    while (col + run < cols_ && want_[i + run] == cell) ++run;
+    int needed = 1;
+    for (int k = 1; k < run; ++k)
+      if (!(want_[i + k] == shown_[i + k])) needed = k + 1;
+    // The terminal's bottom-right cell would scroll a terminal that wraps
+    // at once: it is left as it is.
+    if (ti.am && !ti.xenl && row == termRows_ - 1 && col + needed >= termCols_) {
+      needed = termCols_ - 1 - col;
+      if (needed <= 0) {
+        shown_[i] = cell;
+        break;
+      }
+    }
+    const bool blank = cell.glyph == ' ' && !cell.acs;
+    const size_t glyphBytes = GlyphBytes(cell);
+    const size_t plainCost = glyphBytes * static_cast<size_t>(needed);
+    size_t repCost = kNever, echCost = kNever, elCost = kNever;
+    std::string repSeq, echSeq;
+    if (!repTail_.empty() && needed >= 2 && (glyphBytes == 1 || repeatAny_)) {
+      repSeq = Param(ti.rep, 'x', needed).substr(1);
+      repCost = glyphBytes + repSeq.size();
+    }
+    const bool erasable = blank && Erasable(cell.style);
+    if (erasable && !ti.el.empty() && cols_ == termCols_ && col + run == cols_)
+      elCost = ti.el.size();
+    if (erasable && !ti.ech.empty() && needed >= 2) {
+      echSeq = Param(ti.ech, needed);
+      // The cursor stays: what follows on the row needs a move.
+      echCost = echSeq.size() + (col + needed <= lastDirty ? 4 : 0);
+    }
+    // The cheapest way; on a tie the plainest.
+    enum { kPlain, kRep, kEch, kEl } way = kPlain;
+    size_t cost = plainCost;
+    if (repCost < cost) way = kRep, cost = repCost;
+    if (echCost < cost) way = kEch, cost = echCost;
+    if (elCost < cost) way = kEl, cost = elCost;
+    if (way == kEch || way == kEl) {
+      MoveTo(row, col, false, out);
+      SetStyle(cell.style, out);
+      const int count = way == kEl ? cols_ - col : needed;
+      out += way == kEl ? ti.el : echSeq;
+      for (int k = 0; k < count; ++k) shown_[i + k] = want_[i + k];
+      col += count;
+      continue;
+    }
+    MoveTo(row, col, true, out);
+    SetStyle(cell.style, out);
+    if (!blank) SetAcs(cell.acs, out);  // a blank is a blank in either set
+    if (way == kRep) {
+      Glyph(cell, out);
+      out += repSeq;
+    } else {
+      for (int k = 0; k < needed; ++k) Glyph(cell, out);
+    }
+    Advance(needed);
+    for (int k = 0; k < needed; ++k) shown_[i + k] = cell;
+    col += needed;
+  }
+}
+
+void TerminalWriter::Update(const std::vector<TermCell>& cells, int cursorRow, int cursorCol,
+                            bool cursorShown, std::string& out) {
+  if (!started_ || rows_ == 0 || cols_ == 0) return;
+  want_.resize(shown_.size());
+  for (size_t i = 0; i < want_.size() && i < cells.size(); ++i) want_[i] = Comparable(cells[i]);
+  if (!valid_) Clear(want_, out);
+  for (int row = 0; row < rows_; ++row) DrawRow(row, out);
+  if (cursorShown && cursorRow >= 0 && cursorRow < rows_ && cursorCol >= 0 && cursorCol < cols_)
+    MoveTo(cursorRow, cursorCol, false, out);
+  else
+    cursorShown = false;
+  if (cursorShown_ != (cursorShown ? 1 : 0)) {
+    out += cursorShown ? ti_.cnorm : ti_.civis;
+    cursorShown_ = cursorShown ? 1 : 0;
+  }
+}
+
+}  // namespace platform::detail
