@@ -189,6 +189,8 @@ bool StartCommand(const std::string& command, detail::PrinterJob& job, std::stri
     return false;
   }
   detail::AddExitCleanup(EndCommandGroup);
+  // The command shares the terminal and may write to it.
+  detail::TerminalBeforeCommand();
   const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid < 0) {

@@ -130,7 +130,8 @@ bool TerminalWaitKey(int timeoutMs);
 Keystroke TerminalTakeKey();
 void TerminalBell();
 // A command that may write to the terminal is about to run: the terminal's
-// attributes go back to normal, and the next present repaints it all.
+// attributes go back to normal, and the screen is painted whole again at
+// the next present and at the first after the command has ended.
 void TerminalBeforeCommand();
 
 }  // namespace platform::detail

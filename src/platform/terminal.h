@@ -55,6 +55,7 @@ struct TerminalState {
   std::string output;           // bytes of one update
   int viewTop = 0;
   int viewLeft = 0;
+  bool commandShared = false;  // a printer command runs, or ran since the last present
 
   KeyDecoder decoder;
   std::deque<Keystroke> keys;

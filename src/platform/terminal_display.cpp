@@ -100,6 +100,11 @@ void TerminalPresent() {
     t.redrawPending = 0;
     RepaintAll(t);
   }
+  if (t.commandShared && State().printerJob.pid <= 0) {
+    // The command has ended: whatever it wrote is painted over.
+    t.commandShared = false;
+    RepaintAll(t);
+  }
   const int rows = t.rows < kScreenRows ? t.rows : kScreenRows;
   const int cols = t.cols < kScreenCols ? t.cols : kScreenCols;
   if (rows <= 0 || cols <= 0) return;
@@ -129,11 +134,13 @@ void TerminalBeforeCommand() {
   TerminalState& t = Term();
   if (!t.active) return;
   // The command may write to the terminal: the attributes are given back
-  // plain, and what the terminal shows is no longer known.
+  // plain, and what the terminal shows is no longer known, until the
+  // command has ended and the screen is painted again.
   t.output.clear();
   t.writer.ResetAttributes(t.output);
   WriteAll(t.outFd, t.output.data(), t.output.size());
   RepaintAll(t);
+  t.commandShared = true;
 }
 
 }  // namespace platform::detail

@@ -163,6 +163,7 @@ bool TerminalStart(bool& colour, std::string& error) {
   t.viewTop = t.viewLeft = 0;
   t.redrawPending = 0;
   t.resizePending = 0;
+  t.commandShared = false;
   TerminalSizeChanged(t);
   BuildEnterString(t);
   InstallJobSignalHandlers();

@@ -110,6 +110,27 @@ if [ -x "$VORN" ] && [ -d "${VORN_SRC:-}/examples/tax" ]; then
   after=$(ticks)
   [ $((after - before)) -le 2 ] || fail "waiting for a key used $((after - before)) clock ticks in 2 s"
   [ "$FAILED" = 0 ] && pass "typing in the program sends fewer than 40 bytes a character"
+
+  # A printer command that writes to the terminal itself (and moves its
+  # cursor): once it has ended, the terminal shows the program's screen
+  # exactly, as its final snapshot has it.
+  printf '%s\n' 'cat > /dev/null; printf "\033[10;30HXYZZY" > /dev/tty' > "$WORK/print-to-tty"
+  run_pane 100 30 "cd $WORK && exec env LANG=C.UTF-8 TERM=xterm-256color sh -c 'echo \$\$ > $WORK/pid; exec $VORN TAX --dump=$WORK/print.dump \"--printer=|sh $WORK/print-to-tty\"'"
+  wait_for "Data Entry mode" || fail "printer command: vornforms did not start"
+  tm send-keys / p Enter Enter
+  wait_for "Print only the responses?" || fail "printer command: the print did not ask"
+  tm send-keys n
+  wait_for "Make a selection from the menu" || fail "printer command: no menu after the print"
+  sleep 0.5
+  tm capture-pane -p | head -25 | sed "s/ *$//" > "$WORK/print.pane"
+  kill -TERM "$(cat "$WORK/pid")"
+  wait_file "$WORK/print.dump" "end" || fail "printer command: no final snapshot"
+  sleep 0.3
+  # The 25 rows of the last snapshot.
+  last=$(grep -n '^screen$' "$WORK/print.dump" | tail -1 | cut -d: -f1)
+  sed -n "$((last + 1)),$((last + 25))p" "$WORK/print.dump" | sed 's/ *$//' > "$WORK/print.screen"
+  cmp -s "$WORK/print.pane" "$WORK/print.screen" ||
+    { fail "printer command: the terminal does not show the program's screen"; diff "$WORK/print.screen" "$WORK/print.pane"; }
 fi
 
 # Without colours the terminal has the monochrome adapter: reverse, bold,

@@ -31,7 +31,12 @@ done
 
 keyview_pane xterm-256color --crash
 tm send-keys C-q
-check_restored "crash (SIGSEGV)" 139
+# A sanitizer build hands the crash on to the sanitizer, which reports it
+# (on the restored terminal) and ends with status 1.
+wait_for "status=" || fail "crash: the program did not end"
+crashed=139
+tm capture-pane -p | grep -q "AddressSanitizer:DEADLYSIGNAL" && crashed=1
+check_restored "crash (SIGSEGV)" "$crashed"
 
 # Every other signal whose default action ends the program gives the
 # terminal back first, and still ends it with that signal.
