@@ -30,8 +30,15 @@ bool AskExistingFileName(const char* question, char* name) {
   for (;;) {
     if (dialogs::AskText(question, name, kNamePicture) == screen::kKeyEsc) return false;
     TrimBlanks(name);
-    if (responses::FileExists(name)) return true;
-    dialogs::ShowNotice((std::string("The file ") + name + " doesn't exist").c_str());
+    platform::DosFile file;
+    if (file.OpenRead(name, platform::DosMode::Binary)) return true;
+    // Only what is missing "doesn't exist": a directory or a file of another
+    // user's is there, and the notice says why it cannot be read.
+    const std::string notice =
+        platform::DosNameExists(name)
+            ? std::string("The file ") + name + " cannot be read: " + file.Error()
+            : std::string("The file ") + name + " doesn't exist";
+    dialogs::ShowNotice(notice.c_str());
   }
 }
 

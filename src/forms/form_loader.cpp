@@ -108,7 +108,11 @@ bool LoadFormFile(const std::string& fileName, std::string& message,
   Errors errors{message, report};
   platform::DosFile file;
   if (!file.OpenRead(fileName, platform::DosMode::Text)) {
-    return Fail(errors, 0, "The Form File %s doesn't exist", fileName.c_str());
+    if (!platform::DosNameExists(fileName))
+      return Fail(errors, 0, "The Form File %s doesn't exist", fileName.c_str());
+    // A directory, a named pipe, a file of another user's: why it cannot be.
+    return Fail(errors, 0, "The Form File %s cannot be read: %s", fileName.c_str(),
+                file.Error().c_str());
   }
   platform::LineReader reader(file);
   if (!reader.ReadLine(gForms.title, sizeof gForms.title)) {

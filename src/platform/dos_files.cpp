@@ -74,6 +74,11 @@ bool DosFileExists(const std::string& name) {
   return ::stat(ResolveDosName(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool DosNameExists(const std::string& name) {
+  struct stat st {};
+  return ::stat(ResolveDosName(name).c_str(), &st) == 0;
+}
+
 std::string NotARegularFile(const std::string& name) {
   struct stat st {};
   if (::stat(ResolveDosName(name).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";

@@ -114,6 +114,9 @@ void SetFixedClock(const DosDate& date, const DosTime& time);
 
 // Names are found as ResolveDosName (platform/file_names.h) finds them.
 bool DosFileExists(const std::string& name);  // an existing regular file
+// Anything at all under the name: a file, a directory, a named pipe, a
+// device. A file that cannot be opened for this is there, not missing.
+bool DosNameExists(const std::string& name);
 // Delete; false with the reason in `error` on failure.
 bool DosDeleteFile(const std::string& name, std::string& error);
 

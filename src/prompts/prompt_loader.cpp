@@ -113,7 +113,10 @@ bool Loader::Stop() {
 bool Loader::Run() {
   message_.clear();
   if (!file_.OpenRead(fileName_, platform::DosMode::Text)) {
-    return Fail(true, 0, "The prompt File %s does not exist", fileName_);
+    if (!platform::DosNameExists(fileName_))
+      return Fail(true, 0, "The prompt File %s does not exist", fileName_);
+    // A directory, a named pipe, a file of another user's: why it cannot be.
+    return Fail(true, 0, "The prompt File %s cannot be read: %s", fileName_, file_.Error().c_str());
   }
   if (!ReadLine(gPrompts.promptTitle, kTitleSize)) {
     return Fail(true, 0, "The Prompt File %s is empty", fileName_);

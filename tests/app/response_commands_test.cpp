@@ -435,6 +435,12 @@ TEST_F(CommandsTest, QuestionsAndNoticesAsShown) {
       << gKeysSeen[7].dialogLine;
   EXPECT_EQ(gKeysSeen[7].beeps, gKeysSeen[6].beeps + 1);
   EXPECT_NE(gKeysSeen[8].dialogLine.find("\u2551 Which file? "), std::string::npos);
+  // A name that is there but is no file to read says why.
+  fs::create_directory("FORMS");
+  gKeysSeen.clear();
+  Keys("FORMS<Enter> <Esc>");
+  EXPECT_FALSE(Run([&] { return app::AskExistingFileName("Which file? ", name) ? 1 : 0; }));
+  EXPECT_TRUE(DialogShowed("\u2551 The file FORMS cannot be read: Is a directory "));
 }
 
 TEST_F(CommandsTest, ClearAnsweredNoKeepsTheAnswers) {

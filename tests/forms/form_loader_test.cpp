@@ -30,6 +30,9 @@ TEST_F(FormLoaderTest, MissingAndEmptyFiles) {
   std::string missing = dir_ + "/NONE.frm";
   EXPECT_FALSE(LoadFormFile(missing, message_));
   EXPECT_EQ(message_, "The Form File " + missing + " doesn't exist");
+  // There, but not a file to read: the message says why.
+  EXPECT_FALSE(LoadFormFile(dir_, message_));
+  EXPECT_EQ(message_, "The Form File " + dir_ + " cannot be read: Is a directory");
 
   EXPECT_FALSE(Load(""));
   EXPECT_EQ(message_, "The Form File " + path_ + " is empty");

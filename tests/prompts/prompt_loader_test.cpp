@@ -1,11 +1,14 @@
 // Loading prompt files: the messages and their line numbers, the name line
 // with its condition, the type line, the screen order and the limits.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "platform/pc.h"
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
 #include "prompts_fixture.h"
@@ -56,11 +59,22 @@ TEST_F(PromptsTest, EachErrorHasItsMessageAndLine) {
   }
 }
 
-TEST_F(PromptsTest, AMissingFileOrADirectoryDoesNotExist) {
+// Only a missing file "does not exist"; for anything else that is there
+// but cannot be read, the message says why.
+TEST_F(PromptsTest, AMissingFileDoesNotExistAndAnUnreadableOneSaysWhy) {
   EXPECT_FALSE(prompts::LoadPromptFile((dir_ + "/NONE.pro").c_str(), message_));
   EXPECT_EQ(message_, "The prompt File " + dir_ + "/NONE.pro does not exist");
   EXPECT_FALSE(prompts::LoadPromptFile(dir_.c_str(), message_));
-  EXPECT_EQ(message_, "The prompt File " + dir_ + " does not exist");
+  EXPECT_EQ(message_, "The prompt File " + dir_ + " cannot be read: Is a directory");
+  const std::string fifo = dir_ + "/FIFO.pro";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  EXPECT_FALSE(prompts::LoadPromptFile(fifo.c_str(), message_));
+  EXPECT_EQ(message_, "The prompt File " + fifo + " cannot be read: Is a named pipe");
+  const std::string theirs = dir_ + "/THEIRS.pro";
+  std::ofstream(theirs) << "Title\r\n";
+  platform::InjectFileFault(platform::FileOp::Open, EACCES, "THEIRS.pro");
+  EXPECT_FALSE(prompts::LoadPromptFile(theirs.c_str(), message_));
+  EXPECT_EQ(message_, "The prompt File " + theirs + " cannot be read: Permission denied");
 }
 
 TEST_F(PromptsTest, TheTitleStaysAfterAFailure) {
