@@ -314,6 +314,20 @@ TEST_F(CommandsTest, FailedIndexWriteAfterTheResponseFilePutsItBack) {
   }
 }
 
+// A read-only index is not replaced by the rename of a save (which would
+// ignore its mode), and the response file written for it is taken back.
+TEST_F(CommandsTest, AReadOnlyIndexIsLeftAlone) {
+  const std::string index = Record("OLD", "12/31/87", "23:59", "Old");
+  WriteBytes("OLD", "old\r\n");
+  WriteBytes("TAX.ndx", index);
+  ::chmod("TAX.ndx", 0444);
+  Keys("NEW<Enter>t<Enter> ");
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
+  EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx: Is read-only"));
+  EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+  EXPECT_FALSE(fs::exists("NEW"));
+}
+
 // A directory that takes no new file refuses the first file the save
 // creates with EACCES, as the file layer is told to here; the old index
 // stays and nothing is saved.
