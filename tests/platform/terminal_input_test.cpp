@@ -7,7 +7,7 @@
 
 namespace {
 
-using platform::Keystroke;
+using namespace platform;
 using platform::detail::KeyDecoder;
 
 // Feeds bytes (UTF-8 decoded into code points, as the terminal backend does),
@@ -47,38 +47,44 @@ TEST(TerminalInput, SequencesOfTheCommonTerminals) {
     std::string bytes;
     std::vector<int> codes;
   } cases[] = {
-      {"xterm F1-F4", "\eOP\eOQ\eOR\eOS", {315, 316, 317, 318}},
-      {"xterm F5-F10", "\e[15~\e[17~\e[18~\e[19~\e[20~\e[21~", {319, 320, 321, 322, 323, 324}},
-      {"rxvt/screen F1-F4", "\e[11~\e[12~\e[13~\e[14~", {315, 316, 317, 318}},
-      {"Linux console F1-F5", "\e[[A\e[[B\e[[C\e[[D\e[[E", {315, 316, 317, 318, 319}},
-      {"arrows normal mode", "\e[A\e[B\e[D\e[C", {328, 336, 331, 333}},
-      {"arrows application mode", "\eOA\eOB\eOD\eOC", {328, 336, 331, 333}},
-      {"home end xterm", "\e[H\e[F\eOH\eOF", {327, 335, 327, 335}},
-      {"home end vt220/linux", "\e[1~\e[4~\e[7~\e[8~", {327, 335, 327, 335}},
-      {"page ins del", "\e[5~\e[6~\e[2~\e[3~", {329, 337, 338, 339}},
-      {"shift-tab", "\e[Z", {271}},
+      {"xterm F1-F4", "\eOP\eOQ\eOR\eOS", {kKeyF1, kKeyF2, kKeyF3, kKeyF4}},
+      {"xterm F5-F10",
+       "\e[15~\e[17~\e[18~\e[19~\e[20~\e[21~",
+       {FunctionKey(5), FunctionKey(6), FunctionKey(7), FunctionKey(8), FunctionKey(9), kKeyF10}},
+      {"rxvt/screen F1-F4", "\e[11~\e[12~\e[13~\e[14~", {kKeyF1, kKeyF2, kKeyF3, kKeyF4}},
+      {"Linux console F1-F5",
+       "\e[[A\e[[B\e[[C\e[[D\e[[E",
+       {kKeyF1, kKeyF2, kKeyF3, kKeyF4, FunctionKey(5)}},
+      {"arrows normal mode", "\e[A\e[B\e[D\e[C", {kKeyUp, kKeyDown, kKeyLeft, kKeyRight}},
+      {"arrows application mode", "\eOA\eOB\eOD\eOC", {kKeyUp, kKeyDown, kKeyLeft, kKeyRight}},
+      {"home end xterm", "\e[H\e[F\eOH\eOF", {kKeyHome, kKeyEnd, kKeyHome, kKeyEnd}},
+      {"home end vt220/linux", "\e[1~\e[4~\e[7~\e[8~", {kKeyHome, kKeyEnd, kKeyHome, kKeyEnd}},
+      {"page ins del", "\e[5~\e[6~\e[2~\e[3~", {kKeyPgUp, kKeyPgDn, kKeyIns, kKeyDel}},
+      {"shift-tab", "\e[Z", {kKeyShiftTab}},
       {"xterm ctrl keys",
        "\e[1;5D\e[1;5C\e[1;5H\e[1;5F\e[5;5~\e[6;5~",
-       {371, 372, 375, 373, 388, 374}},
-      {"rxvt ctrl keys", "\eOd\eOc\e[7^\e[8^\e[5^\e[6^", {371, 372, 375, 373, 388, 374}},
-      {"ctrl-shift counts as ctrl", "\e[1;6D", {371}},
-      {"shift arrows are arrows", "\e[1;2A\e[a", {328, 328}},
+       {kKeyCtrlLeft, kKeyCtrlRight, kKeyCtrlHome, kKeyCtrlEnd, kKeyCtrlPgUp, kKeyCtrlPgDn}},
+      {"rxvt ctrl keys",
+       "\eOd\eOc\e[7^\e[8^\e[5^\e[6^",
+       {kKeyCtrlLeft, kKeyCtrlRight, kKeyCtrlHome, kKeyCtrlEnd, kKeyCtrlPgUp, kKeyCtrlPgDn}},
+      {"ctrl-shift counts as ctrl", "\e[1;6D", {kKeyCtrlLeft}},
+      {"shift arrows are arrows", "\e[1;2A\e[a", {kKeyUp, kKeyUp}},
       {"modified function keys", "\e[1;2P\e[15;5~\e[1;3S", {256 + 0x54, 256 + 0x62, 256 + 0x6B}},
-      {"alt letters", "\ex\eA\ez", {301, 286, 300}},
-      {"alt digits are function keys", "\e1\e2\e9\e0", {315, 316, 323, 324}},
+      {"alt letters", "\ex\eA\ez", {kKeyAltX, 286, 300}},
+      {"alt digits are function keys", "\e1\e2\e9\e0", {kKeyF1, kKeyF2, FunctionKey(9), kKeyF10}},
       {"esc alone", "\e", {27}},
       {"esc esc", "\e\e", {27, 27}},
       {"esc then space", "\e ", {27, ' '}},
       {"esc O alone is alt-O", "\eO", {256 + 0x18}},
       {"enter and ctrl-j", "\r\n", {13, 10}},
       {"modifyOtherKeys ctrl-enter", "\e[27;5;13~", {10}},
-      {"CSI u ctrl-enter and shift-tab", "\e[13;5u\e[9;2u", {10, 271}},
-      {"modifyOtherKeys alt and ctrl letters", "\e[27;3;120~\e[27;5;99~", {301, 3}},
+      {"CSI u ctrl-enter and shift-tab", "\e[13;5u\e[9;2u", {10, kKeyShiftTab}},
+      {"modifyOtherKeys alt and ctrl letters", "\e[27;3;120~\e[27;5;99~", {kKeyAltX, 3}},
       {"backspace either way", "\x7f\b", {8, 8}},
       {"tab esc ctrl letters", "\t\x01\x03\x1a", {9, 1, 3, 26}},
       {"printables", "aZ ~<", {'a', 'Z', ' ', '~', '<'}},
       {"non-ASCII through the code page", "é£½", {0x82, 0x9C, 0xAB}},
-      {"no code page byte: a key no field takes", "€☺x", {511, 511, 'x'}},
+      {"no code page byte: a key no field takes", "€☺x", {kKeyNoSuchChar, kKeyNoSuchChar, 'x'}},
       {"unknown CSI swallowed", "\e[99~\e[1;5X\e[?1;2c\e[>0;95;0c\e[<0;3;4Mq", {'q'}},
       {"unknown SS3 swallowed", "\eOzq", {'q'}},
       {"keypad application mode", "\eOM\eOp\eOk", {13, '0', '+'}},
@@ -91,8 +97,10 @@ TEST(TerminalInput, SequencesOfTheCommonTerminals) {
 
 TEST(TerminalInput, ScanCodesAreThePcKeyboards) {
   using Pairs = std::vector<std::pair<int, int>>;
-  EXPECT_EQ(Decode("\eOP\r\n\x7f\ea\e[1;5D"),
-            (Pairs{{315, 0x3B}, {13, 0x1C}, {10, 0x1C}, {8, 0x0E}, {286, 0x1E}, {371, 0x73}}));
+  EXPECT_EQ(
+      Decode("\eOP\r\n\x7f\ea\e[1;5D"),
+      (Pairs{
+          {kKeyF1, 0x3B}, {13, 0x1C}, {10, 0x1C}, {8, 0x0E}, {286, 0x1E}, {kKeyCtrlLeft, 0x73}}));
   EXPECT_EQ(Decode("\e"), (Pairs{{27, 0x01}}));
   EXPECT_EQ(Decode("a\x03 1"), (Pairs{{'a', 0x1E}, {3, 0x2E}, {' ', 0x39}, {'1', 0x02}}));
 }
@@ -102,12 +110,18 @@ TEST(TerminalInput, KeysOfTheTerminalsDescription) {
     const char* cap;
     int keyCode;
   } cases[] = {
-      {"kf1", 315},         {"kf10", 324},  {"kcuu1", 328},       {"kcud1", 336},
-      {"kcub1", 331},       {"kcuf1", 333}, {"khome", 327},       {"kend", 335},
-      {"kpp", 329},         {"knp", 337},   {"kich1", 338},       {"kdch1", 339},
-      {"kcbt", 271},        {"kent", 13},   {"kf13", 256 + 0x54}, {"kf25", 256 + 0x5E},
-      {"kf11", 256 + 0x85}, {"kLFT", 331},  {"kri", 328},         {"kPRV5", 388},
-      {"kLFT5", 371},       {"kcbt2", 271}, {"kf49", 256 + 0x68}, {"kDC3", 256 + 0xA3},
+      {"kf1", kKeyF1},         {"kf10", kKeyF10},
+      {"kcuu1", kKeyUp},       {"kcud1", kKeyDown},
+      {"kcub1", kKeyLeft},     {"kcuf1", kKeyRight},
+      {"khome", kKeyHome},     {"kend", kKeyEnd},
+      {"kpp", kKeyPgUp},       {"knp", kKeyPgDn},
+      {"kich1", kKeyIns},      {"kdch1", kKeyDel},
+      {"kcbt", kKeyShiftTab},  {"kent", 13},
+      {"kf13", 256 + 0x54},    {"kf25", 256 + 0x5E},
+      {"kf11", 256 + 0x85},    {"kLFT", kKeyLeft},
+      {"kri", kKeyUp},         {"kPRV5", kKeyCtrlPgUp},
+      {"kLFT5", kKeyCtrlLeft}, {"kcbt2", kKeyShiftTab},
+      {"kf49", 256 + 0x68},    {"kDC3", 256 + 0xA3},
   };
   for (const Case& c : cases) {
     Keystroke k;
@@ -132,7 +146,8 @@ TEST(TerminalInput, KeysOfTheTerminalsDescription) {
   d.SetSequence("\eOd", k);
   std::vector<int> codes;
   for (auto [code, scan] : Decode("\e[23~\e[24~\e[[A\eOd\e[A\e[1;5D", &d)) codes.push_back(code);
-  EXPECT_EQ(codes, (std::vector<int>{256 + 0x54, 256 + 0x86, 315, 331, 328, 371}));
+  EXPECT_EQ(codes,
+            (std::vector<int>{256 + 0x54, 256 + 0x86, kKeyF1, kKeyLeft, kKeyUp, kKeyCtrlLeft}));
 }
 
 TEST(TerminalInput, DecoderWaitsForTheRestOfASequence) {
@@ -146,7 +161,7 @@ TEST(TerminalInput, DecoderWaitsForTheRestOfASequence) {
   d.Feed('~', out);
   EXPECT_FALSE(d.Pending());
   ASSERT_EQ(out.size(), 1u);
-  EXPECT_EQ(platform::KeyCodeOf(out[0]), 338);
+  EXPECT_EQ(platform::KeyCodeOf(out[0]), kKeyIns);
 }
 
 }  // namespace
