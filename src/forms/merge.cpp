@@ -4,15 +4,14 @@
 #include "forms/merge.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "forms/slot_name.h"
-#include "platform/text.h"
-#include "prompts/field_name.h"
+#include "forms/form_layout.h"
 
 namespace forms {
 namespace {
@@ -21,15 +20,11 @@ namespace {
 // after it (decimals is 8 bits), the sign and the point.
 constexpr size_t kNumberRoom = 320 + 256;
 
-// A printer string worth inserting: present and not empty.
-void AppendPrinterString(const char* text, std::string& out) {
-  if (text != nullptr && text[0] != '\0') out += text;
-}
-
-// "%.*f" of `value` in `digits`, from its exact binary value, for the
-// numbers forms hold: at most 19 decimals and, scaled by them, below 2^64.
-// Rounds half to even as printf does. The length, or 0 for other numbers.
-size_t FixedDigits(double value, int decimals, char* digits) {
+// "%.*f" of `value`, from its exact binary value, for the numbers forms
+// hold: at most 19 decimals and, scaled by them, below 2^64. Rounds half to
+// even as printf does. Written to end at `end`; the first character, or
+// null for other numbers.
+char* FixedDigits(double value, int decimals, char* end) {
   static constexpr std::array<uint64_t, 20> kPowersOfTen = [] {
     std::array<uint64_t, 20> powers{};
     uint64_t power = 1;
@@ -39,17 +34,18 @@ size_t FixedDigits(double value, int decimals, char* digits) {
     }
     return powers;
   }();
-  if (decimals > 19) return 0;
-  int exponent = 0;
-  // value = mantissa * 2^(exponent - 53), the mantissa a whole number.
-  const double fraction = std::frexp(std::fabs(value), &exponent);
-  const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;
+  if (decimals > 19) return nullptr;
+  // value = mantissa * 2^-shift, the mantissa a whole number.
+  const auto bits = std::bit_cast<uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  uint64_t mantissa = bits & ((uint64_t{1} << 52) - 1);
+  if (biased != 0) mantissa |= uint64_t{1} << 52;
+  const int shift = 1075 - (biased != 0 ? biased : 1);
   using Wide = unsigned __int128;
   const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[decimals];
   Wide rounded = 0;
   if (shift <= 0) {
-    if (shift < -10) return 0;  // 2^63 and above
+    if (shift < -10) return nullptr;  // 2^63 and above
     rounded = scaled << -shift;
   } else if (shift < 128) {
     rounded = scaled >> shift;
@@ -57,63 +53,90 @@ size_t FixedDigits(double value, int decimals, char* digits) {
     const Wide half = Wide{1} << (shift - 1);
     if (rest > half || (rest == half && (rounded & 1) != 0)) ++rounded;
   }  // else far below a half of the last decimal: rounded stays 0
-  if ((rounded >> 64) != 0) return 0;
-  const auto whole = static_cast<uint64_t>(rounded);
+  if ((rounded >> 64) != 0) return nullptr;
 
-  char reversed[48];
-  size_t n = 0;
-  uint64_t rest = whole;
+  uint64_t rest = static_cast<uint64_t>(rounded);
+  char* p = end;
   for (int i = 0; i < decimals; ++i) {
-    reversed[n++] = static_cast<char>('0' + rest % 10);
+    *--p = static_cast<char>('0' + rest % 10);
     rest /= 10;
   }
-  if (decimals > 0) reversed[n++] = '.';
+  if (decimals > 0) *--p = '.';
   do {
-    reversed[n++] = static_cast<char>('0' + rest % 10);
+    *--p = static_cast<char>('0' + rest % 10);
     rest /= 10;
   } while (rest != 0);
-  size_t length = 0;
-  if (std::signbit(value)) digits[length++] = '-';
-  while (n > 0) digits[length++] = reversed[--n];
-  return length;
+  if ((bits >> 63) != 0) *--p = '-';
+  return p;
 }
 
-// "%-*.*f": left-aligned, blank-padded; too long for the width, asterisks.
-void AppendNumber(double value, int decimals, size_t width, std::string& out) {
-  char digits[kNumberRoom];
-  size_t length = 0;
-  if (std::isfinite(value)) {
-    length = FixedDigits(value, decimals, digits);
-    if (length == 0) {
-      // Specified as printf's "%.*f" in the C locale, digit for digit.
-      const std::to_chars_result result =
-          std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
-      length = static_cast<size_t>(result.ptr - digits);
-    }
-  } else {
-    // What printf writes for these ("inf", "-nan") is its own.
-    const int n = std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
-    length = n < 0 ? sizeof digits : static_cast<size_t>(n);
-  }
+// "%-*.*f" into the `width` bytes at `p`: left-aligned, blank-padded; too
+// long for the width, asterisks.
+void Place(const char* first, const char* last, size_t width, char* p) {
+  const auto length = static_cast<size_t>(last - first);
   if (length > width) {
-    out.append(width, '*');
+    std::memset(p, '*', width);
     return;
   }
-  out.append(digits, length);
-  out.append(width - length, ' ');
+  std::memcpy(p, first, length);
+  std::memset(p + length, ' ', width - length);
+}
+
+void WriteNumber(double value, int decimals, size_t width, char* p) {
+  char digits[kNumberRoom];
+  char* const end = digits + sizeof digits;
+  if (!std::isfinite(value)) {
+    // What printf writes for these ("inf", "-nan") is its own.
+    const int n = std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
+    Place(digits, n < 0 ? end : digits + n, width, p);
+  } else if (const char* first = FixedDigits(value, decimals, end)) {
+    Place(first, end, width, p);
+  } else {
+    // Specified as printf's "%.*f" in the C locale, digit for digit.
+    const std::to_chars_result result =
+        std::to_chars(digits, end, value, std::chars_format::fixed, decimals);
+    Place(digits, result.ptr, width, p);
+  }
+}
+
+// The slot's value into the `width` bytes at `p`.
+void WriteSlotValue(const prompts::PromptRecord& field, size_t width, char* p) {
+  if (field.kind == prompts::kNumber || field.kind == prompts::kFormula) {
+    WriteNumber(field.numberValue, field.decimals, width, p);
+    return;
+  }
+  size_t length = strnlen(field.textValue, sizeof field.textValue);
+  if (length > width) length = width;
+  std::memcpy(p, field.textValue, length);
+  std::memset(p + length, ' ', width - length);
+}
+
+// A field's printer string; none is as good as an empty one.
+size_t PrinterStringLength(const char* text) {
+  return text != nullptr ? std::strlen(text) : 0;
+}
+char* WritePrinterString(const char* text, char* p) {
+  const size_t length = PrinterStringLength(text);
+  if (length > 0) std::memcpy(p, text, length);
+  return p + length;
+}
+
+char* WritePlain(const std::string& line, size_t start, size_t length, bool responsesOnly,
+                 char* p) {
+  if (responsesOnly) {
+    std::memset(p, ' ', length);
+  } else {
+    std::memcpy(p, line.data() + start, length);
+  }
+  return p + length;
 }
 
 }  // namespace
 
 void AppendSlotValue(const prompts::PromptRecord& field, size_t width, std::string& out) {
-  if (field.kind == prompts::kNumber || field.kind == prompts::kFormula) {
-    AppendNumber(field.numberValue, field.decimals, width, out);
-    return;
-  }
-  size_t length = strnlen(field.textValue, sizeof field.textValue);
-  if (length > width) length = width;
-  out.append(field.textValue, length);
-  out.append(width - length, ' ');
+  const size_t at = out.size();
+  out.resize(at + width);
+  WriteSlotValue(field, width, out.data() + at);
 }
 
 std::string FormatSlotValue(const prompts::PromptRecord& field, int width) {
@@ -126,56 +149,43 @@ std::string FormatSlotValue(const prompts::PromptRecord& field) {
   return FormatSlotValue(field, field.width);
 }
 
+void AppendLaidOutLine(const std::string& line, const LineLayout& layout, bool toPrinter,
+                       bool responsesOnly, std::string& out) {
+  // The output's size is known before a byte is written: each slot takes
+  // exactly its width, and its field's printer strings on paper.
+  size_t size = line.size() - layout.tailStart;
+  for (const SlotLayout& slot : layout.slots) {
+    size += slot.plainLength + slot.width;
+    if (toPrinter && slot.field != nullptr) {
+      size += PrinterStringLength(slot.field->printerPrefix) +
+              PrinterStringLength(slot.field->printerSuffix);
+    }
+  }
+  const size_t at = out.size();
+  out.resize(at + size);
+  char* p = out.data() + at;
+  for (const SlotLayout& slot : layout.slots) {
+    p = WritePlain(line, slot.plainStart, slot.plainLength, responsesOnly, p);
+    if (slot.field == nullptr) {
+      std::memset(p, ' ', slot.width);
+      p += slot.width;
+      continue;
+    }
+    if (toPrinter) p = WritePrinterString(slot.field->printerPrefix, p);
+    WriteSlotValue(*slot.field, slot.width, p);
+    p += slot.width;
+    if (toPrinter) p = WritePrinterString(slot.field->printerSuffix, p);
+  }
+  WritePlain(line, layout.tailStart, line.size() - layout.tailStart, responsesOnly, p);
+}
+
 void AppendMergedLine(const std::string& line, FieldPosition& position, bool toPrinter,
                       bool responsesOnly, std::string& out) {
-  size_t at = 0;
-  for (;;) {
-    const size_t slot = line.find('^', at);
-    const size_t plainEnd = slot == std::string::npos ? line.size() : slot;
-    if (responsesOnly) {
-      out.append(plainEnd - at, ' ');
-    } else {
-      out.append(line, at, plainEnd - at);
-    }
-    if (slot == std::string::npos) return;
-
-    // The loader has checked that every slot closes; a line that was not
-    // checked gets a slot reaching to its end.
-    const size_t close = line.find('^', slot + 1);
-    const size_t end = close == std::string::npos ? line.size() : close + 1;
-    const size_t width = end - slot;
-
-    const size_t insideEnd = close == std::string::npos ? line.size() : close;
-    const prompts::PromptRecord* field = nullptr;
-    if (insideEnd > slot + 1 && platform::IsLetter(line[slot + 1])) {
-      // The name at the start of the slot: its digits end at the closing
-      // "^" or the end of the line at the latest.
-      int letter = -1;
-      int number = -1;
-      if (prompts::ReadFieldName(line.c_str() + slot + 1, letter, number) != nullptr) {
-        position.letter = letter;
-        position.number = number;
-        field = FieldAt(position);
-      }
-    } else {
-      NextDefinedField(position);
-      field = FieldAt(position);
-    }
-
-    if (field == nullptr) {
-      out.append(width, ' ');
-    } else {
-      if (toPrinter) AppendPrinterString(field->printerPrefix, out);
-      AppendSlotValue(*field, width, out);
-      if (toPrinter) AppendPrinterString(field->printerSuffix, out);
-    }
-    at = end;
-  }
+  AppendLaidOutLine(line, LayOutLine(line, position), toPrinter, responsesOnly, out);
 }
 
 void MergeFormLine(std::string& line, FieldPosition& position, bool toPrinter, bool responsesOnly) {
   std::string out;
-  out.reserve(line.size());
   AppendMergedLine(line, position, toPrinter, responsesOnly, out);
   line = std::move(out);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "forms/form_layout.h"
 #include "forms/form_template.h"
 #include "prompts/prompt_record.h"
 
@@ -20,6 +21,11 @@ std::string FormatSlotValue(const prompts::PromptRecord& field, int width);
 std::string FormatSlotValue(const prompts::PromptRecord& field);
 // FormatSlotValue appended to `out`.
 void AppendSlotValue(const prompts::PromptRecord& field, size_t width, std::string& out);
+
+// Appends the output form of the template line `line`, laid out as
+// `layout`, to `out`.
+void AppendLaidOutLine(const std::string& line, const LineLayout& layout, bool toPrinter,
+                       bool responsesOnly, std::string& out);
 
 // Appends the output form of the template line `line` to `out`.
 // `position` carries the field of the last slot from line to line; reset it

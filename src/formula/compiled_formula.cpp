@@ -26,15 +26,15 @@ void CompiledFormula::Link(const FieldValues& fields) {
   }
 }
 
-double CompiledFormula::Run() const {
-  if (code_.empty()) return 0.0;
+namespace {
+
+// Runs the steps from `step` to `end`; the value left on top.
+double RunSteps(const Step* step, const Step* const end) {
   // The top of the stack lives in `top`; the values under it in `below`,
   // which the first push fills with a value nothing reads.
   double top = 0.0;
   double below[kCodeStackSize];
   int n = 0;
-  const Step* step = code_.data();
-  const Step* const end = step + code_.size();
   for (; step < end; ++step) {
     switch (step->op) {
       case Op::Number:
@@ -109,10 +109,40 @@ double CompiledFormula::Run() const {
       case Op::Function:
         top = step->function(top);
         break;
+      case Op::Store:
+        // As the parser's accept: never a negative zero.
+        *step->result = top + 0.0;
+        n = 0;
+        break;
+      default:
+        // Every step is one of the above: no range check in the dispatch.
+        __builtin_unreachable();
     }
   }
+  return top;
+}
+
+}  // namespace
+
+double CompiledFormula::Run() const {
+  if (code_.empty()) return 0.0;
   // As the parser's accept: never a negative zero.
-  return top + 0.0;
+  return RunSteps(code_.data(), code_.data() + code_.size()) + 0.0;
+}
+
+void FormulaSequence::Append(const CompiledFormula& formula, double* result) {
+  if (formula.code_.empty()) {
+    code_.emplace_back().op = Op::Number;  // an invalid formula gives 0
+  } else {
+    code_.insert(code_.end(), formula.code_.begin(), formula.code_.end());
+  }
+  Step& store = code_.emplace_back();
+  store.op = Op::Store;
+  store.result = result;
+}
+
+void FormulaSequence::Run() const {
+  RunSteps(code_.data(), code_.data() + code_.size());
 }
 
 }  // namespace formula

@@ -30,8 +30,24 @@ class CompiledFormula {
   double Run() const;
 
  private:
+  friend class FormulaSequence;
   std::vector<Step> code_;
   bool compiled_ = false;
+};
+
+// Formulas run one after another in one piece of code, each value stored
+// where it belongs as soon as it is known, so that the formulas after it
+// read it: a whole recalculation without a call per formula.
+class FormulaSequence {
+ public:
+  void Clear() { code_.clear(); }
+  // Appends the code of `formula` as it is linked now; Run stores its value
+  // at `result`.
+  void Append(const CompiledFormula& formula, double* result);
+  void Run() const;
+
+ private:
+  std::vector<Step> code_;
 };
 
 }  // namespace formula

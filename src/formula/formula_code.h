@@ -39,6 +39,9 @@ enum class Op : uint8_t {
   // The top changes.
   Negate,
   Function,
+  // The formula ends: its value is stored at `result` and the stack is
+  // left empty for the next one.
+  Store,
 };
 
 struct Step {
@@ -50,6 +53,7 @@ struct Step {
     double value = 0.0;     // Number and the ...Number operators
     const double* cell;     // Field, Cell and the ...Field operators, once linked
     MathFunction function;  // Function
+    double* result;         // Store
   };
 };
 

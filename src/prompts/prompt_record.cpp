@@ -40,6 +40,7 @@ PromptRecord* CreatePromptRecord() {
 void EnterInFieldTable(PromptRecord* record) {
   gPrompts.fieldTable[record->letterIndex][record->numberIndex] = record;
   gPrompts.linked = false;
+  ++gPrompts.tableChanges;
 }
 
 bool AppendToPromptOrder(PromptRecord* record) {
@@ -57,8 +58,10 @@ PromptRecord* FindField(int letterIndex, int numberIndex) {
 
 void ReleasePrompts() {
   gPrompts.linked = false;
+  ++gPrompts.tableChanges;
   gPrompts.numberFields.clear();
   gPrompts.formulaFields.clear();
+  gPrompts.formulas.Clear();
   gPrompts.records.clear();
   std::memset(gPrompts.fieldTable, 0, sizeof gPrompts.fieldTable);
   std::memset(gPrompts.promptOrder, 0, sizeof gPrompts.promptOrder);

@@ -93,7 +93,12 @@ struct PromptState {
   // it out of date (linked false), and the next Recalculate makes it again.
   std::vector<PromptRecord*> numberFields;
   std::vector<PromptRecord*> formulaFields;
+  formula::FormulaSequence formulas;  // of formulaFields, in that order
   bool linked = false;
+
+  // Counts every change of the field table (an entry made, all released),
+  // so that what is made from the table can tell that it is out of date.
+  uint64_t tableChanges = 0;
 };
 extern PromptState gPrompts;
 

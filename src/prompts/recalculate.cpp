@@ -30,6 +30,7 @@ double FieldNumberValue(int letterIndex, int numberIndex) {
 void LinkFormulas() {
   gPrompts.numberFields.clear();
   gPrompts.formulaFields.clear();
+  gPrompts.formulas.Clear();
   for (int letter = 0; letter < kLetters; ++letter) {
     for (int number = 0; number < kNumbers; ++number) {
       PromptRecord* record = gPrompts.fieldTable[letter][number];
@@ -42,6 +43,7 @@ void LinkFormulas() {
         if (!record->compiled.IsCompiled()) record->compiled.Compile(record->textValue);
         record->compiled.Link(kTableValues);
         gPrompts.formulaFields.push_back(record);
+        gPrompts.formulas.Append(record->compiled, &record->numberValue);
       }
     }
   }
@@ -55,9 +57,7 @@ void Recalculate() {
   }
   // No ordering by dependency: a formula sees the fields before it in table
   // order as computed now, the ones after it as computed last time.
-  for (PromptRecord* record : gPrompts.formulaFields) {
-    record->numberValue = record->compiled.Run();
-  }
+  gPrompts.formulas.Run();
 }
 
 }  // namespace prompts

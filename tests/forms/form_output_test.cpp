@@ -1,5 +1,6 @@
 // The printed bytes and the screen pages of one form: page breaks, line
 // ends, printer strings only on paper, long lines.
+#include <cstdio>
 #include <string>
 
 #include "forms/form_output.h"
@@ -91,6 +92,27 @@ TEST_F(FormOutputTest, EveryFormStartsFromTheFirstField) {
   EXPECT_EQ(PrintedForm(false), "one  two \r\n\f");
   EXPECT_EQ(PrintedForm(false), "one  two \r\n\f");
   EXPECT_EQ(ScreenPages(false)[0][0], "one  two ");
+}
+
+// The form is laid out once for all the answer sets it prints; a new
+// template, a new field, a field defined again or a new prompt file each
+// make the next print follow them.
+TEST_F(FormOutputTest, EachPrintFollowsTheFormAndTheFieldsAsTheyAreNow) {
+  prompts::PromptRecord* one = Field("A1", prompts::kText, "one");
+  gForms.lines = {"^A1 ^ ^  ^"};
+  EXPECT_EQ(PrintedForm(false), "one   one \r\n\f");  // no field after A1: A1 again
+  std::snprintf(one->textValue, sizeof one->textValue, "%-80s", "uno");
+  EXPECT_EQ(PrintedForm(false), "uno   uno \r\n\f");
+  Field("B7", prompts::kText, "bee");
+  EXPECT_EQ(PrintedForm(false), "uno   bee \r\n\f");
+  Field("A1", prompts::kNumber, "", 2.5, 1);
+  EXPECT_EQ(PrintedForm(false), "2.5   bee \r\n\f");
+  gForms.lines[0] = "^B7  ^";
+  EXPECT_EQ(PrintedForm(false), "bee   \r\n\f");
+  prompts::ResetPromptState();
+  Field("B7", prompts::kText, "new");
+  EXPECT_EQ(PrintedForm(false), "new   \r\n\f");
+  EXPECT_EQ(ScreenPages(false)[0][0], "new   ");
 }
 
 }  // namespace
