@@ -314,6 +314,29 @@ TEST_F(CommandsTest, FailedIndexWriteAfterTheResponseFilePutsItBack) {
   }
 }
 
+// Another clerk saves while this one types the title: the other entry is
+// in the index afterwards, for the index is read again just before it is
+// changed.
+screen::KeyCode OtherClerkSavesOnTitle(screen::KeyCode key) {
+  if (key == 't') {
+    WriteBytes("JONES", "x\r\n");
+    WriteBytes("TAX.ndx", ReadBytes("TAX.ndx") + Record("JONES", "03/07/88", "09:04", "Jones"));
+  }
+  return RecordKey(key);
+}
+
+TEST_F(CommandsTest, AnEntrySavedByAnotherInstanceMeanwhileIsKept) {
+  WriteBytes("ADAMS", "x\r\n");
+  WriteBytes("TAX.ndx", Record("ADAMS", "03/07/88", "09:00", "Adams"));
+  screen::SetKeyFilter(OtherClerkSavesOnTitle);
+  Keys("SMITH<Enter>t<Enter>");
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
+  EXPECT_EQ(ReadBytes("TAX.ndx"),
+            Record("ADAMS", "03/07/88", "09:00", "Adams") +
+                Record("JONES", "03/07/88", "09:04", "Jones") +
+                Record("SMITH", "03/07/88", "09:05", "t" + std::string(39, ' ')));
+}
+
 // A read-only index is not replaced by the rename of a save (which would
 // ignore its mode), and the response file written for it is taken back.
 TEST_F(CommandsTest, AReadOnlyIndexIsLeftAlone) {
