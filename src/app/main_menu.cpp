@@ -166,71 +166,100 @@ void HelpCommand() {
   screen::CloseWindow(window);
 }
 
+namespace {
+
+// The menus of the tree, in the order they are made.
+enum TreeMenu {
+  kMainMenu,
+  kFilesMenu,
+  kResponseFilesMenu,
+  kPrintMenu,
+  kPrinterMenu,
+  kScreenMenu,
+  kOptionsMenu,
+  kTreeMenus,
+  kNoMenu = -1
+};
+
+struct TreeMenuSpec {
+  const char* title;
+  const char* helpTopic;
+};
+constexpr TreeMenuSpec kTreeMenuSpecs[kTreeMenus] = {
+    {"VORN Forms Main Menu", "main menu"},        {"Files Menu", "files menu"},
+    {"Response Files Menu", "rf menu"},           {"VORN Forms Print Menu", "print menu"},
+    {"VORN Forms Printer Menu", "printer menu"},  {"VORN Forms Screen Display Menu", "screen menu"},
+    {"VORN Forms Options  Menu", "options menu"},
+};
+
+// Every item, menu by menu in the order shown. A submenu item names the
+// menu it opens; "Prompt files " opens none.
+struct TreeItemSpec {
+  TreeMenu menu;
+  const char* label;
+  menu::MenuAction action;
+  TreeMenu submenu;
+  const char* description;
+  const char* helpTopic;
+};
+const TreeItemSpec kTreeItemSpecs[] = {
+    {kMainMenu, "Files", nullptr, kFilesMenu, "Save and retrieve Form, Prompt and Response files",
+     "files menu"},
+    {kMainMenu, "Print", nullptr, kPrintMenu, "Print completed forms on printer or screen",
+     "printer menu"},
+    {kMainMenu, "Options", nullptr, kOptionsMenu, "Specify options for operation", "options menu"},
+    {kMainMenu, "Goto", GotoAction, kNoMenu, "Go to a prompt by specifying it's number or name",
+     "goto"},
+    {kMainMenu, "Clear", ClearAction, kNoMenu, "Erase all current responses", "clear"},
+    {kMainMenu, "Quit", QuitCommand, kNoMenu, "Exit VORN Forms and return to DOS", "quit"},
+
+    {kFilesMenu, "Prompt files ", nullptr, kNoMenu, "Retrieve a new Prompt File to work with",
+     "retrieve prompts"},
+    {kFilesMenu, "Form files", RetrieveFormCommand, kNoMenu,
+     "Retrieve a new Form File for the currrent Prompt File", "retrieve form"},
+    {kFilesMenu, "Response files", nullptr, kResponseFilesMenu,
+     "Save or Retrieve answers to prompts for  the current prompt file", "rf menu"},
+
+    {kResponseFilesMenu, "Save", SaveAction, kNoMenu, "Save responses to a file on disk",
+     "save responses"},
+    {kResponseFilesMenu, "Retrieve", RetrieveAction, kNoMenu,
+     "Retrieve responses from a file on disk", "retrieve responses"},
+    {kResponseFilesMenu, "Delete", DeleteAction, kNoMenu, "Delete a set of responses from disk",
+     "delete responses"},
+
+    {kPrintMenu, "Printer", nullptr, kPrinterMenu, "Send output to the system printer",
+     "printer menu"},
+    {kPrintMenu, "Screen", nullptr, kScreenMenu, "Send output to the screen", "screen menu"},
+
+    {kPrinterMenu, "Current responses", PrintCurrentForm, kNoMenu,
+     "Print a form containing the current responses", "print one form"},
+    {kPrinterMenu, "All  responses", PrintAllForms, kNoMenu,
+     "Print  a form for each set of responses on disk", "print all forms"},
+    {kScreenMenu, "Current responses", ShowCurrentForm, kNoMenu,
+     "Display a form containing the current responses", "show one form"},
+    {kScreenMenu, "All  responses", ShowAllForms, kNoMenu,
+     "Display a form for each set of responses on disk", "show all forms"},
+};
+
+}  // namespace
+
 void BuildMenuTree() {
-  using menu::AddMenuItem;
-  using menu::CreateMenu;
   menu::DefineMenuStyle("STDHORIZ", 33, 80, 0x1B, 0x71, 0x13, 0x17, 0);
+  menu::MenuRecord* menus[kTreeMenus] = {};
+  for (int m = 0; m < kTreeMenus; ++m) {
+    menus[m] =
+        menu::CreateMenu(0, 0, kTreeMenuSpecs[m].title, kTreeMenuSpecs[m].helpTopic, "STDHORIZ");
+  }
+  for (const TreeItemSpec& item : kTreeItemSpecs) {
+    // An item with an action is a command; the others are submenu items,
+    // "Prompt files " among them though it has no submenu yet.
+    const uint16_t flags = item.action != nullptr ? menu::kItemCommand : menu::kItemSubmenu;
+    menu::MenuRecord* submenu = item.submenu == kNoMenu ? nullptr : menus[item.submenu];
+    menu::AddMenuItem(menus[item.menu], item.label, nullptr, 0, item.action, submenu,
+                      item.description, item.helpTopic, flags);
+  }
 
-  menu::MenuRecord* main = CreateMenu(0, 0, "VORN Forms Main Menu", "main menu", "STDHORIZ");
-  menu::MenuRecord* files = CreateMenu(0, 0, "Files Menu", "files menu", "STDHORIZ");
-  menu::MenuRecord* responseFiles = CreateMenu(0, 0, "Response Files Menu", "rf menu", "STDHORIZ");
-  menu::MenuRecord* print = CreateMenu(0, 0, "VORN Forms Print Menu", "print menu", "STDHORIZ");
-  menu::MenuRecord* printer =
-      CreateMenu(0, 0, "VORN Forms Printer Menu", "printer menu", "STDHORIZ");
-  menu::MenuRecord* screenDisplay =
-      CreateMenu(0, 0, "VORN Forms Screen Display Menu", "screen menu", "STDHORIZ");
-  menu::MenuRecord* options =
-      CreateMenu(0, 0, "VORN Forms Options  Menu", "options menu", "STDHORIZ");
-
-  AddMenuItem(main, "Files", nullptr, 0, nullptr, files,
-              "Save and retrieve Form, Prompt and Response files", "files menu",
-              menu::kItemSubmenu);
-  AddMenuItem(main, "Print", nullptr, 0, nullptr, print,
-              "Print completed forms on printer or screen", "printer menu", menu::kItemSubmenu);
-  AddMenuItem(main, "Options", nullptr, 0, nullptr, options, "Specify options for operation",
-              "options menu", menu::kItemSubmenu);
-  AddMenuItem(main, "Goto", nullptr, 0, GotoAction, nullptr,
-              "Go to a prompt by specifying it's number or name", "goto", menu::kItemCommand);
-  AddMenuItem(main, "Clear", nullptr, 0, ClearAction, nullptr, "Erase all current responses",
-              "clear", menu::kItemCommand);
-  AddMenuItem(main, "Quit", nullptr, 0, QuitCommand, nullptr, "Exit VORN Forms and return to DOS",
-              "quit", menu::kItemCommand);
-
-  AddMenuItem(files, "Prompt files ", nullptr, 0, nullptr, nullptr,
-              "Retrieve a new Prompt File to work with", "retrieve prompts", menu::kItemSubmenu);
-  AddMenuItem(files, "Form files", nullptr, 0, RetrieveFormCommand, nullptr,
-              "Retrieve a new Form File for the currrent Prompt File", "retrieve form",
-              menu::kItemCommand);
-  AddMenuItem(files, "Response files", nullptr, 0, nullptr, responseFiles,
-              "Save or Retrieve answers to prompts for  the current prompt file", "rf menu",
-              menu::kItemSubmenu);
-
-  AddMenuItem(responseFiles, "Save", nullptr, 0, SaveAction, nullptr,
-              "Save responses to a file on disk", "save responses", menu::kItemCommand);
-  AddMenuItem(responseFiles, "Retrieve", nullptr, 0, RetrieveAction, nullptr,
-              "Retrieve responses from a file on disk", "retrieve responses", menu::kItemCommand);
-  AddMenuItem(responseFiles, "Delete", nullptr, 0, DeleteAction, nullptr,
-              "Delete a set of responses from disk", "delete responses", menu::kItemCommand);
-
-  AddMenuItem(print, "Printer", nullptr, 0, nullptr, printer, "Send output to the system printer",
-              "printer menu", menu::kItemSubmenu);
-  AddMenuItem(print, "Screen", nullptr, 0, nullptr, screenDisplay, "Send output to the screen",
-              "screen menu", menu::kItemSubmenu);
-
-  AddMenuItem(printer, "Current responses", nullptr, 0, PrintCurrentForm, nullptr,
-              "Print a form containing the current responses", "print one form",
-              menu::kItemCommand);
-  AddMenuItem(printer, "All  responses", nullptr, 0, PrintAllForms, nullptr,
-              "Print  a form for each set of responses on disk", "print all forms",
-              menu::kItemCommand);
-  AddMenuItem(screenDisplay, "Current responses", nullptr, 0, ShowCurrentForm, nullptr,
-              "Display a form containing the current responses", "show one form",
-              menu::kItemCommand);
-  AddMenuItem(screenDisplay, "All  responses", nullptr, 0, ShowAllForms, nullptr,
-              "Display a form for each set of responses on disk", "show all forms",
-              menu::kItemCommand);
-
-  gTree.mainMenu = main;
+  gTree.mainMenu = menus[kMainMenu];
   gTree.cascade = 0;
   menu::MenuHooks hooks = menu::GetMenuHooks();
   hooks.BeforeKeyHook = MenuCursorHook;

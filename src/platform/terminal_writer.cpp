@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/pc.h"
+
 namespace platform::detail {
 namespace {
 
@@ -61,24 +63,6 @@ void AppendJoined(const std::vector<std::string>& pieces, std::string& out) {
 
 size_t Utf8Length(char32_t c) {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-}
-
-void AppendUtf8To(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 std::string Times(const std::string& s, int n) {
@@ -244,7 +228,7 @@ void TerminalWriter::Glyph(const TermCell& cell, std::string& out) const {
   if (cell.acs) {
     out += AcsChar(static_cast<char>(cell.glyph));
   } else if (utf8_) {
-    AppendUtf8To(out, cell.glyph);
+    AppendUtf8(out, cell.glyph);
   } else {
     out += cell.glyph < 0x80 && cell.glyph >= 0x20 ? static_cast<char>(cell.glyph) : '?';
   }
