@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "entry/picture.h"
+#include "transfer/cp437_text.h"
 
 namespace app {
 namespace {
@@ -36,8 +37,9 @@ const char* WhatGoesUnder(int placeholder) {
   }
 }
 
+// Values and pictures are CP437 here; messages go out as UTF-8, the CSV's own.
 std::string Quoted(std::string_view text) {
-  return "\"" + std::string(text) + "\"";
+  return "\"" + transfer::Cp437ToUtf8(text) + "\"";
 }
 
 // The places of a picture: every position that is not a literal.
@@ -123,6 +125,9 @@ bool TypeText(entry::GetField& field, std::string_view value, std::string& reaso
         reason = "character " + std::to_string(k + 1) + " of " + Quoted(value) +
                  " cannot be typed under the picture " + Quoted(picture) + ": " +
                  WhatGoesUnder(placeholder) + " goes there";
+        if (c > 127 && !entry::Accents() && entry::IsExtendedLetter(c) &&
+            std::strchr("AaXx", placeholder) != nullptr)
+          reason += " (letters beyond ASCII need --accents)";
         return false;
       }
       field.buffer[place] =

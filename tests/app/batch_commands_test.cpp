@@ -125,6 +125,16 @@ TEST_F(BatchSession, ValuesAreTypedAsTheEditorsTakeKeys) {
   }
 }
 
+// A refused value is quoted in the CSV's own UTF-8, not in the field's CP437
+// bytes, which a UTF-8 terminal shows as a broken character.
+TEST_F(BatchSession, RefusedValuesAreQuotedInUtf8) {
+  std::string reason;
+  EXPECT_FALSE(app::TypeAnswer(Field(0, 1), "Zo\x89", reason));  // ë, without --accents
+  EXPECT_NE(reason.find("\"Zo\xC3\xAB\""), std::string::npos) << reason;
+  EXPECT_EQ(reason.find('\x89'), std::string::npos) << reason;
+  EXPECT_NE(reason.find("need --accents"), std::string::npos) << reason;
+}
+
 TEST_F(BatchSession, PrintPassesOverASetThatCannotBeReadAndSaysSo) {
   // The index's look at SMITH.RSP succeeds; the read for printing fails.
   platform::InjectFileFault(platform::FileOp::Open, EIO, "SMITH.RSP", 1);
