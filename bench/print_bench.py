@@ -9,8 +9,11 @@ exit, alternating, and the medians are compared. A run of the program that
 only starts and quits ("/qy") is timed the same way, so the print itself is
 also given as the difference.
 
+With --compare, a second build of the program (an earlier commit, say) is
+timed in the same runs, alternating with the first.
+
 usage: bench/print_bench.py --vornforms BIN --inputs DIR [--runs N]
-           [--sets big,big1000] [--json FILE]
+           [--sets big,big1000] [--compare BIN] [--json FILE]
 """
 
 import argparse
@@ -41,7 +44,8 @@ def summary(values):
     return {"median": statistics.median(values), "min": min(values), "max": max(values)}
 
 
-def measure(vornforms, directory, runs, scratch):
+def measure(programs, directory, runs, scratch):
+    """Times for each program in `programs` (label -> binary) and for cat."""
     keys_print = os.path.join(scratch, "print.keys")
     keys_quit = os.path.join(scratch, "quit.keys")
     with open(keys_print, "w") as f:
@@ -51,31 +55,40 @@ def measure(vornforms, directory, runs, scratch):
     printed = os.path.join(scratch, "printer.out")
     copied = os.path.join(scratch, "cat.out")
     prompt = [name for name in os.listdir(directory) if name.endswith(".PRO")][0]
-    program = [vornforms, "--headless", "--printer=" + printed, prompt]
 
-    times = {"print all": [], "start and quit": [], "cat": []}
+    def run(binary, keys):
+        argv = [binary, "--headless", "--keys=" + keys, "--printer=" + printed, prompt]
+        return timed(argv, directory)
+
+    times = {label: {"print all": [], "start and quit": []} for label in programs}
+    times_cat = []
     size = None
     for _ in range(runs):
-        if os.path.exists(printed):
-            os.remove(printed)  # the printer file is appended to
-        times["print all"].append(timed(program[:1] + ["--keys=" + keys_print] + program[1:], directory))
-        bytes_now = os.path.getsize(printed)
-        if size is not None and bytes_now != size:
-            sys.exit("print_bench: the program printed %d bytes, then %d" % (size, bytes_now))
-        size = bytes_now
-        times["start and quit"].append(
-            timed(program[:1] + ["--keys=" + keys_quit] + program[1:], directory)
-        )
+        for label, binary in programs.items():
+            if os.path.exists(printed):
+                os.remove(printed)  # the printer file is appended to
+            times[label]["print all"].append(run(binary, keys_print))
+            bytes_now = os.path.getsize(printed)
+            if size is not None and bytes_now != size:
+                sys.exit("print_bench: %s printed %d bytes, another run %d" % (label, bytes_now, size))
+            size = bytes_now
+            times[label]["start and quit"].append(run(binary, keys_quit))
         if os.path.exists(copied):
             os.remove(copied)
         with open(copied, "wb") as out:
-            times["cat"].append(timed(["cat", printed], directory, stdout=out))
-    result = {name: summary(values) for name, values in times.items()}
-    result["bytes"] = size
-    result["sets"] = sum(1 for name in os.listdir(directory) if name.endswith(".RSP"))
-    cat = result["cat"]["median"]
-    result["ratio"] = result["print all"]["median"] / cat
-    result["print_ratio"] = (result["print all"]["median"] - result["start and quit"]["median"]) / cat
+            times_cat.append(timed(["cat", printed], directory, stdout=out))
+    cat = summary(times_cat)
+    result = {
+        "bytes": size,
+        "sets": sum(1 for name in os.listdir(directory) if name.endswith(".RSP")),
+        "cat": cat,
+        "programs": {},
+    }
+    for label, t in times.items():
+        r = {name: summary(values) for name, values in t.items()}
+        r["ratio"] = r["print all"]["median"] / cat["median"]
+        r["print_ratio"] = (r["print all"]["median"] - r["start and quit"]["median"]) / cat["median"]
+        result["programs"][label] = r
     return result
 
 
@@ -85,34 +98,41 @@ def main():
     parser.add_argument("--inputs", required=True, help="directory written by bench/make-inputs")
     parser.add_argument("--runs", type=int, default=21)
     parser.add_argument("--sets", default="big,big1000")
+    parser.add_argument("--compare", help="another vornforms binary, timed in the same runs")
     parser.add_argument("--json")
     args = parser.parse_args()
     if shutil.which("cat") is None:
         sys.exit("print_bench: no cat")
-    vornforms = os.path.abspath(args.vornforms)
+    programs = {"vornforms": os.path.abspath(args.vornforms)}
+    if args.compare:
+        programs["compared"] = os.path.abspath(args.compare)
     results = {}
     with tempfile.TemporaryDirectory(prefix="vorn-print-bench-") as scratch:
         for name in args.sets.split(","):
-            results[name] = measure(vornforms, os.path.join(args.inputs, name), args.runs, scratch)
+            results[name] = measure(programs, os.path.join(args.inputs, name), args.runs, scratch)
 
     print("Print all against cat of the same bytes (%d runs each, medians, min-max)" % args.runs)
     for name, r in results.items():
         print("  %s: %d sets, %d bytes" % (name, r["sets"], r["bytes"]))
-        for label in ("print all", "start and quit", "cat"):
-            t = r[label]
+        t = r["cat"]
+        print("    %-26s %8.2f ms  (%.2f-%.2f)" % ("cat", t["median"] * 1e3, t["min"] * 1e3, t["max"] * 1e3))
+        for label, p in r["programs"].items():
+            for part in ("print all", "start and quit"):
+                t = p[part]
+                print(
+                    "    %-26s %8.2f ms  (%.2f-%.2f)"
+                    % (label + ": " + part, t["median"] * 1e3, t["min"] * 1e3, t["max"] * 1e3)
+                )
             print(
-                "    %-15s %8.2f ms  (%.2f-%.2f)"
-                % (label, t["median"] * 1e3, t["min"] * 1e3, t["max"] * 1e3)
+                "    %s: print all / cat %.2f, without start and quit %.2f (target at most %.0f: %s)"
+                % (
+                    label,
+                    p["ratio"],
+                    p["print_ratio"],
+                    TARGET_RATIO,
+                    "met" if p["print_ratio"] <= TARGET_RATIO else "NOT met",
+                )
             )
-        print(
-            "    print all / cat %.2f (target at most %.0f: %s); without start and quit %.2f"
-            % (
-                r["ratio"],
-                TARGET_RATIO,
-                "met" if r["ratio"] <= TARGET_RATIO else "NOT met",
-                r["print_ratio"],
-            )
-        )
     if args.json:
         with open(args.json, "w") as f:
             json.dump(results, f, indent=2)
