@@ -166,7 +166,7 @@ TEST_F(FormCommandsTest, PrintCurrentFormAsksAndPrintsTheCurrentAnswers) {
   Answer(0, "Smith");
   Answer(1, "   42");
   Keys("<Snap>n");
-  EXPECT_EQ(app::PrintCurrentForm(nullptr), 0);
+  EXPECT_EQ(app::PrintCurrentForm(nullptr), app::kCommandStays);
   EXPECT_EQ(platform::PrinterBytes(), WorkForm("Smith", 42));
   EXPECT_EQ(TextValue(0), "Smith");  // the buffers were stored
 
@@ -189,7 +189,7 @@ TEST_F(FormCommandsTest, PrintAllFormsFollowsTheIndexOrder) {
   SaveAnswers("ABE.RSP", "Adams", "30");
   Answer(0, "Smith");
   Keys("n");
-  EXPECT_EQ(app::PrintAllForms(nullptr), 0);
+  EXPECT_EQ(app::PrintAllForms(nullptr), app::kCommandStays);
   EXPECT_EQ(platform::PrinterBytes(), WorkForm("Adams", 30) + WorkForm("Jones", 7));
   // The fields keep the last file's answers; the screen is left as it was.
   EXPECT_EQ(TextValue(0), "Jones");
@@ -213,7 +213,7 @@ TEST_F(FormCommandsTest, NoWindowLeftForTheForm) {
   screen::WindowId before = screen::CurrentWindow();
   int beeps = platform::BeepCount();
   Keys("");
-  EXPECT_EQ(app::ShowCurrentForm(nullptr), 0);  // no key is waited for
+  EXPECT_EQ(app::ShowCurrentForm(nullptr), app::kCommandStays);  // no key is waited for
   EXPECT_EQ(screen::CurrentWindow(), before);
   EXPECT_GT(platform::BeepCount(), beeps);
 }
@@ -231,7 +231,7 @@ TEST_F(FormCommandsTest, NoIndexPrintsNothing) {
   do {                                                                               \
     size_t before = Snaps().size();                                                  \
     Keys("n<Snap>x");                                                                \
-    EXPECT_EQ(command(nullptr), 0);                                                  \
+    EXPECT_EQ(command(nullptr), app::kCommandStays);                                 \
     auto snaps = Snaps();                                                            \
     ASSERT_EQ(snaps.size(), before + 1);                                             \
     EXPECT_NE(snaps.back()[1].find(text), std::string::npos) << snaps.back()[1];     \
@@ -271,7 +271,7 @@ TEST_F(FormCommandsTest, ShowCurrentFormOnTheWholeScreen) {
   Answer(1, "   42");
   screen::WindowId before = screen::CurrentWindow();
   Keys("n<Snap>x");
-  EXPECT_EQ(app::ShowCurrentForm(nullptr), 0);
+  EXPECT_EQ(app::ShowCurrentForm(nullptr), app::kCommandStays);
   EXPECT_EQ(screen::CurrentWindow(), before);  // the form window is gone
   EXPECT_TRUE(platform::PrinterBytes().empty());
   auto snaps = Snaps();
@@ -312,7 +312,7 @@ TEST_F(FormCommandsTest, ShowAllFormsStopsAtEsc) {
   SaveAnswers("B.RSP", "Brown", "5");
   SaveAnswers("C.RSP", "Clark", "9");
   Keys("n<Snap>x<Snap><Esc>");
-  EXPECT_EQ(app::ShowAllForms(nullptr), 0);
+  EXPECT_EQ(app::ShowAllForms(nullptr), app::kCommandStays);
   auto snaps = Snaps();
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(snaps[0][0].substr(0, 26), "Name: Adams       Age: 30 ");
