@@ -282,13 +282,9 @@ int EditField(GetList* list, GetField* field) {
 int ReadValue(char* text, const char* picture) {
   GetList* list = CreateGetList(nullptr);
   if (list == nullptr) return -1;
-  int row = screen::ScreenCursorRow();
-  int column = screen::ScreenCursorCol();
-  if (screen::OpenWindowCount() > 0) {
-    const screen::WindowRecord* record = screen::Window(screen::CurrentWindow());
-    row = record->cursorRow;
-    column = record->cursorCol;
-  }
+  int row = 0;
+  int column = 0;
+  CursorPlace(row, column);
   if (atget(list, -1, row, column, text, picture, nullptr, nullptr, nullptr, -1, -1, -1,
             kDefaultFieldFlags, nullptr, nullptr, nullptr) != 0) {
     DeleteGetList(list);

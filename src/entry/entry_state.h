@@ -25,6 +25,10 @@ EntryState& Entry();
 // fields, for a list without any (kErrEmptyList).
 bool UsableList(const GetList* list, bool needsFields);
 
+// Where a field asked for "here" goes: the current window's cursor, or the
+// screen's when no window is open.
+void CursorPlace(int& row, int& column);
+
 // Attributes of the window a field stands in (its own when open, else the
 // current one), or null when no window is open.
 const screen::WindowRecord* FieldWindowRecord(screen::WindowId window);

@@ -247,14 +247,20 @@ int atgetIn(GetList* list, int window, int row, int column, void* value, const c
                editAttribute, normalAttribute, -1, kDefaultFieldFlags, nullptr, nullptr, nullptr);
 }
 
-int atgetHere(void* value, const char* picture) {
-  int row = screen::ScreenCursorRow();
-  int column = screen::ScreenCursorCol();
+void CursorPlace(int& row, int& column) {
+  row = screen::ScreenCursorRow();
+  column = screen::ScreenCursorCol();
   if (screen::OpenWindowCount() > 0) {
     const screen::WindowRecord* record = screen::Window(screen::CurrentWindow());
     row = record->cursorRow;
     column = record->cursorCol;
   }
+}
+
+int atgetHere(void* value, const char* picture) {
+  int row = 0;
+  int column = 0;
+  CursorPlace(row, column);
   return atgetChecked(row, column, value, picture, nullptr, nullptr, nullptr, -1, -1);
 }
 
