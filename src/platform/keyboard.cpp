@@ -84,13 +84,4 @@ bool WaitForKeystroke(int timeoutMs) {
   return detail::TerminalWaitKey(timeoutMs);
 }
 
-void SpeakerTone(int hz, int ms) {
-  ++State().beeps;
-  if (State().terminal) detail::TerminalBell();
-}
-
-int BeepCount() {
-  return State().beeps;
-}
-
 }  // namespace platform

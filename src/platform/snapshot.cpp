@@ -95,13 +95,7 @@ size_t FormatSnapshot(char* buf, size_t cap) {
 void WriteSnapshotNow() {
   const int fd = State().dumpFd;
   if (fd < 0) return;
-  const size_t n = FormatSnapshot(snapshotBuffer, sizeof snapshotBuffer);
-  size_t done = 0;
-  while (done < n) {
-    const ssize_t w = ::write(fd, snapshotBuffer + done, n - done);
-    if (w <= 0) break;
-    done += static_cast<size_t>(w);
-  }
+  WriteAll(fd, snapshotBuffer, FormatSnapshot(snapshotBuffer, sizeof snapshotBuffer));
 }
 
 }  // namespace detail
