@@ -8,7 +8,6 @@ usage: bench/report.py VORN_BENCH_JSON TERMINAL_JSON
 import json
 import sys
 
-TERMINAL_BYTES_LIMIT = 40  # a typed character sends fewer bytes than this
 
 
 def by_name(bench):
@@ -54,25 +53,45 @@ def main():
                 "  typed character (%s): %d cells written to video memory, %d changed: %s"
                 % (set_name, row["cells_written"], row["cells_changed"], verdict(ok))
             )
-    for size, out in terminal["sizes"].items():
-        typed = out["vornforms"]["keys"]["typed character"]["bytes"]
-        ok = typed["max"] < TERMINAL_BYTES_LIMIT
+    terminal_targets(terminal)
+
+
+def terminal_targets(terminal):
+    """The terminal targets: bytes of a typed character under each
+    description, Tab, "/" and the first frame against their limits, and
+    start-up against dialog --form."""
+    for term, typed in terminal["typed_by_term"].items():
+        first, second = typed["typed character"], typed["second typed character"]
         print(
-            "  typed character, terminal %s: %d bytes (most %d), limit below %d: %s"
-            % (size, typed["median"], typed["max"], TERMINAL_BYTES_LIMIT, verdict(ok))
+            "  typed character, %s: %d bytes (at most 12), second %d (at most 2): %s"
+            % (term, first, second, verdict(first <= 12 and second <= 2))
         )
-    for size, out in terminal["sizes"].items():
-        ratio = out["startup_ratio"]["dialog 255 fields"]
-        print(
-            "  start-up to first frame, terminal %s: vornforms %.2f ms, dialog --form %.2f ms, ratio %.2f: %s"
-            % (
-                size,
-                out["vornforms"]["startup_s"]["median"] * 1e3,
-                out["dialog 255 fields"]["startup_s"]["median"] * 1e3,
-                ratio,
-                verdict(ratio <= 1.0),
+    issue = terminal["issue_limits"]
+    for name, limits in terminal["limits"].items():
+        keys = terminal["sizes"]["80x25"]["keys"][name]
+        for label, allowed in (("next field (Tab)", 1.15), ("open main menu (/)", 1.15), ("first frame", 1.5)):
+            got = keys[label]["median"]
+            print(
+                "  %s, %s: %d bytes; %.2fx the computed limit (%d), %.2fx the issue's (%d), at most %.2fx: %s"
+                % (
+                    name,
+                    label,
+                    got,
+                    got / limits[label],
+                    limits[label],
+                    got / issue[label],
+                    issue[label],
+                    allowed,
+                    verdict(got <= allowed * max(limits[label], issue[label])),
+                )
             )
-        )
+    for size, out in terminal["sizes"].items():
+        for n, s in out["startup"].items():
+            print(
+                "  start-up to first frame, %s fields, %s: vornforms %.2f ms, dialog --form %.2f ms, ratio %.2f"
+                " (at most 0.9): %s"
+                % (n, size, s["vornforms_s"]["median"] * 1e3, s["dialog_s"]["median"] * 1e3, s["ratio"], verdict(s["ratio"] <= 0.9))
+            )
 
 
 if __name__ == "__main__":
