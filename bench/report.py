@@ -82,7 +82,7 @@ def terminal_targets(terminal):
                     got / issue[label],
                     issue[label],
                     allowed,
-                    verdict(got <= allowed * max(limits[label], issue[label])),
+                    verdict(got <= allowed * issue[label]),
                 )
             )
     for size, out in terminal["sizes"].items():
