@@ -80,19 +80,28 @@ void ForEachEndingSignal(F f) {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
 }
 
+// While a handler runs, no other ending signal breaks in.
+sigset_t EndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  ForEachEndingSignal([&](int s) { sigaddset(&set, s); });
+  return set;
+}
+
 // Installs `handler` for sig unless the program was started with it ignored.
 void Take(int sig, void (*handler)(int), int flags) {
   if (sig <= 0 || sig >= NSIG || installed[sig]) return;
-  struct sigaction old {};
-  if (::sigaction(sig, nullptr, &old) != 0) return;
-  if (old.sa_handler == SIG_IGN && handler != SIG_IGN) return;
+  static const sigset_t mask = EndingSignals();
   struct sigaction sa {};
   sa.sa_handler = handler;
   sa.sa_flags = flags;
-  // No other ending signal breaks into the way out.
-  sigemptyset(&sa.sa_mask);
-  ForEachEndingSignal([&](int s) { sigaddset(&sa.sa_mask, s); });
-  if (::sigaction(sig, &sa, &saved[sig]) == 0) installed[sig] = true;
+  sa.sa_mask = mask;
+  if (::sigaction(sig, &sa, &saved[sig]) != 0) return;
+  if (saved[sig].sa_handler == SIG_IGN && handler != SIG_IGN) {
+    ::sigaction(sig, &saved[sig], nullptr);  // ignored it stays
+    return;
+  }
+  installed[sig] = true;
 }
 
 void GiveBack(int sig) {
