@@ -1,6 +1,8 @@
 // The code a formula compiles to: the postfix order of the reductions the
-// parser makes, one step per operand and operator. Shared by the parser,
-// which writes it, and CompiledFormula, which links and runs it.
+// parser makes, a step per operand and operator, where an operator takes a
+// plain number or field operand into its own step. Shared by the parser,
+// which writes it, and CompiledFormula and FormulaSequence, which link and
+// run it.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +45,16 @@ enum class Op : uint8_t {
   // left empty for the next one.
   Store,
 };
+
+// The three forms of each binary operator lie in the same order.
+constexpr int OperatorOffset(Op op, Op first) {
+  return static_cast<int>(op) - static_cast<int>(first);
+}
+static_assert(OperatorOffset(Op::Power, Op::Add) == 4 &&
+              OperatorOffset(Op::PowerNumber, Op::AddNumber) == 4 &&
+              OperatorOffset(Op::PowerField, Op::AddField) == 4 &&
+              OperatorOffset(Op::AddNumber, Op::Add) == 5 &&
+              OperatorOffset(Op::AddField, Op::Add) == 10);
 
 struct Step {
   Op op = Op::Number;

@@ -91,7 +91,7 @@ class CodeWriter {
     }
     --depth_;
     Step& last = code_.back();
-    const int offset = static_cast<int>(op) - static_cast<int>(Op::Add);
+    const int offset = OperatorOffset(op, Op::Add);
     if (last.op == Op::Number) {
       last.op = static_cast<Op>(static_cast<int>(Op::AddNumber) + offset);
     } else if (last.op == Op::Field) {
