@@ -1,7 +1,9 @@
 // The current answers to and from response files (see response_fields.h).
 #include "app/response_fields.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "app/shell_state.h"
@@ -12,22 +14,34 @@ namespace app {
 
 namespace {
 
-// A line cut or padded with blanks to the field's picture length, and never
-// longer than the edit buffer, which has no room for more.
-std::string FitToField(const std::string& line, const entry::GetField* f) {
+// Puts a line into `dest`, cut or padded with blanks to the field's picture
+// length and never longer than the edit buffer, which has no room for more.
+// Only the first characters are overwritten: a text shorter than what
+// `dest` held leaves the rest, so the string keeps its length.
+void FitIntoField(char* dest, std::string_view line, const entry::GetField* f) {
   size_t width = f->effectivePicture ? std::strlen(f->effectivePicture) : f->bufferLength;
-  std::string text = line.substr(0, width);
-  text.resize(width, ' ');
-  if (text.size() > f->bufferLength) text.resize(f->bufferLength);
-  return text;
+  if (width > f->bufferLength) width = f->bufferLength;
+  const size_t old = strnlen(dest, width + 1);
+  const size_t copied = line.size() < width ? line.size() : width;
+  std::memcpy(dest, line.data(), copied);
+  std::memset(dest + copied, ' ', width - copied);
+  if (old <= width) dest[width] = '\0';
 }
 
-// Overwrites the first characters of `dest`; a shorter text leaves the rest
-// of what it held, so the string keeps its length.
-void Overlay(char* dest, const std::string& text) {
-  size_t old = std::strlen(dest);
-  std::memcpy(dest, text.data(), text.size());
-  if (old <= text.size()) dest[text.size()] = '\0';
+template <typename Line>
+void PutInFields(const std::vector<Line>& lines, size_t first, bool toScreen) {
+  entry::GetList* list = entry::CurrentGetList();
+  size_t i = first;
+  for (entry::GetField* f = list ? list->first : nullptr; f && i < lines.size(); f = f->next) {
+    const std::string_view line = lines[i++];
+    if (toScreen) {
+      if (!f->buffer) continue;
+      FitIntoField(f->buffer, line, f);
+      entry::ShowField(f, f->window, f->normalAttribute, 0);
+    } else if ((f->flags & entry::TextValue) && f->value) {
+      FitIntoField(static_cast<char*>(f->value), line, f);
+    }
+  }
 }
 
 }  // namespace
@@ -49,18 +63,7 @@ std::vector<std::string> FieldLines() {
 }
 
 void PutLinesInFields(const std::vector<std::string>& lines, size_t first, bool toScreen) {
-  entry::GetList* list = entry::CurrentGetList();
-  size_t i = first;
-  for (entry::GetField* f = list ? list->first : nullptr; f && i < lines.size(); f = f->next) {
-    std::string text = FitToField(lines[i++], f);
-    if (toScreen) {
-      if (!f->buffer) continue;
-      Overlay(f->buffer, text);
-      entry::ShowField(f, f->window, f->normalAttribute, 0);
-    } else if ((f->flags & entry::TextValue) && f->value) {
-      Overlay(static_cast<char*>(f->value), text);
-    }
-  }
+  PutInFields(lines, first, toScreen);
 }
 
 bool WriteResponseFile(const std::string& name, const char* title, std::string& error) {
@@ -68,9 +71,11 @@ bool WriteResponseFile(const std::string& name, const char* title, std::string& 
 }
 
 bool ReadResponseFile(const std::string& name, bool toScreen, std::string* message) {
-  std::string title, error;
-  std::vector<std::string> lines;
-  switch (responses::ReadResponseLines(name, FieldCount(), title, lines, error)) {
+  // Kept from one file to the next, so that printing every set reuses the
+  // storage of the first.
+  static responses::ResponseText text;
+  std::string error;
+  switch (responses::ReadResponseText(name, FieldCount(), text, error)) {
     case responses::ResponseRead::Read:
       break;
     case responses::ResponseRead::NoLines:
@@ -81,10 +86,11 @@ bool ReadResponseFile(const std::string& name, bool toScreen, std::string* messa
       return false;
   }
 
-  std::strncpy(gShell.responseTitle, title.c_str(), kTitleRoom - 1);
-  gShell.responseTitle[kTitleRoom - 1] = '\0';
+  const size_t titleLength = std::min(text.title.size(), static_cast<size_t>(kTitleRoom - 1));
+  std::memcpy(gShell.responseTitle, text.title.data(), titleLength);
+  std::memset(gShell.responseTitle + titleLength, '\0', kTitleRoom - titleLength);
 
-  PutLinesInFields(lines, 0, toScreen);
+  PutInFields(text.lines, 0, toScreen);
   if (message) message->clear();
   return true;
 }

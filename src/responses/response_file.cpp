@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "platform/line_reader.h"
 #include "platform/pc.h"
 
 namespace responses {
@@ -17,10 +16,10 @@ bool FileExists(const std::string& name) {
 }
 
 FileState ResponseFileState(const std::string& name) {
-  // A missing name costs one look through the directory (for its case),
-  // and an existing one one open.
-  if (!platform::DosFileExists(name)) return FileState::Missing;
-  return FileExists(name) ? FileState::Readable : FileState::Unreadable;
+  // Most names are readable files: one open answers for them, and only a
+  // name that cannot be opened is looked at again.
+  if (FileExists(name)) return FileState::Readable;
+  return platform::DosFileExists(name) ? FileState::Unreadable : FileState::Missing;
 }
 
 bool IsResponseFileName(const char* name) {
@@ -80,37 +79,111 @@ bool WriteResponseLines(const std::string& name, const std::string& title,
   return true;
 }
 
-ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::string& title,
-                               std::vector<std::string>& lines, std::string& error) {
-  title.clear();
-  lines.clear();
+namespace {
+
+// Text-mode reading of the whole file at once: the file ends at the first
+// Ctrl-Z, and a CR just before an LF is dropped (any other CR stays).
+void ToText(std::string& bytes) {
+  const size_t end = bytes.find('\x1a');
+  if (end != std::string::npos) bytes.resize(end);
+  size_t out = bytes.find("\r\n");
+  if (out == std::string::npos) return;
+  for (size_t in = out; in < bytes.size(); ++in) {
+    if (bytes[in] == '\r' && in + 1 < bytes.size() && bytes[in + 1] == '\n') continue;
+    bytes[out++] = bytes[in];
+  }
+  bytes.resize(out);
+}
+
+// Splits text into lines as platform::LineReader reads them into a buffer
+// of `room` bytes: at most room - 1 characters a piece, a longer line in
+// pieces, a piece that fills the buffer and is followed by its line feed
+// counting as the whole line; a piece stops at a NUL, as the buffer is a C
+// string.
+class TextLines {
+ public:
+  explicit TextLines(std::string_view text) : text_(text) {}
+
+  bool Next(int room, std::string_view& piece) {
+    if (at_ >= text_.size()) return false;
+    const size_t limit = static_cast<size_t>(room - 1);
+    const char* start = text_.data() + at_;
+    const size_t left = text_.size() - at_;
+    const size_t span = left < limit ? left : limit;
+    const void* lf = std::memchr(start, '\n', span);
+    size_t length;
+    if (lf) {
+      length = static_cast<size_t>(static_cast<const char*>(lf) - start);
+      at_ += length + 1;
+      ended_ = true;
+    } else {
+      length = span;
+      at_ += length;
+      ended_ = length == limit && at_ < text_.size() && text_[at_] == '\n';
+      if (ended_) ++at_;
+    }
+    const void* nul = std::memchr(start, '\0', length);
+    if (nul) length = static_cast<size_t>(static_cast<const char*>(nul) - start);
+    piece = std::string_view(start, length);
+    return true;
+  }
+  bool Ended() const { return ended_; }
+
+ private:
+  std::string_view text_;
+  size_t at_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+ResponseRead ReadResponseText(const std::string& name, size_t maxLines, ResponseText& text,
+                              std::string& error) {
+  text.bytes.clear();
+  text.title = {};
+  text.lines.clear();
   platform::DosFile file;
-  if (!file.OpenRead(name, platform::DosMode::Text)) {
+  if (!file.OpenRead(name, platform::DosMode::Binary)) {
     error = file.Error();
     return ResponseRead::CannotOpen;
   }
-  platform::LineReader reader(file);
-  char buffer[kLineRoom];
-  if (!reader.ReadLine(buffer, kTitleLineRoom)) {
-    file.Close();
-    return ResponseRead::NoLines;
-  }
-  title = buffer;
-  // A title line without a line end is the whole file only when nothing
-  // follows it; otherwise what follows is the first field's line.
-  if (!reader.LineEnded()) {
-    if (!reader.ReadLine(buffer, kLineRoom)) {
-      file.Close();
-      title.clear();
-      return ResponseRead::NoLines;
-    }
-    if (maxLines > 0) lines.push_back(buffer);
-  }
-  while (lines.size() < maxLines && reader.ReadLine(buffer, kLineRoom)) {
-    lines.push_back(buffer);
+  // Answer files are a few kilobytes: one read takes most of them.
+  constexpr size_t kChunk = 16384;
+  for (size_t got = kChunk; got == kChunk;) {
+    const size_t had = text.bytes.size();
+    text.bytes.resize(had + kChunk);
+    got = file.Read(text.bytes.data() + had, kChunk);
+    text.bytes.resize(had + got);
   }
   file.Close();
+  ToText(text.bytes);
+
+  TextLines reader(text.bytes);
+  std::string_view piece;
+  if (!reader.Next(kTitleLineRoom, piece)) return ResponseRead::NoLines;
+  text.title = piece;
+  // A title line without a line end is the whole file only when nothing
+  // follows it; otherwise what follows is the first field's line.
+  if (!reader.Ended()) {
+    if (!reader.Next(kLineRoom, piece)) {
+      text.title = {};
+      return ResponseRead::NoLines;
+    }
+    if (maxLines > 0) text.lines.push_back(piece);
+  }
+  while (text.lines.size() < maxLines && reader.Next(kLineRoom, piece)) {
+    text.lines.push_back(piece);
+  }
   return ResponseRead::Read;
+}
+
+ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::string& title,
+                               std::vector<std::string>& lines, std::string& error) {
+  ResponseText text;
+  const ResponseRead read = ReadResponseText(name, maxLines, text, error);
+  title.assign(text.title);
+  lines.assign(text.lines.begin(), text.lines.end());
+  return read;
 }
 
 }  // namespace responses

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace responses {
@@ -59,5 +60,17 @@ enum class ResponseRead {
 // each piece counting as a line.
 ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::string& title,
                                std::vector<std::string>& lines, std::string& error);
+
+// The same lines without a copy of each: `title` and `lines` point into
+// `bytes`, the file's text as read in one go. Reading into the same record
+// again reuses its storage, so printing many sets allocates nothing per set
+// once the first has been read.
+struct ResponseText {
+  std::string bytes;
+  std::string_view title;
+  std::vector<std::string_view> lines;
+};
+ResponseRead ReadResponseText(const std::string& name, size_t maxLines, ResponseText& text,
+                              std::string& error);
 
 }  // namespace responses
