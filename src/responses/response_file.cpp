@@ -83,16 +83,28 @@ namespace {
 
 // Text-mode reading of the whole file at once: the file ends at the first
 // Ctrl-Z, and a CR just before an LF is dropped (any other CR stays).
-void ToText(std::string& bytes) {
-  const size_t end = bytes.find('\x1a');
-  if (end != std::string::npos) bytes.resize(end);
-  size_t out = bytes.find("\r\n");
-  if (out == std::string::npos) return;
-  for (size_t in = out; in < bytes.size(); ++in) {
-    if (bytes[in] == '\r' && in + 1 < bytes.size() && bytes[in + 1] == '\n') continue;
-    bytes[out++] = bytes[in];
+size_t ToText(char* bytes, size_t size) {
+  if (const void* end = std::memchr(bytes, '\x1a', size)) {
+    size = static_cast<size_t>(static_cast<const char*>(end) - bytes);
   }
-  bytes.resize(out);
+  char* out = nullptr;  // where the text moves to, once a CR has been dropped
+  const char* in = bytes;
+  const char* const stop = bytes + size;
+  while (const void* found = std::memchr(in, '\r', static_cast<size_t>(stop - in))) {
+    const char* cr = static_cast<const char*>(found);
+    const bool dropped = cr + 1 < stop && cr[1] == '\n';
+    const char* keepTo = dropped ? cr : cr + 1;
+    if (out) {
+      std::memmove(out, in, static_cast<size_t>(keepTo - in));
+      out += keepTo - in;
+    } else if (dropped) {
+      out = bytes + (cr - bytes);
+    }
+    in = cr + 1;
+  }
+  if (!out) return size;
+  std::memmove(out, in, static_cast<size_t>(stop - in));
+  return static_cast<size_t>(out + (stop - in) - bytes);
 }
 
 // Splits text into lines as platform::LineReader reads them into a buffer
@@ -139,7 +151,7 @@ class TextLines {
 
 ResponseRead ReadResponseText(const std::string& name, size_t maxLines, ResponseText& text,
                               std::string& error) {
-  text.bytes.clear();
+  text.size = 0;
   text.title = {};
   text.lines.clear();
   platform::DosFile file;
@@ -147,18 +159,26 @@ ResponseRead ReadResponseText(const std::string& name, size_t maxLines, Response
     error = file.Error();
     return ResponseRead::CannotOpen;
   }
-  // Answer files are a few kilobytes: one read takes most of them.
+  // Answer files are a few kilobytes: the first read takes the whole file,
+  // into storage kept from the last one.
   constexpr size_t kChunk = 16384;
-  for (size_t got = kChunk; got == kChunk;) {
-    const size_t had = text.bytes.size();
-    text.bytes.resize(had + kChunk);
-    got = file.Read(text.bytes.data() + had, kChunk);
-    text.bytes.resize(had + got);
+  for (;;) {
+    if (text.room - text.size < kChunk) {
+      const size_t room = text.room < kChunk ? 2 * kChunk : 2 * text.room;
+      std::unique_ptr<char[]> bytes(new char[room]);
+      if (text.size > 0) std::memcpy(bytes.get(), text.bytes.get(), text.size);
+      text.bytes = std::move(bytes);
+      text.room = room;
+    }
+    const size_t asked = text.room - text.size;
+    const size_t got = file.Read(text.bytes.get() + text.size, asked);
+    text.size += got;
+    if (got < asked) break;
   }
   file.Close();
-  ToText(text.bytes);
+  text.size = ToText(text.bytes.get(), text.size);
 
-  TextLines reader(text.bytes);
+  TextLines reader(std::string_view(text.bytes.get(), text.size));
   std::string_view piece;
   if (!reader.Next(kTitleLineRoom, piece)) return ResponseRead::NoLines;
   text.title = piece;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,7 +67,9 @@ ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::st
 // again reuses its storage, so printing many sets allocates nothing per set
 // once the first has been read.
 struct ResponseText {
-  std::string bytes;
+  std::unique_ptr<char[]> bytes;
+  size_t room = 0;  // bytes allocated
+  size_t size = 0;  // bytes of text
   std::string_view title;
   std::vector<std::string_view> lines;
 };
