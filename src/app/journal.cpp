@@ -70,12 +70,28 @@ struct Left {
   std::unique_ptr<platform::DosLock> lock;
 };
 
+// The journals' names up to the slot number: hidden, beside the index.
+std::string JournalPrefix() {
+  const std::string index = platform::ResolveDosName(gShell.indexFileName);
+  const size_t slash = index.rfind('/');
+  const size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return index.substr(0, base) + "." + index.substr(base) + ".journal.";
+}
+
+// A journal has exactly the name this program gave it: looking for it in
+// another case would read the whole directory, once per slot.
+bool JournalExists(const std::string& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::vector<Left> LeftJournals() {
   std::vector<Left> found;
   const std::string lockName = responses::IndexLockName(gShell.indexFileName);
+  const std::string prefix = JournalPrefix();
   for (int n = 1; n <= kJournalSlots; ++n) {
-    std::string file = JournalFileName(n);
-    if (!platform::DosFileExists(file)) continue;
+    std::string file = prefix + std::to_string(n);
+    if (!JournalExists(file)) continue;
     auto lock = std::make_unique<platform::DosLock>();
     std::string ignored;
     if (n == gJournal.slotNumber ? !gJournal.ownLeft : !lock->Acquire(lockName, n, 0, ignored))
@@ -103,10 +119,7 @@ bool BringBack(const std::string& file) {
 }  // namespace
 
 std::string JournalFileName(int slot) {
-  const std::string index = platform::ResolveDosName(gShell.indexFileName);
-  const size_t slash = index.rfind('/');
-  const size_t base = slash == std::string::npos ? 0 : slash + 1;
-  return index.substr(0, base) + "." + index.substr(base) + ".journal." + std::to_string(slot);
+  return JournalPrefix() + std::to_string(slot);
 }
 
 bool StartJournal() {
@@ -116,7 +129,7 @@ bool StartJournal() {
     std::string ignored;
     if (gJournal.slot.Acquire(lockName, n, 0, ignored, gShell.indexFileName)) {
       gJournal.slotNumber = n;
-      gJournal.ownLeft = platform::DosFileExists(JournalFileName(n));
+      gJournal.ownLeft = JournalExists(JournalFileName(n));
       // The answers the program starts with are nothing to keep.
       gJournal.lastWritten = Contents();
       return true;

@@ -52,6 +52,9 @@ struct TerminalState {
   int rows = 0, cols = 0;  // the terminal's size
   TerminalWriter writer;
   std::vector<TermCell> frame;  // the part of the screen shown, as cells
+  TermCell glyphs[256];         // each character byte's glyph
+  CellStyle styles[256];        // each attribute's look
+  int tablesMono = -1;          // the adapter the tables are for (-1: none yet)
   std::string output;           // bytes of one update
   int viewTop = 0;
   int viewLeft = 0;

@@ -45,10 +45,9 @@ char LineDrawingFallback(char letter) {
   }
 }
 
-TermCell CellFor(const TerminalState& t, uint8_t ch, uint8_t attr, bool mono) {
+// The glyph of a character byte on this terminal (its style aside).
+TermCell GlyphFor(const TerminalState& t, uint8_t ch) {
   TermCell cell;
-  cell.style = StyleFor(attr, mono, t.caps);
-  if (cell.style.blank) return cell;
   if (t.utf8) {
     cell.glyph = Cp437ToUnicode(ch);
   } else if (ch >= 0x80 && IsLineDrawing(ch) && kAsciiHigh[ch - 0x80] != '.') {
@@ -67,6 +66,16 @@ TermCell CellFor(const TerminalState& t, uint8_t ch, uint8_t attr, bool mono) {
     cell.glyph = static_cast<char32_t>(ch == 0x7F ? '^' : ch);
   }
   return cell;
+}
+
+// Every character byte's glyph and every attribute's look, worked out once
+// for the terminal and the adapter.
+void BuildCellTables(TerminalState& t, bool mono) {
+  for (int i = 0; i < 256; ++i) {
+    t.glyphs[i] = GlyphFor(t, static_cast<uint8_t>(i));
+    t.styles[i] = StyleFor(static_cast<uint8_t>(i), mono, t.caps);
+  }
+  t.tablesMono = mono ? 1 : 0;
 }
 
 void ClampViewport(TerminalState& t, int rows, int cols, int cursorRow, int cursorCol,
@@ -115,10 +124,19 @@ void TerminalPresent() {
 
   const uint8_t* video = DisplayedVideo();
   const bool mono = State().options.mono;
+  if (t.tablesMono != (mono ? 1 : 0)) BuildCellTables(t, mono);
   TermCell* cell = t.frame.data();
   for (int r = 0; r < rows; ++r) {
     const uint8_t* src = video + ((t.viewTop + r) * kScreenCols + t.viewLeft) * 2;
-    for (int c = 0; c < cols; ++c, src += 2) *cell++ = CellFor(t, src[0], src[1], mono);
+    for (int c = 0; c < cols; ++c, src += 2, ++cell) {
+      const CellStyle& style = t.styles[src[1]];
+      if (style.blank) {
+        *cell = TermCell{};
+      } else {
+        *cell = t.glyphs[src[0]];
+      }
+      cell->style = style;
+    }
   }
   t.output.clear();
   t.writer.Update(t.frame, row - t.viewTop, col - t.viewLeft, shown, t.output);

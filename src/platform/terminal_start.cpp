@@ -164,6 +164,7 @@ bool TerminalStart(bool& colour, std::string& error) {
   t.redrawPending = 0;
   t.resizePending = 0;
   t.commandShared = false;
+  t.tablesMono = -1;
   TerminalSizeChanged(t);
   BuildEnterString(t);
   InstallJobSignalHandlers();

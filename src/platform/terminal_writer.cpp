@@ -118,6 +118,7 @@ void TerminalWriter::Start(const Terminfo& ti, bool utf8, bool repeatAny, int te
     if (probe.size() > 1 && probe[0] == 'x' && probe.find('x', 1) == std::string::npos)
       repTail_ = "usable";
   }
+  formatted_.clear();
   std::fill(std::begin(acsMap_), std::end(acsMap_), 0);
   if (!ti.smacs.empty())
     for (size_t i = 0; i + 1 < ti.acsc.size(); i += 2) {
@@ -139,6 +140,20 @@ void TerminalWriter::Forget() {
 char TerminalWriter::AcsChar(char letter) const {
   const unsigned char c = static_cast<unsigned char>(letter);
   return c < 128 ? acsMap_[c] : 0;
+}
+
+// Formatting a capability is the terminfo interpreter's work, and the cost
+// of every candidate move asks for it: each (capability, parameters) is
+// formatted once.
+const std::string& TerminalWriter::P(const std::string& cap, int p1, int p2) const {
+  // Every capability is a member of ti_: its offset names it.
+  const uint64_t slot = static_cast<uint64_t>(reinterpret_cast<const char*>(&cap) -
+                                              reinterpret_cast<const char*>(&ti_));
+  const uint64_t key = (slot << 32) | (static_cast<uint64_t>(p1 & 0xffff) << 16) |
+                       static_cast<uint64_t>(p2 & 0xffff);
+  auto it = formatted_.find(key);
+  if (it == formatted_.end()) it = formatted_.emplace(key, Param(cap, p1, p2)).first;
+  return it->second;
 }
 
 std::string TerminalWriter::Sgr0() const {
@@ -208,11 +223,11 @@ void TerminalWriter::SetStyle(const CellStyle& style, std::string& out) {
   // A blank keeps whatever foreground the terminal has now.
   const int wantFg = style.fg == kAnyColour ? next.fg : fg;
   if (wantFg != next.fg) {
-    pieces.push_back(Param(ti.setaf, wantFg));
+    pieces.push_back(P(ti.setaf, wantFg));
     next.fg = wantFg;
   }
   if (bg != next.bg) {
-    pieces.push_back(Param(ti.setab, bg));
+    pieces.push_back(P(ti.setab, bg));
     next.bg = bg;
   }
   AppendJoined(pieces, out);
@@ -265,7 +280,7 @@ void TerminalWriter::MoveTo(int row, int col, bool toPrint, std::string& out) {
     return;  // the next character wraps to there
   if (!ti.msgr && sgrKnown_ && sgr_.attrs != 0) ResetAttributes(out);
 
-  std::string best = Param(ti.cup, row, col);
+  std::string best = P(ti.cup, row, col);
   bool overwrite = false;
   auto consider = [&best](const std::string& s) {
     if (!s.empty() && s.size() < best.size()) best = s;
@@ -277,11 +292,11 @@ void TerminalWriter::MoveTo(int row, int col, bool toPrint, std::string& out) {
     if (down == 0) {
       rowParts.push_back("");
     } else {
-      if (!ti.vpa.empty()) rowParts.push_back(Param(ti.vpa, row));
+      if (!ti.vpa.empty()) rowParts.push_back(P(ti.vpa, row));
       const std::string& by = down > 0 ? ti.cud : ti.cuu;
       const std::string& one = down > 0 ? ti.cud1 : ti.cuu1;
       const int n = down > 0 ? down : -down;
-      if (!by.empty()) rowParts.push_back(Param(by, n));
+      if (!by.empty()) rowParts.push_back(P(by, n));
       if (!one.empty() && n <= 4) rowParts.push_back(Times(one, n));
     }
     for (const std::string& rowPart : rowParts) {
@@ -289,14 +304,14 @@ void TerminalWriter::MoveTo(int row, int col, bool toPrint, std::string& out) {
       const int right = col - col_;
       const int n = right > 0 ? right : -right;
       if (right == 0) colParts.push_back("");
-      if (right != 0 && !ti.hpa.empty()) colParts.push_back(Param(ti.hpa, col));
+      if (right != 0 && !ti.hpa.empty()) colParts.push_back(P(ti.hpa, col));
       const std::string& by = right > 0 ? ti.cuf : ti.cub;
       const std::string& one = right > 0 ? ti.cuf1 : ti.cub1;
-      if (right != 0 && !by.empty()) colParts.push_back(Param(by, n));
+      if (right != 0 && !by.empty()) colParts.push_back(P(by, n));
       if (right != 0 && !one.empty() && n <= 4) colParts.push_back(Times(one, n));
       if (right != 0 && !ti.cr.empty()) {
         if (col == 0) colParts.push_back(ti.cr);
-        if (col > 0 && !ti.cuf.empty()) colParts.push_back(ti.cr + Param(ti.cuf, col));
+        if (col > 0 && !ti.cuf.empty()) colParts.push_back(ti.cr + P(ti.cuf, col));
         if (col > 0 && col <= 4 && !ti.cuf1.empty())
           colParts.push_back(ti.cr + Times(ti.cuf1, col));
       }
@@ -410,14 +425,14 @@ void TerminalWriter::DrawRow(int row, std::string& out) {
     size_t repCost = kNever, echCost = kNever, elCost = kNever;
     std::string repSeq, echSeq;
     if (!repTail_.empty() && needed >= 2 && (glyphBytes == 1 || repeatAny_)) {
-      repSeq = Param(ti.rep, 'x', needed).substr(1);
+      repSeq = P(ti.rep, 'x', needed).substr(1);
       repCost = glyphBytes + repSeq.size();
     }
     const bool erasable = blank && Erasable(cell.style);
     if (erasable && !ti.el.empty() && cols_ == termCols_ && col + run == cols_)
       elCost = ti.el.size();
     if (erasable && !ti.ech.empty() && needed >= 2) {
-      echSeq = Param(ti.ech, needed);
+      echSeq = P(ti.ech, needed);
       // The cursor stays: what follows on the row needs a move.
       echCost = echSeq.size() + (col + needed <= lastDirty ? 4 : 0);
     }

@@ -4,7 +4,9 @@
 // bytes exactly.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/terminal_style.h"
@@ -49,6 +51,7 @@ class TerminalWriter {
     uint8_t attrs = 0;
     bool acs = false;
   };
+  const std::string& P(const std::string& cap, int p1, int p2 = 0) const;
   std::string Sgr0() const;
   void Clear(const std::vector<TermCell>& want, std::string& out);
   void SetStyle(const CellStyle& style, std::string& out);
@@ -71,6 +74,7 @@ class TerminalWriter {
   bool sgr0ResetsAcs_ = false;
   std::string repTail_;  // what rep sends after the character, for a count of 2; "" when unusable
   char acsMap_[128] = {};
+  mutable std::unordered_map<uint64_t, std::string> formatted_;
 
   std::vector<TermCell> shown_;  // what the terminal shows
   std::vector<TermCell> want_;   // the frame being drawn, blanks made comparable
