@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "platform/keycodes.h"
 
@@ -173,62 +174,49 @@ constexpr CapKey kModifiedCaps[] = {
     {"kEND", kEnd}, {"kPRV", kPgUp}, {"kNXT", kPgDn}, {"kIC", kIns},    {"kDC", kDel}};
 constexpr int kFunctionKeys = 60;
 
-struct CapNames {
-  std::vector<std::string> names;
-  std::vector<const char*> pointers;
-  CapNames() {
-    for (const CapKey& c : kStandardCaps) names.push_back(c.name);
-    names.push_back("kcbt");
-    names.push_back("kent");
-    for (int n = 1; n <= kFunctionKeys; ++n) names.push_back("kf" + std::to_string(n));
+// Every key capability by name, with its keystroke.
+struct CapTable {
+  std::vector<std::pair<std::string, Keystroke>> keys;
+  std::vector<const char*> names;  // ending with nullptr
+  std::unordered_map<std::string, Keystroke> byName;
+  CapTable() {
+    for (const CapKey& c : kStandardCaps) keys.emplace_back(c.name, Modified(c.base, 0));
+    keys.emplace_back("kcbt", Ext(kScanShiftTab));
+    keys.emplace_back("kent", Keystroke{0x1C, 13});
+    static const int kGroupMods[] = {0, kShift, kCtrl, kCtrl | kShift, kAlt};
+    for (int n = 1; n <= kFunctionKeys; ++n)
+      keys.emplace_back("kf" + std::to_string(n),
+                        Modified(kF1 + (n - 1) % 12, kGroupMods[(n - 1) / 12]));
     for (int m = 2; m <= 8; ++m) {
-      for (const CapKey& c : kModifiedCaps) names.push_back(c.name + std::to_string(m));
-      names.push_back("kcbt" + std::to_string(m));
+      for (const CapKey& c : kModifiedCaps)
+        keys.emplace_back(c.name + std::to_string(m), Modified(c.base, (m - 1) & 7));
+      keys.emplace_back("kcbt" + std::to_string(m), Ext(kScanShiftTab));  // back tab, any modifier
     }
-    for (const std::string& n : names) pointers.push_back(n.c_str());
-    pointers.push_back(nullptr);
+    for (const auto& [name, key] : keys) {
+      names.push_back(name.c_str());
+      byName.emplace(name, key);
+    }
+    names.push_back(nullptr);
   }
 };
+
+const CapTable& Caps() {
+  static const CapTable table;
+  return table;
+}
 
 }  // namespace
 
 const char* const* KeyCapabilityNames() {
-  static const CapNames names;
-  return names.pointers.data();
+  return Caps().names.data();
 }
 
 bool CapKeystroke(const std::string& name, Keystroke& k) {
-  for (const CapKey& c : kStandardCaps)
-    if (name == c.name) {
-      k = Modified(c.base, 0);
-      return true;
-    }
-  if (name.rfind("kcbt", 0) == 0) {  // back tab, with any modifier
-    k = Ext(kScanShiftTab);
-    return true;
-  }
-  if (name == "kent") {
-    k = Keystroke{0x1C, 13};
-    return true;
-  }
-  if (name.size() >= 3 && name[0] == 'k' && name[1] == 'f') {
-    const int n = std::atoi(name.c_str() + 2);
-    if (n < 1 || n > kFunctionKeys || name != "kf" + std::to_string(n)) return false;
-    const int group = (n - 1) / 12, key = (n - 1) % 12;
-    static const int kGroupMods[] = {0, kShift, kCtrl, kCtrl | kShift, kAlt};
-    k = Modified(kF1 + key, kGroupMods[group]);
-    return true;
-  }
-  if (name.size() < 2) return false;
-  const char last = name.back();
-  if (last < '2' || last > '8') return false;
-  const std::string prefix = name.substr(0, name.size() - 1);
-  for (const CapKey& c : kModifiedCaps)
-    if (prefix == c.name) {
-      k = Modified(c.base, (last - '1') & 7);
-      return true;
-    }
-  return false;
+  const auto& byName = Caps().byName;
+  const auto it = byName.find(name);
+  if (it == byName.end()) return false;
+  k = it->second;
+  return true;
 }
 
 void KeyDecoder::Feed(int c, std::vector<Keystroke>& out) {

@@ -1,11 +1,13 @@
-// Reading the terminfo entry. A fixed list of capabilities is asked for by
-// name, so start-up costs the same whatever the entry holds; padding marks
-// ($<5>) are dropped, as no terminal of today needs them.
+// Reading the terminfo entry: the capabilities the backend uses, through
+// terminfo's capability variables, and the keys among its strings; padding
+// marks ($<5>) are dropped, as no terminal of today needs them.
 #include "platform/terminfo.h"
 
 #include <unistd.h>
 
 #include <cstring>
+
+#include "platform/pc.h"
 
 #include "platform/terminal_input.h"
 
@@ -13,14 +15,14 @@
 // in the headers above, and with the record's own.
 #include <term.h>
 #undef lines
+#undef columns
 
 namespace platform::detail {
 namespace {
 
-std::string String(const char* name) {
-  const char* s = tigetstr(const_cast<char*>(name));
+std::string String(const char* s) {
   std::string out;
-  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return out;
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return out;
   for (size_t i = 0; s[i]; ++i) {
     if (s[i] == '$' && s[i + 1] == '<') {
       const char* end = std::strchr(s + i, '>');
@@ -34,13 +36,12 @@ std::string String(const char* name) {
   return out;
 }
 
-bool Flag(const char* name) {
-  return tigetflag(const_cast<char*>(name)) > 0;
-}
-
-int Number(const char* name) {
-  const int n = tigetnum(const_cast<char*>(name));
-  return n < 0 ? 0 : n;
+void Key(Terminfo& t, const char* name, const char* value) {
+  Keystroke k;
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1) || value[0] != '\033' ||
+      value[1] == '\0' || !CapKeystroke(name, k))
+    return;
+  t.keys.emplace_back(name, String(value));
 }
 
 }  // namespace
@@ -52,34 +53,65 @@ bool LoadTerminfo(const char* term, Terminfo& t, std::string& error) {
     return false;
   }
   t = Terminfo{};
-  struct {
-    std::string& value;
-    const char* name;
-  } strings[] = {
-      {t.cup, "cup"},     {t.home, "home"},   {t.cr, "cr"},       {t.hpa, "hpa"},
-      {t.vpa, "vpa"},     {t.cuf, "cuf"},     {t.cub, "cub"},     {t.cuu, "cuu"},
-      {t.cud, "cud"},     {t.cuf1, "cuf1"},   {t.cub1, "cub1"},   {t.cuu1, "cuu1"},
-      {t.cud1, "cud1"},   {t.clear, "clear"}, {t.el, "el"},       {t.ech, "ech"},
-      {t.rep, "rep"},     {t.sgr0, "sgr0"},   {t.bold, "bold"},   {t.dim, "dim"},
-      {t.rev, "rev"},     {t.smul, "smul"},   {t.rmul, "rmul"},   {t.blink, "blink"},
-      {t.setaf, "setaf"}, {t.setab, "setab"}, {t.op, "op"},       {t.smacs, "smacs"},
-      {t.rmacs, "rmacs"}, {t.enacs, "enacs"}, {t.acsc, "acsc"},   {t.civis, "civis"},
-      {t.cnorm, "cnorm"}, {t.smcup, "smcup"}, {t.rmcup, "rmcup"}, {t.smkx, "smkx"},
-      {t.rmkx, "rmkx"},   {t.bel, "bel"},
-  };
-  for (auto& s : strings) s.value = String(s.name);
-  t.am = Flag("am");
-  t.xenl = Flag("xenl");
-  t.bce = Flag("bce");
-  t.msgr = Flag("msgr");
-  t.colors = Number("colors");
-  t.ncv = Number("ncv");
-  t.lines = Number("lines");
-  t.cols = Number("cols");
-  for (const char* const* name = KeyCapabilityNames(); *name; ++name) {
-    std::string seq = String(*name);
-    if (seq.size() >= 2 && seq[0] == '\033') t.keys.emplace_back(*name, std::move(seq));
-  }
+  // The capability variables of the entry just read: no lookup by name.
+  t.cup = String(cursor_address);
+  t.home = String(cursor_home);
+  t.cr = String(carriage_return);
+  t.hpa = String(column_address);
+  t.vpa = String(row_address);
+  t.cuf = String(parm_right_cursor);
+  t.cub = String(parm_left_cursor);
+  t.cuu = String(parm_up_cursor);
+  t.cud = String(parm_down_cursor);
+  t.cuf1 = String(cursor_right);
+  t.cub1 = String(cursor_left);
+  t.cuu1 = String(cursor_up);
+  t.cud1 = String(cursor_down);
+  t.clear = String(clear_screen);
+  t.el = String(clr_eol);
+  t.ech = String(erase_chars);
+  t.rep = String(repeat_char);
+  t.sgr0 = String(exit_attribute_mode);
+  t.bold = String(enter_bold_mode);
+  t.dim = String(enter_dim_mode);
+  t.rev = String(enter_reverse_mode);
+  t.smul = String(enter_underline_mode);
+  t.rmul = String(exit_underline_mode);
+  t.blink = String(enter_blink_mode);
+  t.setaf = String(set_a_foreground);
+  t.setab = String(set_a_background);
+  t.op = String(orig_pair);
+  t.smacs = String(enter_alt_charset_mode);
+  t.rmacs = String(exit_alt_charset_mode);
+  t.enacs = String(ena_acs);
+  t.acsc = String(acs_chars);
+  t.civis = String(cursor_invisible);
+  t.cnorm = String(cursor_normal);
+  t.smcup = String(enter_ca_mode);
+  t.rmcup = String(exit_ca_mode);
+  t.smkx = String(keypad_xmit);
+  t.rmkx = String(keypad_local);
+  t.bel = String(bell);
+  t.am = auto_right_margin > 0;
+  t.xenl = eat_newline_glitch > 0;
+  t.bce = back_color_erase > 0;
+  t.msgr = move_standout_mode > 0;
+  t.colors = max_colors > 0 ? max_colors : 0;
+  t.ncv = no_color_video > 0 ? no_color_video : 0;
+  // (By name: their variables' names are the record's own.)
+  const int rows = tigetnum(const_cast<char*>("lines"));
+  const int cols = tigetnum(const_cast<char*>("cols"));
+  t.lines = rows > 0 ? rows : 0;
+  t.cols = cols > 0 ? cols : 0;
+  // The keys: the entry's string capabilities that name a PC key, standard
+  // ones and extended ones (kLFT5 ...), in one pass over its strings.
+  const int extended = CUR ext_Strings;
+  const int standard = CUR num_Strings - extended;
+  for (int i = 0; i < standard && strnames[i] != nullptr; ++i)
+    if (strnames[i][0] == 'k') Key(t, strnames[i], CUR Strings[i]);
+  const int firstName = CUR ext_Booleans + CUR ext_Numbers;
+  for (int j = 0; j < extended; ++j)
+    Key(t, CUR ext_Names[firstName + j], CUR Strings[standard + j]);
   del_curterm(cur_term);
   return true;
 }
