@@ -155,7 +155,9 @@ bool TerminalStart(bool& colour, std::string& error) {
   t.rawTermios.c_lflag &= ~(ISIG | ICANON | IEXTEN | ECHO | ECHONL);
   t.rawTermios.c_cc[VMIN] = 1;
   t.rawTermios.c_cc[VTIME] = 0;
-  ::tcsetattr(t.inFd, TCSADRAIN, &t.rawTermios);
+  // At once: what was written before is already translated, and waiting
+  // for the terminal to have read it would only delay the first frame.
+  ::tcsetattr(t.inFd, TCSANOW, &t.rawTermios);
 
   SetUpKeys(t);
   t.keys.clear();
