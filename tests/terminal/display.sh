@@ -80,24 +80,26 @@ expect_row 0 "║" "small terminal: viewport follows the cursor"
 tm resize-window -x 100 -y 30
 wait_for "╚" || fail "resize: screen not redrawn"
 expect_row 0 "$TOP" "resize: full screen after growing"
-# The program itself: one character typed into a field sends that cell and
-# little more (no redraw of the screen, no colour reset of every frame).
+# The program itself: one character typed into a field sends its colours,
+# when they are not the last ones sent, and the character; the next one the
+# character alone (the terminal keeps the colours between updates).
 VORN=$BIN/vornforms
 if [ -x "$VORN" ] && [ -d "${VORN_SRC:-}/examples/tax" ]; then
   cp "$VORN_SRC"/examples/tax/TAX.* "$WORK/"
-  for term in xterm-256color xterm screen-256color linux; do
+  for term in xterm-256color tmux-256color screen linux; do
     run_pane 100 30 "cd $WORK && exec env LANG=C.UTF-8 TERM=$term $VORN TAX"
     wait_for "Data Entry mode" || fail "$term: vornforms did not start"
     sleep 0.3
-    for ch in x y; do
+    for typed in x:12 y:2; do
+      ch=${typed%:*} most=${typed#*:}
       tm pipe-pane -o "cat > $WORK/typed"
       sleep 0.2
       tm send-keys "$ch"
       sleep 0.3
       tm pipe-pane
       bytes=$(wc -c < "$WORK/typed")
-      [ "$bytes" -gt 0 ] && [ "$bytes" -lt 40 ] ||
-        { fail "$term: one typed character sent $bytes bytes"; cat -v "$WORK/typed"; echo; }
+      [ "$bytes" -gt 0 ] && [ "$bytes" -le "$most" ] ||
+        { fail "$term: typing $ch sent $bytes bytes (at most $most)"; cat -v "$WORK/typed"; echo; }
     done
     row 1 | grep -qF "║Your name       xy" || fail "$term: the typed characters are not shown"
   done
@@ -109,7 +111,7 @@ if [ -x "$VORN" ] && [ -d "${VORN_SRC:-}/examples/tax" ]; then
   sleep 2
   after=$(ticks)
   [ $((after - before)) -le 2 ] || fail "waiting for a key used $((after - before)) clock ticks in 2 s"
-  [ "$FAILED" = 0 ] && pass "typing in the program sends fewer than 40 bytes a character"
+  [ "$FAILED" = 0 ] && pass "typing in the program sends at most 12 bytes a character, 2 once its colours are set"
 
   # A printer command that writes to the terminal itself (and moves its
   # cursor): once it has ended, the terminal shows the program's screen
