@@ -65,12 +65,6 @@ size_t Utf8Length(char32_t c) {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
-std::string Times(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
-}
-
 // A blank's look without what a blank does not show.
 TermCell Comparable(TermCell cell) {
   cell.style.blank = false;
@@ -272,6 +266,31 @@ size_t TerminalWriter::Overwrite(int row, int fromCol, int toCol, std::string* o
   return bytes;
 }
 
+namespace {
+
+// A cursor movement: up to three pieces, each a capability (formatted, or
+// a single step) sent some number of times.
+struct Way {
+  struct Piece {
+    const std::string* text;
+    int times;
+  } pieces[3];
+  int count = 0;
+  size_t size = 0;
+  bool Add(const std::string& text, int times = 1) {
+    if (text.empty() || count == 3) return false;
+    pieces[count++] = {&text, times};
+    size += text.size() * static_cast<size_t>(times);
+    return true;
+  }
+  void AppendTo(std::string& out) const {
+    for (int i = 0; i < count; ++i)
+      for (int k = 0; k < pieces[i].times; ++k) out += *pieces[i].text;
+  }
+};
+
+}  // namespace
+
 void TerminalWriter::MoveTo(int row, int col, bool toPrint, std::string& out) {
   const Terminfo& ti = ti_;
   if (posKnown_ && !pendingWrap_ && row == row_ && col == col_) return;
@@ -280,60 +299,66 @@ void TerminalWriter::MoveTo(int row, int col, bool toPrint, std::string& out) {
     return;  // the next character wraps to there
   if (!ti.msgr && sgrKnown_ && sgr_.attrs != 0) ResetAttributes(out);
 
-  std::string best = P(ti.cup, row, col);
-  bool overwrite = false;
-  auto consider = [&best](const std::string& s) {
-    if (!s.empty() && s.size() < best.size()) best = s;
+  Way best;
+  best.Add(P(ti.cup, row, col));
+  auto consider = [&best](const Way& way) {
+    if (way.count > 0 && way.size < best.size) best = way;
   };
-  if (row == 0 && col == 0) consider(ti.home);
+  if (row == 0 && col == 0) {
+    Way home;
+    home.Add(ti.home);
+    consider(home);
+  }
+  bool overwrite = false;
   if (posKnown_ && !pendingWrap_) {
-    std::vector<std::string> rowParts;
+    // Along the column first (or not at all), then along the row.
+    Way rowWays[3];
+    int rowCount = 0;
     const int down = row - row_;
     if (down == 0) {
-      rowParts.push_back("");
+      rowCount = 1;  // nothing to do
     } else {
-      if (!ti.vpa.empty()) rowParts.push_back(P(ti.vpa, row));
+      const int n = down > 0 ? down : -down;
       const std::string& by = down > 0 ? ti.cud : ti.cuu;
       const std::string& one = down > 0 ? ti.cud1 : ti.cuu1;
-      const int n = down > 0 ? down : -down;
-      if (!by.empty()) rowParts.push_back(P(by, n));
-      if (!one.empty() && n <= 4) rowParts.push_back(Times(one, n));
+      if (!ti.vpa.empty()) rowWays[rowCount++].Add(P(ti.vpa, row));
+      if (!by.empty()) rowWays[rowCount++].Add(P(by, n));
+      if (!one.empty() && n <= 4) rowWays[rowCount++].Add(one, n);
     }
-    for (const std::string& rowPart : rowParts) {
-      std::vector<std::string> colParts;
-      const int right = col - col_;
-      const int n = right > 0 ? right : -right;
-      if (right == 0) colParts.push_back("");
-      if (right != 0 && !ti.hpa.empty()) colParts.push_back(P(ti.hpa, col));
-      const std::string& by = right > 0 ? ti.cuf : ti.cub;
-      const std::string& one = right > 0 ? ti.cuf1 : ti.cub1;
-      if (right != 0 && !by.empty()) colParts.push_back(P(by, n));
-      if (right != 0 && !one.empty() && n <= 4) colParts.push_back(Times(one, n));
-      if (right != 0 && !ti.cr.empty()) {
-        if (col == 0) colParts.push_back(ti.cr);
-        if (col > 0 && !ti.cuf.empty()) colParts.push_back(ti.cr + P(ti.cuf, col));
-        if (col > 0 && col <= 4 && !ti.cuf1.empty())
-          colParts.push_back(ti.cr + Times(ti.cuf1, col));
+    const int right = col - col_;
+    const int n = right > 0 ? right : -right;
+    const std::string& by = right > 0 ? ti.cuf : ti.cub;
+    const std::string& one = right > 0 ? ti.cuf1 : ti.cub1;
+    for (int r = 0; r < rowCount; ++r) {
+      const Way& base = rowWays[r];
+      if (right == 0) {
+        consider(base);
+        continue;
       }
-      for (const std::string& colPart : colParts) {
-        const std::string s = rowPart + colPart;
-        if (s.empty()) continue;
-        consider(s);
+      Way way = base;
+      if (way.Add(P(ti.hpa, col))) consider(way);
+      way = base;
+      if (way.Add(P(by, n))) consider(way);
+      way = base;
+      if (n <= 4 && way.Add(one, n)) consider(way);
+      way = base;
+      if (way.Add(ti.cr)) {
+        if (col == 0) consider(way);
+        Way further = way;
+        if (col > 0 && further.Add(P(ti.cuf, col))) consider(further);
+        further = way;
+        if (col > 0 && col <= 4 && further.Add(ti.cuf1, col)) consider(further);
       }
-      if (rowPart.empty() && right > 0) {
+      if (base.count == 0 && right > 0) {
         const size_t bytes = Overwrite(row_, col_, col, nullptr);
-        if (bytes != kNever && bytes < best.size()) {
-          best.clear();
-          overwrite = true;
-          break;
-        }
+        if (bytes != kNever && bytes < best.size) overwrite = true;
       }
     }
   }
   if (overwrite)
     Overwrite(row_, col_, col, &out);
   else
-    out += best;
+    best.AppendTo(out);
   row_ = row;
   col_ = col;
   posKnown_ = true;
