@@ -398,6 +398,16 @@ void TerminalWriter::Clear(const std::vector<TermCell>& want, std::string& out) 
       }
   }
   ResetAttributes(out);
+  if (ti_.clear.empty()) {
+    // A terminal that cannot clear: every cell is written.
+    TermCell unknown;
+    unknown.glyph = 0xFFFFFFFF;
+    std::fill(shown_.begin(), shown_.end(), unknown);
+    posKnown_ = false;
+    pendingWrap_ = false;
+    valid_ = true;
+    return;
+  }
   CellStyle blank;
   blank.fg = kAnyColour;
   blank.bg = static_cast<int8_t>(bg);

@@ -488,6 +488,12 @@ TEST(TerminalWriter, AForgottenTerminalIsClearedInTheFramesMostCommonBackground)
   EXPECT_EQ(Update(w, f, 1, 0), "");
   w.Forget();
   EXPECT_EQ(Update(w, f, 1, 0), cleared);
+  // A terminal that cannot clear has every cell written.
+  Terminfo noClear = Xterm();
+  noClear.clear = "";
+  TerminalWriter dumb;
+  dumb.Start(noClear, true, false, 2, 10, 2, 10);
+  EXPECT_EQ(Update(dumb, f, 1, 0), "\e(B\e[m\e[H\e[37;40mab\e[44m\e[K\n\r\e[K\e[?12l\e[?25h");
   // A frame smaller than the terminal: the rest shows the terminal's own
   // colours, so the clear does too.
   TerminalWriter big;
@@ -528,6 +534,13 @@ TEST(TerminalWriter, EveryFrameIsShownExactly) {
       {"xterm-256color, larger terminal", Xterm(), true, true, 8, 20},
       {"tmux-256color", Tmux(), true, false, 6, 16},
       {"linux, line drawing", Linux(), false, false, 6, 16},
+      {"no clear, no rep",
+       [] {
+         Terminfo t = Xterm();
+         t.clear = t.rep = "";
+         return t;
+       }(),
+       true, false, 6, 16},
   };
   const std::vector<CellStyle> styles = {Colours(7, 0),
                                          Colours(15, 4),
