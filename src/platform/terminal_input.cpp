@@ -5,9 +5,11 @@
 // console's CSI [A); all of them end here as one (scan code, character).
 #include "platform/terminal_input.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_map>
+#include <cstring>
+#include <string_view>
 
 #include "platform/keycodes.h"
 
@@ -157,7 +159,7 @@ namespace {
 // of the PC's keys are the keys themselves (Shift-Up is Up); the function
 // keys past F12 are xterm's F1-F12 with Shift, Ctrl, Ctrl and Shift, Alt.
 struct CapKey {
-  const char* name;
+  std::string_view name;
   int base;
 };
 constexpr CapKey kStandardCaps[] = {
@@ -174,49 +176,73 @@ constexpr CapKey kModifiedCaps[] = {
     {"kEND", kEnd}, {"kPRV", kPgUp}, {"kNXT", kPgDn}, {"kIC", kIns},    {"kDC", kDel}};
 constexpr int kFunctionKeys = 60;
 
-// Every key capability by name, with its keystroke.
-struct CapTable {
-  std::vector<std::pair<std::string, Keystroke>> keys;
-  std::vector<const char*> names;  // ending with nullptr
-  std::unordered_map<std::string, Keystroke> byName;
-  CapTable() {
-    for (const CapKey& c : kStandardCaps) keys.emplace_back(c.name, Modified(c.base, 0));
-    keys.emplace_back("kcbt", Ext(kScanShiftTab));
-    keys.emplace_back("kent", Keystroke{0x1C, 13});
+// The keystroke of a key capability's name, read from the name.
+bool KeystrokeOfName(std::string_view name, Keystroke& k) {
+  if (name.size() < 2 || name[0] != 'k') return false;
+  if (name[1] == 'f' && name.size() > 2 && name[2] >= '1' && name[2] <= '9') {
+    int n = 0;
+    for (char c : name.substr(2)) {
+      if (c < '0' || c > '9' || n > kFunctionKeys) return false;
+      n = n * 10 + (c - '0');
+    }
+    if (n > kFunctionKeys) return false;
     static const int kGroupMods[] = {0, kShift, kCtrl, kCtrl | kShift, kAlt};
-    for (int n = 1; n <= kFunctionKeys; ++n)
-      keys.emplace_back("kf" + std::to_string(n),
-                        Modified(kF1 + (n - 1) % 12, kGroupMods[(n - 1) / 12]));
-    for (int m = 2; m <= 8; ++m) {
-      for (const CapKey& c : kModifiedCaps)
-        keys.emplace_back(c.name + std::to_string(m), Modified(c.base, (m - 1) & 7));
-      keys.emplace_back("kcbt" + std::to_string(m), Ext(kScanShiftTab));  // back tab, any modifier
-    }
-    for (const auto& [name, key] : keys) {
-      names.push_back(name.c_str());
-      byName.emplace(name, key);
-    }
-    names.push_back(nullptr);
+    k = Modified(kF1 + (n - 1) % 12, kGroupMods[(n - 1) / 12]);
+    return true;
   }
-};
-
-const CapTable& Caps() {
-  static const CapTable table;
-  return table;
+  if (name == "kcbt" ||
+      (name.size() == 5 && name.substr(0, 4) == "kcbt" && name[4] >= '2' && name[4] <= '8')) {
+    k = Ext(kScanShiftTab);  // back tab, with any modifier
+    return true;
+  }
+  if (name == "kent") {
+    k = Keystroke{0x1C, 13};
+    return true;
+  }
+  for (const CapKey& c : kStandardCaps)
+    if (name == c.name) {
+      k = Modified(c.base, 0);
+      return true;
+    }
+  const char last = name.back();
+  if (last < '2' || last > '8') return false;
+  const std::string_view prefix = name.substr(0, name.size() - 1);
+  for (const CapKey& c : kModifiedCaps)
+    if (prefix == c.name) {
+      k = Modified(c.base, (last - '1') & 7);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
 
 const char* const* KeyCapabilityNames() {
-  return Caps().names.data();
+  // Every name once; the start-up reads the names from the description
+  // instead, so this is built only when asked for.
+  struct Names {
+    std::vector<std::string> text;
+    std::vector<const char*> pointers;
+    Names() {
+      for (const CapKey& c : kStandardCaps) text.emplace_back(c.name);
+      text.push_back("kcbt");
+      text.push_back("kent");
+      for (int n = 1; n <= kFunctionKeys; ++n) text.push_back("kf" + std::to_string(n));
+      for (int m = 2; m <= 8; ++m) {
+        for (const CapKey& c : kModifiedCaps)
+          text.push_back(std::string(c.name) + std::to_string(m));
+        text.push_back("kcbt" + std::to_string(m));
+      }
+      for (const std::string& t : text) pointers.push_back(t.c_str());
+      pointers.push_back(nullptr);
+    }
+  };
+  static const Names names;
+  return names.pointers.data();
 }
 
-bool CapKeystroke(const std::string& name, Keystroke& k) {
-  const auto& byName = Caps().byName;
-  const auto it = byName.find(name);
-  if (it == byName.end()) return false;
-  k = it->second;
-  return true;
+bool CapKeystroke(const char* name, Keystroke& k) {
+  return name != nullptr && KeystrokeOfName(name, k);
 }
 
 void KeyDecoder::Feed(int c, std::vector<Keystroke>& out) {
@@ -227,10 +253,26 @@ void KeyDecoder::Feed(int c, std::vector<Keystroke>& out) {
 // Inside an escape sequence: true when c completes one of the description's
 // keys (given out) or may still be the start of one, while the decoder's own
 // reading goes on alongside.
+void KeyDecoder::SetSequence(const std::string& sequence, Keystroke k) {
+  sequences_.emplace_back(sequence, k);
+  sorted_ = false;
+}
+
 bool KeyDecoder::FeedSequence(int c, std::vector<Keystroke>& out) {
   if (sequences_.empty() || c < 0 || c > 0x7E) return false;
+  if (!sorted_) {
+    // By sequence, the one set last first among equals, and only that one.
+    std::reverse(sequences_.begin(), sequences_.end());
+    std::stable_sort(sequences_.begin(), sequences_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    sequences_.erase(std::unique(sequences_.begin(), sequences_.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     sequences_.end());
+    sorted_ = true;
+  }
   raw_ += static_cast<char>(c);
-  auto it = sequences_.lower_bound(raw_);
+  auto it = std::lower_bound(sequences_.begin(), sequences_.end(), raw_,
+                             [](const auto& e, const std::string& key) { return e.first < key; });
   if (it != sequences_.end() && it->first == raw_) {
     out.push_back(it->second);
     Reset();

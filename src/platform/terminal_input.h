@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pc.h"
@@ -19,7 +19,7 @@ namespace platform::detail {
 class KeyDecoder {
  public:
   // A key of the terminal's description: its escape sequence (ESC first).
-  void SetSequence(const std::string& sequence, Keystroke k) { sequences_[sequence] = k; }
+  void SetSequence(const std::string& sequence, Keystroke k);
   void Feed(int c, std::vector<Keystroke>& out);
   // No input came within the Esc delay: a lone Esc is the Esc key, and an
   // unfinished sequence is dropped.
@@ -44,7 +44,8 @@ class KeyDecoder {
   State state_ = State::Ground;
   std::string seq_;  // parameter and intermediate bytes so far
   std::string raw_;  // the sequence so far, ESC included
-  std::map<std::string, Keystroke> sequences_;
+  std::vector<std::pair<std::string, Keystroke>> sequences_;  // sorted before the first use
+  bool sorted_ = true;
 };
 
 // The keystroke of a typed character (control characters as the PC gives
@@ -56,6 +57,6 @@ bool CharKeystroke(int c, Keystroke& k);
 // keystroke, by name ("kcuu1", "kf13", "kLFT5" ...), ending with nullptr.
 const char* const* KeyCapabilityNames();
 // The keystroke of one of them; false for any other name.
-bool CapKeystroke(const std::string& name, Keystroke& k);
+bool CapKeystroke(const char* name, Keystroke& k);
 
 }  // namespace platform::detail

@@ -11,10 +11,7 @@ namespace platform::detail {
 
 void SetUpKeys(TerminalState& t) {
   t.decoder = KeyDecoder{};
-  for (const auto& [name, sequence] : t.ti.keys) {
-    Keystroke k;
-    if (CapKeystroke(name, k)) t.decoder.SetSequence(sequence, k);
-  }
+  for (const auto& [sequence, k] : t.ti.keys) t.decoder.SetSequence(sequence, k);
   const char* delay = std::getenv("ESCDELAY");
   t.escDelayMs = delay && *delay && std::atoi(delay) >= 0 ? std::atoi(delay) : 25;
 }

@@ -41,7 +41,7 @@ void Key(Terminfo& t, const char* name, const char* value) {
   if (value == nullptr || value == reinterpret_cast<const char*>(-1) || value[0] != '\033' ||
       value[1] == '\0' || !CapKeystroke(name, k))
     return;
-  t.keys.emplace_back(name, String(value));
+  t.keys.emplace_back(String(value), k);
 }
 
 }  // namespace
@@ -116,8 +116,47 @@ bool LoadTerminfo(const char* term, Terminfo& t, std::string& error) {
   return true;
 }
 
+namespace {
+
+// Most parameterised capabilities are text and decimal parameters
+// (ESC [ %i %p1%d ; %p2%d H): those are formatted here, without the
+// terminfo interpreter. False for anything else (conditions, arithmetic,
+// %c ...), which the interpreter does.
+bool FormatPlain(const std::string& cap, int p1, int p2, std::string& out) {
+  out.clear();
+  int add = 0;
+  bool used = false;
+  for (size_t i = 0; i < cap.size(); ++i) {
+    if (cap[i] != '%') {
+      out += cap[i];
+      continue;
+    }
+    if (i + 1 >= cap.size()) return false;
+    const char next = cap[i + 1];
+    if (next == '%') {
+      out += '%';
+      ++i;
+    } else if (next == 'i' && !used) {
+      add = 1;
+      ++i;
+    } else if (next == 'p' && i + 4 < cap.size() && (cap[i + 2] == '1' || cap[i + 2] == '2') &&
+               cap[i + 3] == '%' && cap[i + 4] == 'd') {
+      out += std::to_string((cap[i + 2] == '1' ? p1 : p2) + add);
+      used = true;
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string Param(const std::string& cap, int p1, int p2) {
   if (cap.empty()) return cap;
+  std::string out;
+  if (FormatPlain(cap, p1, p2, out)) return out;
   const char* s = tiparm(cap.c_str(), p1, p2);
   return s ? std::string(s) : std::string();
 }

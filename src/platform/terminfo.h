@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/pc.h"
+
 namespace platform::detail {
 
 struct Terminfo {
@@ -31,8 +33,9 @@ struct Terminfo {
   int colors = 0;
   int ncv = 0;  // attributes that do not mix with colours (terminfo's bits)
   int lines = 0, cols = 0;
-  // Key capabilities that send an escape sequence: (name, sequence).
-  std::vector<std::pair<std::string, std::string>> keys;
+  // Key capabilities that send an escape sequence and stand for a PC key:
+  // (sequence, keystroke).
+  std::vector<std::pair<std::string, Keystroke>> keys;
 };
 
 // Reads the description of `term` (setupterm). False with the reason when
