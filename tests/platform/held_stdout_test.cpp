@@ -47,6 +47,15 @@ void operator delete(void* p, std::size_t) noexcept {
   std::free(p);
   MaybeRaise();
 }
+// The rest of the family, so that every allocation of this program meets
+// the same allocator (a sorting buffer takes the nothrow form).
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  MaybeRaise();
+  return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  std::free(p);
+}
 
 namespace {
 
