@@ -58,8 +58,9 @@ def main():
 
 def terminal_targets(terminal):
     """The terminal targets: bytes of a typed character under each
-    description, Tab, "/" and the first frame against their limits, and
-    start-up against dialog --form."""
+    description, Tab, "/" and the first frame against the limit computed for
+    the same screens (the issue's figures, computed for FIELDS15's screen, are
+    shown beside them), and start-up against dialog --form."""
     for term, typed in terminal["typed_by_term"].items():
         first, second = typed["typed character"], typed["second typed character"]
         print(
@@ -82,7 +83,7 @@ def terminal_targets(terminal):
                     got / issue[label],
                     issue[label],
                     allowed,
-                    verdict(got <= allowed * issue[label]),
+                    verdict(got <= allowed * limits[label]),
                 )
             )
     for size, out in terminal["sizes"].items():

@@ -12,8 +12,9 @@ stays quiet for --quiet seconds). whiptail is timed the same way, for scale.
 
 Bytes per key: after the first frame, one key at a time is written to the pty
 and the bytes the terminal receives for it, until it is quiet again, are
-counted: vornforms in TAX.PRO (15 fields) and BIG.PRO (255) typing x and y
-into the first field, Tab, then "/"; dialog (15 fields) x, y, Down; whiptail
+counted: vornforms in FIELDS15.PRO (15 text prompts, the screen of the
+issue's limits), TAX.PRO (15 fields with messages) and BIG.PRO (255) typing x
+and y into the first field, Tab, then "/"; dialog (15 fields) x, y, Down; whiptail
 x, y, Tab. The typed characters are counted under four descriptions
 (xterm-256color, tmux-256color, screen, linux).
 
@@ -373,6 +374,7 @@ def main():
     inputs = os.path.abspath(args.inputs)
     fields, tax, big = (os.path.join(inputs, d) for d in ("fields", "tax", "big"))
     key_programs = [
+        ("vornforms FIELDS15 (15 fields)", [vorn, "FIELDS15.PRO"], fields, b"Data Entry mode", VORN_KEYS),
         ("vornforms TAX (15 fields)", [vorn, "TAX.PRO"], tax, b"Data Entry mode", VORN_KEYS),
         ("vornforms BIG (255 fields)", [vorn, "BIG.PRO", "BIG.FRM"], big, b"Data Entry mode", VORN_KEYS),
         ("dialog 15 fields", dialog_argv(args.dialog, 15), tax, b"Bench form", DIALOG_KEYS),
@@ -381,6 +383,7 @@ def main():
 
     results = {"runs": args.runs, "key_runs": args.key_runs, "sizes": {}}
     results["limits"] = {
+        "vornforms FIELDS15 (15 fields)": computed_limits(vorn, fields, "FIELDS15.PRO"),
         "vornforms TAX (15 fields)": computed_limits(vorn, tax, "TAX.PRO"),
         "vornforms BIG (255 fields)": computed_limits(vorn, big, "BIG.PRO"),
     }
