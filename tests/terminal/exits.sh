@@ -67,16 +67,7 @@ for how in blocked ignored; do
   wait_for "Key viewer" || fail "hang-up, SIGHUP $how: keyview did not start"
   pid=$(cat "$WORK/pid")
   tm kill-server
-  for _ in $(seq 1 30); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$pid" 2>/dev/null; then
-    fail "hang-up, SIGHUP $how: the program still runs 3 s after the terminal went away"
-    kill -KILL "$pid"
-  else
-    pass "hang-up, SIGHUP $how: the program ended"
-  fi
+  expect_hangup_ends "$pid" 3 "hang-up, SIGHUP $how"
 done
 
 # A kill after a resize leaves the shell's screen exactly as Quit does: no

@@ -34,6 +34,14 @@ pass() {
   echo "ok: $*"
 }
 
+# die TEXT: a failure after which the checks that follow could only time
+# out: the pane is shown and the script ends.
+die() {
+  fail "$*"
+  tm capture-pane -p 2>/dev/null
+  finish
+}
+
 tm() { tmux -L "$SOCK" "$@"; }
 
 # run_pane COLS ROWS COMMAND: a fresh pane (on a fresh server) running
@@ -45,16 +53,25 @@ run_pane() {
   tm set-option -g remain-on-exit on >/dev/null
 }
 
-# keyview_pane TERM [keyview options]: keyview in an 100 x 30 pane; after it
-# ends the pane shows its status and checks that the terminal works again.
+# checked_pane COLS ROWS TERM PROGRAM [ARGS...]: PROGRAM in a fresh pane
+# started in $WORK under TERM, its pid in $WORK/pid; after it ends the pane
+# shows its status, the terminal modes are saved again and the shell reads
+# a line typed (for check_restored).
+checked_pane() {
+  local cols=$1 rows=$2 term=$3
+  shift 3
+  rm -f "$WORK/stty.after"
+  run_pane "$cols" "$rows" "cd $WORK; stty -a > $WORK/stty.before; \
+env LANG=C.UTF-8 TERM=$term sh -c 'echo \$\$ > $WORK/pid; exec \"\$0\" \"\$@\"' $* ; \
+echo \"status=\$?\"; stty -a > $WORK/stty.after; \
+printf 'type: '; read line; echo \"got:\$line\"; sleep 60"
+}
+
+# keyview_pane TERM [keyview options]: keyview in a 100 x 30 checked pane.
 keyview_pane() {
   local term=$1
   shift
-  run_pane 100 30 "stty -a > $WORK/stty.before; \
-echo \$\$ > $WORK/shell.pid; \
-env LANG=C.UTF-8 TERM=$term sh -c 'echo \$\$ > $WORK/pid; exec \"\$0\" \"\$@\"' $KEYVIEW $* ; \
-echo \"status=\$?\"; stty -a > $WORK/stty.after; \
-printf 'type: '; read line; echo \"got:\$line\"; sleep 60"
+  checked_pane 100 30 "$term" "$KEYVIEW" "$@"
   wait_for "Key viewer" || fail "keyview did not start (TERM=$term)"
 }
 
@@ -79,6 +96,27 @@ wait_file() {
     sleep 0.1
   done
   return 1
+}
+
+# wait_ended PID [SECONDS]: until the process PID has ended.
+wait_ended() {
+  local i
+  for i in $(seq 1 $((${2:-5} * 10))); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  ! kill -0 "$1" 2>/dev/null
+}
+
+# expect_hangup_ends PID SECONDS WHAT: once its terminal is gone, the
+# process PID ends within SECONDS; one that still runs is killed.
+expect_hangup_ends() {
+  if wait_ended "$1" "$2"; then
+    pass "$3: the program ended"
+  else
+    fail "$3: the program (pid $1) still runs $2 s after its terminal went away"
+    kill -KILL "$1"
+  fi
 }
 
 row() { tm capture-pane -p -S "$1" -E "$1"; }

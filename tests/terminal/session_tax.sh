@@ -10,16 +10,11 @@ PROGRAM=$BIN/vornforms
 cp "$VORN_SRC"/examples/tax/TAX.{PRO,FRM,CTL} "$WORK/"
 ESC=$'\e'
 
-# program_pane TERM : the program in an 80 x 25 pane, in the example's
-# directory; after it ends the pane shows its status, the terminal modes
-# are saved and a line typed is read by the shell.
+# program_pane TERM : the program in an 80 x 25 checked pane, in the
+# example's directory.
 program_pane() {
-  rm -f "$WORK/stty.after" "$WORK/printer.out"
-  run_pane 80 25 "cd $WORK; stty -a > $WORK/stty.before; \
-env LANG=C.UTF-8 TERM=$1 sh -c 'echo \$\$ > $WORK/pid; exec \"\$0\" \"\$@\"' \
-$PROGRAM TAX --printer=$WORK/printer.out; \
-echo \"status=\$?\"; stty -a > $WORK/stty.after; \
-printf 'type: '; read line; echo \"got:\$line\"; sleep 60"
+  rm -f "$WORK/printer.out"
+  checked_pane 80 25 "$1" "$PROGRAM" TAX "--printer=$WORK/printer.out"
   wait_for "Field A1:      Data Entry mode" 15 || fail "$1: the data-entry screen did not come up"
 }
 
@@ -128,17 +123,7 @@ done
 # The terminal itself goes away (the pane is killed): the program ends
 # instead of waiting on a dead terminal.
 program_pane xterm-256color
-pid=$(cat "$WORK/pid")
 tm kill-server
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  fail "hang-up: the program (pid $pid) still runs 5 seconds after its terminal closed"
-  kill -KILL "$pid"
-else
-  pass "hang-up: the program ended with its terminal"
-fi
+expect_hangup_ends "$(cat "$WORK/pid")" 5 "hang-up"
 
 finish
