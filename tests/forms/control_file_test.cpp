@@ -92,12 +92,12 @@ TEST_F(ControlLineTest, WhichLinesSetWhat) {
 TEST_F(ControlLineTest, LoadedBesideTheFormFile) {
   prompts::PromptRecord* a1 = Field("A1", prompts::kText);
   prompts::PromptRecord* a2 = Field("A2", prompts::kText);
-  std::string form = WriteFile("TAX.FRM", "Tax form\r\n^A1^ ^A2^\r\n");
+  std::string form = scratch_.Write("TAX.FRM", "Tax form\r\n^A1^ ^A2^\r\n");
   // Names are found without regard to case, as on DOS.
-  WriteFile("TAX.CTL",
-            "A1 \\027E \\027F\r\n"
-            "garbage line\r\n" +
-                std::string(200, '#') + " A2 P S\r\n");
+  scratch_.Write("TAX.CTL",
+                 "A1 \\027E \\027F\r\n"
+                 "garbage line\r\n" +
+                     std::string(200, '#') + " A2 P S\r\n");
   std::string message;
   ASSERT_TRUE(forms::LoadFormFile(form, message)) << message;
   EXPECT_STREQ(a1->printerPrefix,
@@ -113,7 +113,7 @@ TEST_F(ControlLineTest, LoadedBesideTheFormFile) {
 
 TEST_F(ControlLineTest, MissingControlFileIsNoError) {
   Field("A1", prompts::kText);
-  std::string form = WriteFile("PLAIN.frm", "Plain\n^A1^\n");
+  std::string form = scratch_.Write("PLAIN.frm", "Plain\n^A1^\n");
   std::string message;
   ASSERT_TRUE(forms::LoadFormFile(form, message));
   EXPECT_TRUE(message.empty());

@@ -19,7 +19,7 @@ class FormLoaderTest : public FormsTest {
  protected:
   // Loads `bytes` as the form file FORM.frm; the message is kept.
   bool Load(const std::string& bytes) {
-    path_ = WriteFile("FORM.frm", bytes);
+    path_ = scratch_.Write("FORM.frm", bytes);
     return LoadFormFile(path_, message_);
   }
   std::string path_;

@@ -3,15 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 
 #include "forms/form_template.h"
 #include "prompts/prompt_record.h"
+#include "support/files.h"
 
 namespace formstest {
 
@@ -20,15 +18,12 @@ class FormsTest : public ::testing::Test {
   void SetUp() override {
     prompts::ResetPromptState();
     forms::ResetFormsState();
-    char pattern[] = "/tmp/forms-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(scratch_.Make("forms-test"));
+    dir_ = scratch_.path();
   }
   void TearDown() override {
     prompts::ResetPromptState();
     forms::ResetFormsState();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   // Defines field `name` (such as "A1") of `kind`, holding `text` (padded
@@ -48,19 +43,8 @@ class FormsTest : public ::testing::Test {
     return record;
   }
 
-  // Writes `bytes` to the scratch file `name`; returns its path.
-  std::string WriteFile(const std::string& name, const std::string& bytes) {
-    std::string path = dir_ + "/" + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    if (file != nullptr) {
-      std::fwrite(bytes.data(), 1, bytes.size(), file);
-      std::fclose(file);
-    }
-    return path;
-  }
-
-  std::string dir_;
+  test::ScratchDir scratch_;
+  std::string dir_;  // its path
 };
 
 }  // namespace formstest

@@ -10,12 +10,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "platform/file_names.h"
 #include "platform/pc.h"
+#include "support/files.h"
 #include "support/headless.h"
 
 namespace {
@@ -26,22 +25,8 @@ class DosFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     test::StartHeadless();
-    std::string pattern = std::string(::testing::TempDir()) + "/dosXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
-  }
-  void TearDown() override {
-    const std::string cmd = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-  }
-  void Put(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ + name, std::ios::binary) << bytes;
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(dir_ + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    ASSERT_TRUE(scratch_.Make("dos"));
+    dir_ = scratch_.path() + "/";
   }
   std::string ReadAll(const std::string& name, DosMode mode) {
     DosFile f;
@@ -50,11 +35,12 @@ class DosFiles : public ::testing::Test {
     for (int c; (c = f.GetChar()) >= 0;) out += static_cast<char>(c);
     return out;
   }
-  std::string dir_;
+  test::ScratchDir scratch_;
+  std::string dir_;  // its path and a slash
 };
 
 TEST_F(DosFiles, TextModeTranslatesLineEndsAndStopsAtCtrlZ) {
-  Put("a.txt", "one\r\ntwo\nthree\rx\r\r\nend\x1Atrailing");
+  scratch_.Write("a.txt", "one\r\ntwo\nthree\rx\r\r\nend\x1Atrailing");
   EXPECT_EQ(ReadAll("a.txt", DosMode::Text), "one\ntwo\nthree\rx\r\nend");
   EXPECT_EQ(ReadAll("a.txt", DosMode::Binary), "one\r\ntwo\nthree\rx\r\r\nend\x1Atrailing");
 
@@ -69,15 +55,15 @@ TEST_F(DosFiles, TextModeTranslatesLineEndsAndStopsAtCtrlZ) {
   ASSERT_TRUE(w.OpenWrite(dir_ + "b.txt", DosMode::Text));
   EXPECT_TRUE(w.Write("l1\nl2\n"));
   EXPECT_TRUE(w.Close());
-  EXPECT_EQ(Get("b.txt"), "l1\r\nl2\r\n");
+  EXPECT_EQ(scratch_.Read("b.txt"), "l1\r\nl2\r\n");
   ASSERT_TRUE(w.OpenAppend(dir_ + "b.txt", DosMode::Binary));
   EXPECT_TRUE(w.Write("\n"));
   EXPECT_TRUE(w.Close());
-  EXPECT_EQ(Get("b.txt"), "l1\r\nl2\r\n\n");
+  EXPECT_EQ(scratch_.Read("b.txt"), "l1\r\nl2\r\n\n");
 }
 
 TEST_F(DosFiles, ExistingNamesAreFoundWhateverTheirCase) {
-  Put("TAX.PRO", "x");
+  scratch_.Write("TAX.PRO", "x");
   EXPECT_TRUE(DosFileExists(dir_ + "tax.pro"));
   EXPECT_EQ(ResolveDosName(dir_ + "Tax.Pro"), dir_ + "TAX.PRO");
   EXPECT_EQ(ReadAll("tax.pro", DosMode::Binary), "x");
@@ -87,15 +73,15 @@ TEST_F(DosFiles, ExistingNamesAreFoundWhateverTheirCase) {
   ASSERT_TRUE(w.OpenWrite(dir_ + "tax.pro", DosMode::Binary, true));
   EXPECT_TRUE(w.Write("new"));
   EXPECT_TRUE(w.Close());
-  EXPECT_EQ(Get("TAX.PRO"), "new");
+  EXPECT_EQ(scratch_.Read("TAX.PRO"), "new");
   EXPECT_FALSE(DosFileExists(dir_ + "tax.ndx"));
   ASSERT_TRUE(w.OpenWrite(dir_ + "tax.ndx", DosMode::Binary));
   EXPECT_TRUE(w.Close());
   EXPECT_EQ(ResolveDosName(dir_ + "TAX.NDX"), dir_ + "tax.ndx");
 
   // Two names that differ only in case: only the exact one is found.
-  Put("Dup.txt", "1");
-  Put("DUP.TXT", "2");
+  scratch_.Write("Dup.txt", "1");
+  scratch_.Write("DUP.TXT", "2");
   EXPECT_FALSE(DosFileExists(dir_ + "dup.txt"));
   EXPECT_EQ(ReadAll("DUP.TXT", DosMode::Binary), "2");
 
@@ -121,23 +107,23 @@ TEST_F(DosFiles, FailuresCarryTheirReason) {
 }
 
 TEST_F(DosFiles, AtomicWriteLeavesTheOldFileUntilClose) {
-  Put("R.RSP", "old");
+  scratch_.Write("R.RSP", "old");
   ::chmod((dir_ + "R.RSP").c_str(), 0640);
   {
     DosFile w;
     ASSERT_TRUE(w.OpenWrite(dir_ + "r.rsp", DosMode::Text, true));
     EXPECT_TRUE(w.Write("new\n"));
-    EXPECT_EQ(Get("R.RSP"), "old");
+    EXPECT_EQ(scratch_.Read("R.RSP"), "old");
     w.Abandon();
   }
-  EXPECT_EQ(Get("R.RSP"), "old");
+  EXPECT_EQ(scratch_.Read("R.RSP"), "old");
   {
     DosFile w;
     ASSERT_TRUE(w.OpenWrite(dir_ + "r.rsp", DosMode::Text, true));
     EXPECT_TRUE(w.Write("new\n"));
     EXPECT_EQ(w.Size(), 5);
   }  // the destructor closes and keeps it
-  EXPECT_EQ(Get("R.RSP"), "new\r\n");
+  EXPECT_EQ(scratch_.Read("R.RSP"), "new\r\n");
   struct stat st {};
   ASSERT_EQ(::stat((dir_ + "R.RSP").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -146,7 +132,7 @@ TEST_F(DosFiles, AtomicWriteLeavesTheOldFileUntilClose) {
 }
 
 TEST_F(DosFiles, FailedAtomicWriteKeepsTheOldFile) {
-  Put("K.RSP", "old");
+  scratch_.Write("K.RSP", "old");
   DosFile w;
   ASSERT_TRUE(w.OpenWrite(dir_ + "K.RSP", DosMode::Text, true));
   EXPECT_TRUE(w.Write("new\n"));
@@ -156,17 +142,17 @@ TEST_F(DosFiles, FailedAtomicWriteKeepsTheOldFile) {
   ASSERT_EQ(std::system(rm.c_str()), 0);
   EXPECT_FALSE(w.Close());
   EXPECT_EQ(w.Error(), "No such file or directory");
-  EXPECT_EQ(Get("K.RSP"), "old");
+  EXPECT_EQ(scratch_.Read("K.RSP"), "old");
 }
 
 TEST_F(DosFiles, AtomicWriteThroughALinkRewritesItsTarget) {
-  Put("real.rsp", "old");
+  scratch_.Write("real.rsp", "old");
   ASSERT_EQ(::symlink("real.rsp", (dir_ + "LINK.RSP").c_str()), 0);
   DosFile w;
   ASSERT_TRUE(w.OpenWrite(dir_ + "link.rsp", DosMode::Binary, true)) << w.Error();
   EXPECT_TRUE(w.Write("new"));
   EXPECT_TRUE(w.Close()) << w.Error();
-  EXPECT_EQ(Get("real.rsp"), "new");
+  EXPECT_EQ(scratch_.Read("real.rsp"), "new");
   struct stat st {};
   ASSERT_EQ(::lstat((dir_ + "LINK.RSP").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
@@ -175,7 +161,7 @@ TEST_F(DosFiles, AtomicWriteThroughALinkRewritesItsTarget) {
 // Every operation a test can make fail fails as the system would: with the
 // reason of its errno, once, leaving the old file and no temporary one.
 TEST_F(DosFiles, InjectedFaultsFailTheirOperationOnce) {
-  Put("R.RSP", "old");
+  scratch_.Write("R.RSP", "old");
   const std::string file = dir_ + "r.rsp";
   auto rewrite = [&](std::string& error) {
     DosFile w;
@@ -214,13 +200,13 @@ TEST_F(DosFiles, InjectedFaultsFailTheirOperationOnce) {
     EXPECT_FALSE(c.run(error));
     EXPECT_EQ(error, std::strerror(c.error));
     EXPECT_FALSE(FileFaultPending());
-    EXPECT_EQ(Get("R.RSP"), "old");
+    EXPECT_EQ(scratch_.Read("R.RSP"), "old");
     EXPECT_EQ(std::system(("ls -A '" + dir_ + "' | grep -q vorn-").c_str()), 256)
         << "no temporary file left behind";
     if (c.op != FileOp::Unlink) {
       EXPECT_TRUE(c.run(error)) << error;
     }
-    Put("R.RSP", "old");
+    scratch_.Write("R.RSP", "old");
   }
   ::unlink((dir_ + "LOCK").c_str());
 
@@ -236,8 +222,8 @@ TEST_F(DosFiles, InjectedFaultsFailTheirOperationOnce) {
   EXPECT_FALSE(w.Write("two\n"));
   EXPECT_FALSE(w.Close());
   EXPECT_EQ(w.Error(), "No space left on device");
-  EXPECT_EQ(Get("R.RSP"), "old");
-  EXPECT_EQ(Get("other"), "a\r\nb\r\n");
+  EXPECT_EQ(scratch_.Read("R.RSP"), "old");
+  EXPECT_EQ(scratch_.Read("other"), "a\r\nb\r\n");
 }
 
 // An atomic write replaces a regular file and nothing else: a rename would
@@ -246,7 +232,7 @@ TEST_F(DosFiles, AtomicWriteReplacesOnlyAWritableRegularFile) {
   ASSERT_EQ(::mkfifo((dir_ + "FIFO").c_str(), 0644), 0);
   ASSERT_EQ(::symlink("/dev/null", (dir_ + "NULL").c_str()), 0);
   ASSERT_EQ(::mkdir((dir_ + "DIR").c_str(), 0755), 0);
-  Put("RO", "kept");
+  scratch_.Write("RO", "kept");
   ::chmod((dir_ + "RO").c_str(), 0444);
   const struct {
     const char* name;
@@ -267,7 +253,7 @@ TEST_F(DosFiles, AtomicWriteReplacesOnlyAWritableRegularFile) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   ASSERT_EQ(::lstat((dir_ + "NULL").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
-  EXPECT_EQ(Get("RO"), "kept");
+  EXPECT_EQ(scratch_.Read("RO"), "kept");
   // Read, a FIFO says what it is rather than waiting for a writer.
   DosFile r;
   EXPECT_FALSE(r.OpenRead(dir_ + "FIFO", DosMode::Text));
@@ -279,7 +265,7 @@ TEST_F(DosFiles, AtomicWriteReplacesOnlyAWritableRegularFile) {
 
 TEST_F(DosFiles, TemporaryFileIsPrivateUntilRenamed) {
   const mode_t mask = ::umask(022);
-  Put("SHARED", "old");
+  scratch_.Write("SHARED", "old");
   ::chmod((dir_ + "SHARED").c_str(), 0664);
   for (const char* name : {"SHARED", "NEW"}) {
     DosFile w;
@@ -325,7 +311,7 @@ TEST_F(DosFiles, StaleTemporariesOfAnEarlierRunAreRemoved) {
   };
   for (const auto& c : cases) {
     const std::string path = dir_ + c.name;
-    Put(c.name, "answers");
+    scratch_.Write(c.name, "answers");
     if (c.old) {
       const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
       ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
@@ -352,7 +338,7 @@ TEST_F(DosFiles, LocksExcludeOtherHoldersWithoutHanging) {
   a.Release();
   EXPECT_TRUE(b.Acquire(name, 0, 0, error)) << error;
   // A new lock file takes the permissions of the file it guards.
-  Put("W.ndx", "");
+  scratch_.Write("W.ndx", "");
   ::chmod((dir_ + "W.ndx").c_str(), 0664);
   DosLock d;
   ASSERT_TRUE(d.Acquire(dir_ + ".W.ndx.lock", 0, 0, error, dir_ + "W.ndx")) << error;
@@ -366,7 +352,7 @@ TEST_F(DosFiles, LocksExcludeOtherHoldersWithoutHanging) {
 }
 
 TEST_F(DosFiles, SeekAndTellInBinaryMode) {
-  Put("idx", "0123456789");
+  scratch_.Write("idx", "0123456789");
   DosFile f;
   ASSERT_TRUE(f.OpenRead(dir_ + "idx", DosMode::Binary));
   EXPECT_EQ(f.Size(), 10);
@@ -378,9 +364,9 @@ TEST_F(DosFiles, SeekAndTellInBinaryMode) {
 // The help viewer keeps byte offsets of its topics and reads them in text
 // mode: positions count the file's own bytes (a CR LF is two).
 TEST_F(DosFiles, SeekAndTellInTextMode) {
-  Put("h.hlp",
-      "ab\r\ncd\rx\r\n\x1A"
-      "after");
+  scratch_.Write("h.hlp",
+                 "ab\r\ncd\rx\r\n\x1A"
+                 "after");
   DosFile f;
   ASSERT_TRUE(f.OpenRead(dir_ + "h.hlp", DosMode::Text));
   const struct {
@@ -421,7 +407,7 @@ TEST_F(DosFiles, PrinterDestinations) {
     EXPECT_TRUE(PrinterWrite(job));
     EXPECT_TRUE(PrinterClose(error)) << error;
   }
-  EXPECT_EQ(Get("lpt"), "one\ftwo\f");
+  EXPECT_EQ(scratch_.Read("lpt"), "one\ftwo\f");
   SetPrinterDestination(dir_ + "nodir/lpt");
   EXPECT_FALSE(PrinterOpen(error));
   EXPECT_NE(error.find(dir_ + "nodir/lpt"), std::string::npos) << error;
@@ -446,9 +432,9 @@ TEST_F(DosFiles, PrinterDestinations) {
     ::close(err);
     ::close(seen);
     EXPECT_TRUE(opened && written && closed) << error;
-    EXPECT_EQ(Get("seen"), "");
+    EXPECT_EQ(scratch_.Read("seen"), "");
   }
-  EXPECT_EQ(Get("piped"), "job\r\n");
+  EXPECT_EQ(scratch_.Read("piped"), "job\r\n");
   SetPrinterDestination("|cat >/dev/null; echo 'lpr: no such printer' >&2; exit 4");
   ASSERT_TRUE(PrinterOpen(error));
   PrinterWrite("x");

@@ -1,12 +1,9 @@
 // The key notation (parser, writer and its errors) and the snapshot format.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
 #include "platform/keycodes.h"
 #include "platform/pc.h"
+#include "support/files.h"
 #include "support/headless.h"
 
 namespace {
@@ -119,19 +116,10 @@ TEST(KeyScript, KeystrokesAreThePcKeyboards) {
   }
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-std::string TempPath(const char* name) {
-  return std::string(::testing::TempDir()) + "/" + name + std::to_string(::getpid());
-}
-
 TEST(Snapshot, MatchesTheHandMadeDump) {
-  const std::string dump = TempPath("dump");
+  test::ScratchDir scratch;
+  ASSERT_TRUE(scratch.Make("snapshot"));
+  const std::string dump = scratch.PathOf("dump");
   PlatformOptions options;
   options.dumpFile = dump;
   std::string error;
@@ -167,12 +155,13 @@ TEST(Snapshot, MatchesTheHandMadeDump) {
       "screen\n" + rows + "cursor 3 7\nbeeps 1\nattributes\n" + attrs + "end\n";
   const std::string last =
       "screen\n" + rows + "cursor hidden\nbeeps 1\nattributes\n" + attrs + "end\n";
-  EXPECT_EQ(ReadFile(dump), first + last);
-  std::remove(dump.c_str());
+  EXPECT_EQ(test::ReadFile(dump), first + last);
 }
 
 TEST(Snapshot, RecordFileReplaysTheKeys) {
-  const std::string record = TempPath("record");
+  test::ScratchDir scratch;
+  ASSERT_TRUE(scratch.Make("snapshot"));
+  const std::string record = scratch.PathOf("record");
   PlatformOptions options;
   options.recordFile = record;
   std::string error;
@@ -181,10 +170,9 @@ TEST(Snapshot, RecordFileReplaysTheKeys) {
   test::Keys("a<lt><F1><Enter><A-x><Snap>");
   for (int i = 0; i < 5; ++i) BiosReadKey();
   StopPlatform();
-  const std::string text = ReadFile(record);
+  const std::string text = test::ReadFile(record);
   EXPECT_EQ(text, "a<lt><F1><Enter>\n<A-x>");
   EXPECT_EQ(Codes(text), (std::vector<uint16_t>{'a', '<', kKeyF1, kKeyEnter, kKeyAltX}));
-  std::remove(record.c_str());
 }
 
 TEST(Snapshot, UnwritableDumpFailsStart) {

@@ -2,39 +2,17 @@
 #include "platform/line_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/pc.h"
+#include "support/files.h"
 
 namespace {
 
 class LineReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/line-reader-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    if (file != nullptr) {
-      std::fwrite(bytes.data(), 1, bytes.size(), file);
-      std::fclose(file);
-    }
-    return path;
-  }
+  void SetUp() override { ASSERT_TRUE(scratch_.Make("line-reader-test")); }
 
   // Every line the reader returns from `bytes` with `capacity`, each with
   // "$" appended when it ended with a line feed; `count` gets the reader's
@@ -42,7 +20,7 @@ class LineReaderTest : public ::testing::Test {
   std::vector<std::string> Lines(const std::string& bytes, int capacity,
                                  unsigned* count = nullptr) {
     platform::DosFile file;
-    EXPECT_TRUE(file.OpenRead(WriteFile("lines.txt", bytes), platform::DosMode::Text));
+    EXPECT_TRUE(file.OpenRead(scratch_.Write("lines.txt", bytes), platform::DosMode::Text));
     platform::LineReader reader(file);
     std::vector<std::string> lines;
     std::vector<char> buffer(static_cast<size_t>(capacity) + 8, 'Q');
@@ -53,7 +31,7 @@ class LineReaderTest : public ::testing::Test {
     return lines;
   }
 
-  std::string dir_;
+  test::ScratchDir scratch_;
 };
 
 TEST_F(LineReaderTest, LongLinesComeInPiecesAndALineOfExactlyTheRoomIsOneLine) {
@@ -97,8 +75,8 @@ TEST_F(LineReaderTest, EachReaderKeepsItsOwnReadAhead) {
   // open: the character read ahead in one never turns up in the other.
   platform::DosFile one;
   platform::DosFile two;
-  ASSERT_TRUE(one.OpenRead(WriteFile("one.txt", "abcdXY\n"), platform::DosMode::Text));
-  ASSERT_TRUE(two.OpenRead(WriteFile("two.txt", "pq\n"), platform::DosMode::Text));
+  ASSERT_TRUE(one.OpenRead(scratch_.Write("one.txt", "abcdXY\n"), platform::DosMode::Text));
+  ASSERT_TRUE(two.OpenRead(scratch_.Write("two.txt", "pq\n"), platform::DosMode::Text));
   platform::LineReader first(one);
   platform::LineReader second(two);
   char buffer[8];

@@ -12,10 +12,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/pc.h"
+#include "support/files.h"
 #include "support/headless.h"
 
 namespace {
@@ -36,9 +36,8 @@ class Printer : public ::testing::Test {
  protected:
   void SetUp() override {
     test::StartHeadless();
-    std::string pattern = std::string(::testing::TempDir()) + "/lptXXXXXX";
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern + "/";
+    ASSERT_TRUE(scratch_.Make("lpt"));
+    dir_ = scratch_.path() + "/";
     gWaits.clear();
     gCancelAfterMs = -1;
     SetPrinterWaitHook(RecordWait);
@@ -46,18 +45,11 @@ class Printer : public ::testing::Test {
   void TearDown() override {
     SetPrinterWaitHook(nullptr);
     SetPrinterDestination("");
-    ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
-  }
-  std::string Get(const std::string& name) {
-    std::ifstream in(dir_ + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
   }
   // The process whose number the command wrote to `name`, waited for until
   // it is gone (true) or two seconds have passed (false).
   bool Ends(const std::string& name) {
-    const pid_t pid = std::atoi(Get(name).c_str());
+    const pid_t pid = std::atoi(scratch_.Read(name).c_str());
     EXPECT_GT(pid, 1) << name;
     if (pid <= 1) return false;
     for (int i = 0; i < 200; ++i) {
@@ -71,7 +63,8 @@ class Printer : public ::testing::Test {
     }
     return false;
   }
-  std::string dir_;
+  test::ScratchDir scratch_;
+  std::string dir_;  // its path and a slash
 };
 
 // A command that never ends, a grandchild of its own included: Esc (the
@@ -187,7 +180,7 @@ TEST_F(Printer, CommandEndsWithTheProgram) {
   std::string error;
   ASSERT_TRUE(PrinterOpen(error));
   PrinterWrite("x");
-  while (Get("shell").empty()) ::usleep(10000);
+  while (scratch_.Read("shell").empty()) ::usleep(10000);
   StopPlatform();
   EXPECT_TRUE(Ends("shell"));
 
@@ -202,7 +195,7 @@ TEST_F(Printer, CommandEndsWithTheProgram) {
     PrinterClose(e);
     ::_exit(0);
   }
-  while (Get("shell").empty()) ::usleep(10000);
+  while (scratch_.Read("shell").empty()) ::usleep(10000);
   ::kill(program, SIGKILL);
   ::waitpid(program, nullptr, 0);
   EXPECT_TRUE(Ends("shell"));

@@ -261,7 +261,7 @@ TEST_F(PromptsTest, LongLinesShiftTheThreeLinePattern) {
 
 TEST_F(PromptsTest, AFormulaTooDeepForTheParserStopsTheLoadWithoutAMessage) {
   const std::string deep = std::string(18, '(') + "1" + std::string(18, ')');
-  WriteFile("T.pro", "T\nA1 Ok\n=(1)\n\nA2 Deep\n=" + deep + "\n\nA3 Bad\n=1+\n");
+  scratch_.Write("T.pro", "T\nA1 Ok\n=(1)\n\nA2 Deep\n=" + deep + "\n\nA3 Bad\n=1+\n");
   const std::string old = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
   bool tooDeep = false;

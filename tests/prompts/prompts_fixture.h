@@ -3,14 +3,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
+#include "support/files.h"
 
 namespace promptstest {
 
@@ -18,31 +16,15 @@ class PromptsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     prompts::ResetPromptState();
-    char pattern[] = "/tmp/prompts-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(scratch_.Make("prompts-test"));
+    dir_ = scratch_.path();
   }
-  void TearDown() override {
-    prompts::ResetPromptState();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  std::string WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    if (file != nullptr) {
-      std::fwrite(bytes.data(), 1, bytes.size(), file);
-      std::fclose(file);
-    }
-    return path;
-  }
+  void TearDown() override { prompts::ResetPromptState(); }
 
   // Writes `bytes` as T.pro and loads it; the file is named "T.pro" in
   // messages because the test works in the scratch directory.
   bool Load(const std::string& bytes) {
-    WriteFile("T.pro", bytes);
+    scratch_.Write("T.pro", bytes);
     const std::string old = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     const bool ok = prompts::LoadPromptFile("T.pro", message_);
@@ -58,7 +40,8 @@ class PromptsTest : public ::testing::Test {
     return prompts::gPrompts.fieldTable[letter - 'A'][number - 1];
   }
 
-  std::string dir_;
+  test::ScratchDir scratch_;
+  std::string dir_;  // its path
   std::string message_;
 };
 
