@@ -9,21 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/main_menu.h"
 #include "app/program.h"
-#include "app/shell_state.h"
-#include "dialogs/dialogs.h"
-#include "entry/edit_loop.h"
-#include "forms/form_template.h"
-#include "help/help_index.h"
-#include "menu/menu.h"
 #include "platform/pc.h"
-#include "prompts/prompt_record.h"
-#include "responses/response_index.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screen/video_stats.h"
-#include "screen/window_table.h"
 
 namespace bench {
 namespace {
@@ -90,19 +80,6 @@ class InDirectory {
 };
 
 }  // namespace
-
-void ResetProgramState() {
-  entry::ResetEntryState();
-  screen::ResetScreenState();
-  prompts::ResetPromptState();
-  forms::ResetFormsState();
-  responses::ResetResponseIndex();
-  dialogs::ResetDialogs();
-  app::ResetShellState();
-  app::ResetMenuTree();
-  menu::ResetMenuEngine();
-  help::ResetHelpState();
-}
 
 int ChangedCells(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
   int changed = 0;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program_state.h"
+
 namespace bench {
 
 struct KeyMark {
@@ -42,6 +44,6 @@ bool RunSession(const std::string& directory, const std::string& promptFile,
 int ChangedCells(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after);
 
 // Resets the state of every subsystem the program uses.
-void ResetProgramState();
+using app::ResetProgramState;
 
 }  // namespace bench

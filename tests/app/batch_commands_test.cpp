@@ -1,12 +1,10 @@
 // The batch commands in-process: values typed into fields as the editors
 // take keys, and the failure paths that need the file layer's faults.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/answer_values.h"
@@ -15,28 +13,17 @@
 #include "app/file_names.h"
 #include "app/import_command.h"
 #include "app/print_command.h"
-#include "app/print_job.h"
-#include "app/shell_state.h"
-#include "dialogs/dialogs.h"
-#include "entry/edit_loop.h"
+#include "app/program_state.h"
 #include "entry/get_field.h"
-#include "forms/form_template.h"
 #include "platform/pc.h"
 #include "prompts/prompt_record.h"
 #include "responses/response_index.h"
-#include "screen/window_table.h"
+#include "support/files.h"
 #include "support/headless.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The tax example copied into a scratch directory, and a batch session on
 // it as the command line would start one.
@@ -44,12 +31,9 @@ class BatchSession : public ::testing::Test {
  protected:
   void SetUp() override {
     test::StartHeadless();
-    Reset();
-    dir_ = fs::temp_directory_path() / ("vorn_batch_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    app::ResetProgramState();
+    ASSERT_TRUE(scratch_.Make("vorn_batch"));
+    ASSERT_TRUE(scratch_.Enter());
     for (const char* name : {"TAX.PRO", "TAX.FRM", "TAX.CTL", "TAX.ndx", "SMITH.RSP", "PUBLIC.RSP"})
       fs::copy_file(fs::path(VORN_SOURCE_DIR) / "examples/tax" / name, name);
     app::DeriveFileNames("TAX", nullptr);
@@ -59,28 +43,13 @@ class BatchSession : public ::testing::Test {
     std::string message;
     ASSERT_TRUE(app::StartBatchSession(line_, message)) << message;
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    Reset();
-  }
-  static void Reset() {
-    entry::ResetEntryState();
-    screen::ResetScreenState();
-    prompts::ResetPromptState();
-    forms::ResetFormsState();
-    responses::ResetResponseIndex();
-    dialogs::ResetDialogs();
-    app::ResetShellState();
-    app::ResetPrintJobs();
-  }
+  void TearDown() override { app::ResetProgramState(); }
   static entry::GetField& Field(int letter, int number) {
     return *prompts::FindField(letter, number - 1)->getField;
   }
 
   app::CommandLine line_;
-  fs::path dir_;
-  fs::path old_;
+  test::ScratchDir scratch_;
 };
 
 TEST_F(BatchSession, ValuesAreTypedAsTheEditorsTakeKeys) {
@@ -142,7 +111,7 @@ TEST_F(BatchSession, PrintPassesOverASetThatCannotBeReadAndSaysSo) {
   EXPECT_EQ(app::RunPrintCommand(line_), app::kBatchPartly);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("SMITH.RSP"), std::string::npos) << err;
-  const std::string printed = ReadAll("printed.prn");
+  const std::string printed = test::ReadFile("printed.prn");
   EXPECT_NE(printed.find("John Q Public"), std::string::npos);
   EXPECT_EQ(printed.find("Mary A Smith"), std::string::npos);
 }
@@ -161,8 +130,8 @@ TEST_F(BatchSession, ExportThatCannotWriteLeavesNoFile) {
 TEST_F(BatchSession, ImportThatFailsTakesBackWhatItWrote) {
   std::ofstream("rows.csv") << "name,title,A1\nNEW.RSP,New,Someone\nSMITH.RSP,Smith,Other\n"
                                "LAST.RSP,Last,Third\n";
-  const std::string smith = ReadAll("SMITH.RSP");
-  const std::string index = ReadAll("TAX.ndx");
+  const std::string smith = test::ReadFile("SMITH.RSP");
+  const std::string index = test::ReadFile("TAX.ndx");
   line_.importFile = "rows.csv";
   line_.replace = true;
   struct Fault {
@@ -183,14 +152,14 @@ TEST_F(BatchSession, ImportThatFailsTakesBackWhatItWrote) {
     EXPECT_FALSE(platform::FileFaultPending());
     EXPECT_FALSE(fs::exists("NEW.RSP"));
     EXPECT_FALSE(fs::exists("LAST.RSP"));
-    EXPECT_EQ(ReadAll("SMITH.RSP"), smith);
-    EXPECT_EQ(ReadAll("TAX.ndx"), index);
+    EXPECT_EQ(test::ReadFile("SMITH.RSP"), smith);
+    EXPECT_EQ(test::ReadFile("TAX.ndx"), index);
   }
   // Without a fault the same file goes in whole.
   EXPECT_EQ(app::RunImportCommand(line_), app::kBatchDone);
   EXPECT_TRUE(fs::exists("NEW.RSP"));
-  EXPECT_NE(ReadAll("SMITH.RSP"), smith);
-  EXPECT_EQ(ReadAll("TAX.ndx").size(), 4 * responses::kIndexRecordSize);
+  EXPECT_NE(test::ReadFile("SMITH.RSP"), smith);
+  EXPECT_EQ(test::ReadFile("TAX.ndx").size(), 4 * responses::kIndexRecordSize);
 }
 
 }  // namespace

@@ -1,26 +1,20 @@
 // The batch check on small sets of broken files: every expected line, in
 // order, and the exit status.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "app/check_command.h"
 #include "app/file_names.h"
-#include "app/shell_state.h"
-#include "forms/form_template.h"
+#include "app/program_state.h"
 #include "help/help_text_rules.h"
-#include "prompts/prompt_record.h"
 #include "responses/response_index.h"
+#include "support/files.h"
 #include "support/headless.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kHelpText = "#general help\nHelp for everything.\n@\n";
 
@@ -44,29 +38,13 @@ class CheckCommand : public ::testing::Test {
  protected:
   void SetUp() override {
     test::StartHeadless();
-    Reset();
-    dir_ = fs::temp_directory_path() / ("vorn_check_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-    Write("VRNHELP.HLP", kHelpText);
-    Write("VRNHELP.NDX", HelpIndexFor(kHelpText));
+    app::ResetProgramState();
+    ASSERT_TRUE(scratch_.Make("vorn_check"));
+    ASSERT_TRUE(scratch_.Enter());
+    scratch_.Write("VRNHELP.HLP", kHelpText);
+    scratch_.Write("VRNHELP.NDX", HelpIndexFor(kHelpText));
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    Reset();
-  }
-  static void Reset() {
-    prompts::ResetPromptState();
-    forms::ResetFormsState();
-    responses::ResetResponseIndex();
-    app::ResetShellState();
-  }
-  static void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
+  void TearDown() override { app::ResetProgramState(); }
   // Checks the prompt file `name` (and its .frm) in the scratch directory.
   std::string Check(const char* name, int& status) {
     app::DeriveFileNames(name, nullptr);
@@ -75,25 +53,24 @@ class CheckCommand : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
-  fs::path old_;
+  test::ScratchDir scratch_;
 };
 
 TEST_F(CheckCommand, EveryLoaderErrorWithItsLine) {
-  Write("e.pro",
-        "Errors\n"
-        "? Bad\n\"x\"\nm\n"      // 2
-        "A1 Formula\n=A2+\nm\n"  // 5
-        "A2 Picture\n\"\"\nm\n"  // 8
-        "A3 Fine\n\"x\"\nm\n"    // 11
-        "A5 Amount\n4\nm\n"      // 14
-        "A4 No type\n");         // 17
-  Write("e.frm",
-        "Form\n"
-        "^A3^\n"
-        "^A3 x\n"
-        "^Q7^\n"
-        "^A5^\n");
+  scratch_.Write("e.pro",
+                 "Errors\n"
+                 "? Bad\n\"x\"\nm\n"      // 2
+                 "A1 Formula\n=A2+\nm\n"  // 5
+                 "A2 Picture\n\"\"\nm\n"  // 8
+                 "A3 Fine\n\"x\"\nm\n"    // 11
+                 "A5 Amount\n4\nm\n"      // 14
+                 "A4 No type\n");         // 17
+  scratch_.Write("e.frm",
+                 "Form\n"
+                 "^A3^\n"
+                 "^A3 x\n"
+                 "^Q7^\n"
+                 "^A5^\n");
   int status = -1;
   EXPECT_EQ(Check("e", status),
             "e.pro:2: error: Invalid Field Name on line 2 of Prompt File e.pro\n"
@@ -111,30 +88,30 @@ TEST_F(CheckCommand, MissingFilesAreErrorsOfTheWholeFile) {
   // No prompt file: the form is not looked at, since every slot would fail.
   EXPECT_EQ(Check("none", status), "none.pro: error: The prompt File none.pro does not exist\n");
   EXPECT_EQ(status, app::kCheckErrors);
-  Reset();
-  Write("p.pro", "Title\nA1 Name\n\"x\"\nm\n");
+  app::ResetProgramState();
+  scratch_.Write("p.pro", "Title\nA1 Name\n\"x\"\nm\n");
   EXPECT_EQ(Check("p", status), "p.frm: error: The Form File p.frm doesn't exist\n");
   EXPECT_EQ(status, app::kCheckErrors);
 }
 
 TEST_F(CheckCommand, WarningsOnPromptsFormulasAndSlots) {
-  Write("w.pro",
-        "Warnings\n"
-        "A1 A very long prompt text\n\"xxxx\"\nm\n"  // 2
-        "A2 B9=Y Later\n\"x\"\nm\n"                  // 5
-        "A3 Z9 Nowhere\n\"x\"\nm\n"                  // 8
-        "B1 Sum\n=A1+C1+Z5+B3\n\n"                   // 11
-        "A4 B1 On formula\n\"x\"\nm\n"               // 14
-        "C1 Date\nD\nm\n"                            // 17
-        "B3 Later formula\n=C2:C3\n\n"               // 20
-        "C2 Number\n2\nm\n"                          // 23
-        "C3 Notes\n\"xxxx\"\nm\n"                    // 26
-        "B9 Steer\n\"x\"\nm\n"                       // 29
-        "A1 Again\n\"xxxx\"\nm\n"                    // 32
-        "D1 Unprinted\n\"x\"\nm\n"                   // 35
-        "D2 Asked\n\"x\"\nm\n"                       // 38
-        "D3 D2 Asked when D2 is\n\"x\"\nm\n");       // 41
-  Write("w.frm", "Form\n^A1 ^ ^A2^ ^A3^ ^A4^ ^B1   ^ ^C1     ^ ^B3   ^ ^C3 ^ ^B9^ ^D3^\n");
+  scratch_.Write("w.pro",
+                 "Warnings\n"
+                 "A1 A very long prompt text\n\"xxxx\"\nm\n"  // 2
+                 "A2 B9=Y Later\n\"x\"\nm\n"                  // 5
+                 "A3 Z9 Nowhere\n\"x\"\nm\n"                  // 8
+                 "B1 Sum\n=A1+C1+Z5+B3\n\n"                   // 11
+                 "A4 B1 On formula\n\"x\"\nm\n"               // 14
+                 "C1 Date\nD\nm\n"                            // 17
+                 "B3 Later formula\n=C2:C3\n\n"               // 20
+                 "C2 Number\n2\nm\n"                          // 23
+                 "C3 Notes\n\"xxxx\"\nm\n"                    // 26
+                 "B9 Steer\n\"x\"\nm\n"                       // 29
+                 "A1 Again\n\"xxxx\"\nm\n"                    // 32
+                 "D1 Unprinted\n\"x\"\nm\n"                   // 35
+                 "D2 Asked\n\"x\"\nm\n"                       // 38
+                 "D3 D2 Asked when D2 is\n\"x\"\nm\n");       // 41
+  scratch_.Write("w.frm", "Form\n^A1 ^ ^A2^ ^A3^ ^A4^ ^B1   ^ ^C1     ^ ^B3   ^ ^C3 ^ ^B9^ ^D3^\n");
   int status = -1;
   EXPECT_EQ(
       Check("w", status),
@@ -162,15 +139,15 @@ TEST_F(CheckCommand, WarningsOnPromptsFormulasAndSlots) {
 }
 
 TEST_F(CheckCommand, ControlFileLinesThatArePassedOver) {
-  Write("c.pro", "Title\nA1 Name\n\"xxxx\"\nm\n");
-  Write("c.frm", "Form\n^A1 ^\n");
-  Write("c.ctl",
-        "A1 \\027E \\027F\n"
-        "\n"
-        "123\n"
-        "Q0 x\n"
-        "Z9 \\027E\n"
-        "A1\n");
+  scratch_.Write("c.pro", "Title\nA1 Name\n\"xxxx\"\nm\n");
+  scratch_.Write("c.frm", "Form\n^A1 ^\n");
+  scratch_.Write("c.ctl",
+                 "A1 \\027E \\027F\n"
+                 "\n"
+                 "123\n"
+                 "Q0 x\n"
+                 "Z9 \\027E\n"
+                 "A1\n");
   int status = -1;
   EXPECT_EQ(Check("c", status),
             "c.ctl:3: warning: the line names no field and is passed over\n"
@@ -181,13 +158,14 @@ TEST_F(CheckCommand, ControlFileLinesThatArePassedOver) {
 }
 
 TEST_F(CheckCommand, IndexEntriesAndResponseFiles) {
-  Write("i.pro", "Title\nA1 Code\n\"xxxx\"\nm\nA2 Name\n\"xx\"\nm\n");
-  Write("i.frm", "Form\n^A1 ^ ^A2^\n");
-  Write("ONE.RSP", "T\nab  \ncd\n");
-  Write("THREE.RSP", "T\nab  \ncd\n");
-  Write("FOUR.RSP", "T\nabcdef\ncd\nextra\n");
-  Write("i.ndx", IndexRecord("ONE.RSP") + IndexRecord("TWO.RSP") + IndexRecord("three.rsp") +
-                     IndexRecord("one.rsp") + IndexRecord("FOUR.RSP"));
+  scratch_.Write("i.pro", "Title\nA1 Code\n\"xxxx\"\nm\nA2 Name\n\"xx\"\nm\n");
+  scratch_.Write("i.frm", "Form\n^A1 ^ ^A2^\n");
+  scratch_.Write("ONE.RSP", "T\nab  \ncd\n");
+  scratch_.Write("THREE.RSP", "T\nab  \ncd\n");
+  scratch_.Write("FOUR.RSP", "T\nabcdef\ncd\nextra\n");
+  scratch_.Write("i.ndx", IndexRecord("ONE.RSP") + IndexRecord("TWO.RSP") +
+                              IndexRecord("three.rsp") + IndexRecord("one.rsp") +
+                              IndexRecord("FOUR.RSP"));
   int status = -1;
   EXPECT_EQ(Check("i", status),
             "i.ndx:2: warning: record 2 lists TWO.RSP, which does not exist: it is left out of "
@@ -202,11 +180,11 @@ TEST_F(CheckCommand, IndexEntriesAndResponseFiles) {
 }
 
 TEST_F(CheckCommand, HelpFilesByTheIndexToolsRules) {
-  Write("h.pro", "Title\nA1 Name\n\"xxxx\"\nm\n");
-  Write("h.frm", "Form\n^A1 ^\n");
+  scratch_.Write("h.pro", "Title\nA1 Name\n\"xxxx\"\nm\n");
+  scratch_.Write("h.frm", "Form\n^A1 ^\n");
   const std::string tooLong(79, 'x');
-  Write("VRNHELP.HLP",
-        "#general help\ntext\n@\n#\nx\n@\n#GENERAL HELP\n" + tooLong + "\n@\n#last\nno at sign\n");
+  scratch_.Write("VRNHELP.HLP", "#general help\ntext\n@\n#\nx\n@\n#GENERAL HELP\n" + tooLong +
+                                    "\n@\n#last\nno at sign\n");
   int status = -1;
   EXPECT_EQ(Check("h", status),
             "VRNHELP.HLP: warning: the last message has no closing at sign\n"
@@ -216,11 +194,11 @@ TEST_F(CheckCommand, HelpFilesByTheIndexToolsRules) {
   EXPECT_EQ(status, app::kCheckWarnings);
 
   // A good text with the index of another one.
-  Write("VRNHELP.HLP", std::string("#intro\nHello.\n@\n") + kHelpText);
+  scratch_.Write("VRNHELP.HLP", std::string("#intro\nHello.\n@\n") + kHelpText);
   EXPECT_EQ(Check("h", status),
             "VRNHELP.NDX: warning: is not the index of VRNHELP.HLP: help would show the wrong "
             "text; build it again with build_help_index\n");
-  Write("VRNHELP.NDX", HelpIndexFor(std::string("#intro\nHello.\n@\n") + kHelpText));
+  scratch_.Write("VRNHELP.NDX", HelpIndexFor(std::string("#intro\nHello.\n@\n") + kHelpText));
   EXPECT_EQ(Check("h", status), "");
   EXPECT_EQ(status, app::kCheckClean);
 }

@@ -3,21 +3,17 @@
 // the question, the answers each command takes, the printer job and its
 // failures, the screen pages and their prompts.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/data_entry_screen.h"
 #include "app/form_commands.h"
+#include "app/program_state.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
-#include "dialogs/dialogs.h"
-#include "entry/edit_loop.h"
 #include "entry/get_field.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
@@ -26,31 +22,13 @@
 #include "prompts/prompt_record.h"
 #include "responses/response_index.h"
 #include "screen/window_table.h"
+#include "support/files.h"
+#include "support/headless.h"
 
 namespace formstest {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-void ResetAll() {
-  entry::ResetEntryState();
-  screen::ResetScreenState();
-  prompts::ResetPromptState();
-  forms::ResetFormsState();
-  responses::ResetResponseIndex();
-  dialogs::ResetDialogs();
-  app::ResetShellState();
-}
 
 // The printed form of WORK.frm for one set of answers (name cut or padded
 // to 10, the age and twice the age).
@@ -70,23 +48,17 @@ std::string WorkForm(const char* name, int age, bool responsesOnly = false) {
 class FormCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/forms-commands-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    oldDir_ = fs::current_path();
-    fs::current_path(dir_);
+    ASSERT_TRUE(scratch_.Make("forms-commands"));
+    ASSERT_TRUE(scratch_.Enter());
+    dir_ = scratch_.path();
     for (const char* name : {"WORK.pro", "WORK.frm", "WORK.ctl"}) {
       fs::copy_file(std::string(VORN_SOURCE_DIR) + "/tests/fixtures/forms/" + name, name);
     }
 
     platform::PlatformOptions options;
-    options.backend = platform::Backend::Headless;
     options.dumpFile = dir_ + "/dump.txt";
-    std::string error;
-    ASSERT_TRUE(platform::StartPlatform(options, error)) << error;
-    platform::SetExitThrows(true);
-    platform::SetPrinterDestination("");
-    ResetAll();
+    test::StartHeadless(options);
+    app::ResetProgramState();
     screen::InitScreen(0);
 
     app::gShell.promptFileName = "WORK.pro";
@@ -102,18 +74,8 @@ class FormCommandsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    ResetAll();
+    app::ResetProgramState();
     platform::StopPlatform();
-    fs::current_path(oldDir_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  void Keys(std::string_view notation) {
-    std::vector<platform::ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(platform::ParseKeyScript(notation, items, error)) << error;
-    platform::SetKeyScript(std::move(items));
   }
 
   static prompts::PromptRecord* Prompt(int letter, int number) {
@@ -132,7 +94,7 @@ class FormCommandsTest : public ::testing::Test {
 
   // Saves a response file and enters it in the index file.
   static void SaveAnswers(const char* file, const char* name, const char* age) {
-    WriteBytes(file, std::string("Answers\r\n") + name + "\r\n" + age + "\r\n");
+    test::WriteFile(file, std::string("Answers\r\n") + name + "\r\n" + age + "\r\n");
     responses::LoadIndex("WORK.ndx");
     responses::AddIndexEntry(file, "Answers");
     std::string error;
@@ -143,7 +105,7 @@ class FormCommandsTest : public ::testing::Test {
   // The screens taken at the <Snap>s of the key script, each 25 rows.
   std::vector<std::vector<std::string>> Snaps() {
     std::vector<std::vector<std::string>> snaps;
-    std::string dump = ReadBytes(dir_ + "/dump.txt");
+    std::string dump = scratch_.Read("dump.txt");
     size_t at = 0;
     while ((at = dump.find("screen\n", at)) != std::string::npos) {
       at += 7;
@@ -158,14 +120,14 @@ class FormCommandsTest : public ::testing::Test {
     return snaps;
   }
 
-  std::string dir_;
-  fs::path oldDir_;
+  test::ScratchDir scratch_;
+  std::string dir_;  // its path
 };
 
 TEST_F(FormCommandsTest, PrintCurrentFormAsksAndPrintsTheCurrentAnswers) {
   Answer(0, "Smith");
   Answer(1, "   42");
-  Keys("<Snap>n");
+  test::Keys("<Snap>n");
   EXPECT_EQ(app::PrintCurrentForm(nullptr), app::kCommandStays);
   EXPECT_EQ(platform::PrinterBytes(), WorkForm("Smith", 42));
   EXPECT_EQ(TextValue(0), "Smith");  // the buffers were stored
@@ -177,7 +139,7 @@ TEST_F(FormCommandsTest, PrintCurrentFormAsksAndPrintsTheCurrentAnswers) {
 
   // Any other answer than N prints the values alone, at their places.
   for (const char* key : {"<Enter>", "<Esc>", "y"}) {
-    Keys(key);
+    test::Keys(key);
     size_t before = platform::PrinterBytes().size();
     app::PrintCurrentForm(nullptr);
     EXPECT_EQ(platform::PrinterBytes().substr(before), WorkForm("Smith", 42, true)) << key;
@@ -188,7 +150,7 @@ TEST_F(FormCommandsTest, PrintAllFormsFollowsTheIndexOrder) {
   SaveAnswers("ZED.RSP", "Jones", "7");
   SaveAnswers("ABE.RSP", "Adams", "30");
   Answer(0, "Smith");
-  Keys("n");
+  test::Keys("n");
   EXPECT_EQ(app::PrintAllForms(nullptr), app::kCommandStays);
   EXPECT_EQ(platform::PrinterBytes(), WorkForm("Adams", 30) + WorkForm("Jones", 7));
   // The fields keep the last file's answers; the screen is left as it was.
@@ -200,8 +162,8 @@ TEST_F(FormCommandsTest, PrintAllFormsFollowsTheIndexOrder) {
 TEST_F(FormCommandsTest, ResponseFileThatReadsAsNothingGetsNoForm) {
   SaveAnswers("ABE.RSP", "Adams", "30");
   SaveAnswers("BOB.RSP", "Brown", "5");
-  WriteBytes("BOB.RSP", "");  // emptied after it was saved
-  Keys("n");
+  test::WriteFile("BOB.RSP", "");  // emptied after it was saved
+  test::Keys("n");
   app::PrintAllForms(nullptr);
   // Not a second copy of Adams' form under Brown's name.
   EXPECT_EQ(platform::PrinterBytes(), WorkForm("Adams", 30));
@@ -212,7 +174,7 @@ TEST_F(FormCommandsTest, NoWindowLeftForTheForm) {
   }
   screen::WindowId before = screen::CurrentWindow();
   int beeps = platform::BeepCount();
-  Keys("");
+  test::Keys("");
   EXPECT_EQ(app::ShowCurrentForm(nullptr), app::kCommandStays);  // no key is waited for
   EXPECT_EQ(screen::CurrentWindow(), before);
   EXPECT_GT(platform::BeepCount(), beeps);
@@ -220,7 +182,7 @@ TEST_F(FormCommandsTest, NoWindowLeftForTheForm) {
 
 TEST_F(FormCommandsTest, NoIndexPrintsNothing) {
   platform::SetPrinterDestination("|exit 1");  // would fail loudly if a job were made
-  Keys("n");
+  test::Keys("n");
   EXPECT_NO_THROW(app::PrintAllForms(nullptr));  // no notice waits for a key
   EXPECT_TRUE(platform::PrinterBytes().empty());
 }
@@ -230,7 +192,7 @@ TEST_F(FormCommandsTest, NoIndexPrintsNothing) {
 #define EXPECT_NOTICE(command, text)                                                 \
   do {                                                                               \
     size_t before = Snaps().size();                                                  \
-    Keys("n<Snap>x");                                                                \
+    test::Keys("n<Snap>x");                                                          \
     EXPECT_EQ(command(nullptr), app::kCommandStays);                                 \
     auto snaps = Snaps();                                                            \
     ASSERT_EQ(snaps.size(), before + 1);                                             \
@@ -260,17 +222,17 @@ TEST_F(FormCommandsTest, EachPrintCommandIsOneJob) {
   platform::SetPrinterDestination("|cat >> paper.txt; echo job >> jobs.txt");
   SaveAnswers("ABE.RSP", "Adams", "30");
   SaveAnswers("BOB.RSP", "Brown", "5");
-  Keys("n");
+  test::Keys("n");
   app::PrintAllForms(nullptr);
-  EXPECT_EQ(ReadBytes("paper.txt"), WorkForm("Adams", 30) + WorkForm("Brown", 5));
-  EXPECT_EQ(ReadBytes("jobs.txt"), "job\n");
+  EXPECT_EQ(test::ReadFile("paper.txt"), WorkForm("Adams", 30) + WorkForm("Brown", 5));
+  EXPECT_EQ(test::ReadFile("jobs.txt"), "job\n");
 }
 
 TEST_F(FormCommandsTest, ShowCurrentFormOnTheWholeScreen) {
   Answer(0, "Smith");
   Answer(1, "   42");
   screen::WindowId before = screen::CurrentWindow();
-  Keys("n<Snap>x");
+  test::Keys("n<Snap>x");
   EXPECT_EQ(app::ShowCurrentForm(nullptr), app::kCommandStays);
   EXPECT_EQ(screen::CurrentWindow(), before);  // the form window is gone
   EXPECT_TRUE(platform::PrinterBytes().empty());
@@ -287,7 +249,7 @@ TEST_F(FormCommandsTest, ShowFormPagesOf24Lines) {
   forms::gForms.lines.clear();
   for (int i = 1; i <= 25; ++i) forms::gForms.lines.push_back("line " + std::to_string(i));
   // Esc at "see more" only goes on.
-  Keys("n<Snap><Esc><Snap>x");
+  test::Keys("n<Snap><Esc><Snap>x");
   app::ShowCurrentForm(nullptr);
   auto snaps = Snaps();
   ASSERT_EQ(snaps.size(), 2u);
@@ -299,7 +261,7 @@ TEST_F(FormCommandsTest, ShowFormPagesOf24Lines) {
   EXPECT_EQ(snaps[1][24].substr(20, 26), "Press any key to continue ");
 
   forms::gForms.lines.pop_back();
-  Keys("n<Snap>x");
+  test::Keys("n<Snap>x");
   app::ShowCurrentForm(nullptr);
   snaps = Snaps();
   ASSERT_EQ(snaps.size(), 3u);
@@ -311,7 +273,7 @@ TEST_F(FormCommandsTest, ShowAllFormsStopsAtEsc) {
   SaveAnswers("A.RSP", "Adams", "30");
   SaveAnswers("B.RSP", "Brown", "5");
   SaveAnswers("C.RSP", "Clark", "9");
-  Keys("n<Snap>x<Snap><Esc>");
+  test::Keys("n<Snap>x<Snap><Esc>");
   EXPECT_EQ(app::ShowAllForms(nullptr), app::kCommandStays);
   auto snaps = Snaps();
   ASSERT_EQ(snaps.size(), 2u);
@@ -319,7 +281,7 @@ TEST_F(FormCommandsTest, ShowAllFormsStopsAtEsc) {
   EXPECT_EQ(snaps[1][0].substr(0, 26), "Name: Brown       Age: 5  ");
   EXPECT_EQ(TextValue(0), "Brown");  // C.RSP was never read
 
-  Keys("y<Snap>x<Snap>x<Snap>x");
+  test::Keys("y<Snap>x<Snap>x<Snap>x");
   app::ShowAllForms(nullptr);
   snaps = Snaps();
   ASSERT_EQ(snaps.size(), 5u);
@@ -335,7 +297,7 @@ TEST_F(FormCommandsTest, ShowAllFormsStartsEachFormOnAClearWindow) {
   forms::gForms.lines.push_back("Signed ________________________ Age ^A2 ^");
   SaveAnswers("A.RSP", "Adams", "30");
   SaveAnswers("B.RSP", "Brown", "5");
-  Keys("n<Snap>x<Snap>x<Snap>x<Snap>x");
+  test::Keys("n<Snap>x<Snap>x<Snap>x<Snap>x");
   app::ShowAllForms(nullptr);
   auto snaps = Snaps();
   ASSERT_EQ(snaps.size(), 4u);
@@ -348,7 +310,7 @@ TEST_F(FormCommandsTest, ShowAllFormsStartsEachFormOnAClearWindow) {
 
 TEST_F(FormCommandsTest, ShowAllFormsWithNoIndexOpensAndClosesAtOnce) {
   screen::WindowId before = screen::CurrentWindow();
-  Keys("n");
+  test::Keys("n");
   EXPECT_NO_THROW(app::ShowAllForms(nullptr));
   EXPECT_EQ(screen::CurrentWindow(), before);
 }

@@ -27,8 +27,8 @@ class JournalTest : public ScreenTest {
   // A journal as a session that was killed left it in `slot`.
   void LeaveJournal(int slot, const std::string& set, const std::string& title,
                     const std::string& a, const std::string& b) {
-    WriteBytes(".TAX.ndx.journal." + std::to_string(slot),
-               set + "\r\n" + title + "\r\n" + a + "\r\n" + b + "\r\n");
+    test::WriteFile(".TAX.ndx.journal." + std::to_string(slot),
+                    set + "\r\n" + title + "\r\n" + a + "\r\n" + b + "\r\n");
   }
 };
 
@@ -41,7 +41,7 @@ TEST_F(JournalTest, WrittenWhenAFieldIsLeftAndRemovedWhenSavedOrGivenUp) {
 
   SetBuffer(0, "Ann Smith ");
   app::JournalFieldLeft();
-  EXPECT_EQ(ReadBytes(journal), "\r\n\r\nAnn Smith \r\n  /  /  \r\n");
+  EXPECT_EQ(test::ReadFile(journal), "\r\n\r\nAnn Smith \r\n  /  /  \r\n");
   struct stat st {};
   ASSERT_EQ(::stat(journal.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the answers are private";
@@ -53,23 +53,23 @@ TEST_F(JournalTest, WrittenWhenAFieldIsLeftAndRemovedWhenSavedOrGivenUp) {
   SetBuffer(1, "03/07/88");
   app::JournalFieldLeft();
   ASSERT_TRUE(fs::exists(journal));
-  Keys("SMITH<Enter>Smith<Enter>");
+  test::Keys("SMITH<Enter>Smith<Enter>");
   EXPECT_EQ(Run(app::SaveResponsesCommand), app::kCommandStays);
   EXPECT_FALSE(fs::exists(journal));
   app::JournalFieldLeft();
   EXPECT_FALSE(fs::exists(journal)) << "the answers are the saved ones";
   SetBuffer(0, "Bob Smith ");
   app::JournalFieldLeft();
-  EXPECT_EQ(ReadBytes(journal).substr(0, 7), "SMITH\r\n");
+  EXPECT_EQ(test::ReadFile(journal).substr(0, 7), "SMITH\r\n");
 
   // Clear and Retrieve give the answers up.
-  Keys("y");
+  test::Keys("y");
   EXPECT_EQ(Run(app::ClearResponsesCommand), app::kCommandDone);
   EXPECT_FALSE(fs::exists(journal));
   SetBuffer(0, "Carl      ");
   app::JournalFieldLeft();
   ASSERT_TRUE(fs::exists(journal));
-  Keys("<Enter>");
+  test::Keys("<Enter>");
   EXPECT_EQ(Run(app::RetrieveResponsesCommand), app::kCommandDone);
   EXPECT_FALSE(fs::exists(journal));
 }
@@ -87,14 +87,14 @@ TEST_F(JournalTest, TwoInstancesNeverShareAJournal) {
   EXPECT_TRUE(fs::exists(".TAX.ndx.journal.2"));
   EXPECT_FALSE(app::OfferJournal());
   EXPECT_TRUE(gKeysSeen.empty()) << "nothing asked";
-  EXPECT_NE(ReadBytes(".TAX.ndx.journal.1").find("Theirs"), std::string::npos);
+  EXPECT_NE(test::ReadFile(".TAX.ndx.journal.1").find("Theirs"), std::string::npos);
   EXPECT_EQ(Buffer(0), "Mine      ");
 }
 
 TEST_F(JournalTest, AJournalLeftBehindIsOfferedBack) {
   LeaveJournal(3, "SMITH", "Smith family", "Ann Smith", "03/07/88");
   ASSERT_TRUE(app::StartJournal());
-  Keys("y");
+  test::Keys("y");
   EXPECT_TRUE(app::OfferJournal());
   EXPECT_TRUE(DialogShowed(app::kJournalQuestion));
   EXPECT_EQ(Buffer(0), "Ann Smith ");
@@ -102,7 +102,8 @@ TEST_F(JournalTest, AJournalLeftBehindIsOfferedBack) {
   EXPECT_STREQ(app::gShell.responseTitle, "Smith family");
   EXPECT_FALSE(fs::exists(".TAX.ndx.journal.3"));
   // They are this instance's journal now, and still the set they were.
-  EXPECT_EQ(ReadBytes(".TAX.ndx.journal.1"), "SMITH\r\nSmith family\r\nAnn Smith \r\n03/07/88\r\n");
+  EXPECT_EQ(test::ReadFile(".TAX.ndx.journal.1"),
+            "SMITH\r\nSmith family\r\nAnn Smith \r\n03/07/88\r\n");
 }
 
 TEST_F(JournalTest, NoRemovesTheJournalAndAsksAboutTheNext) {
@@ -111,7 +112,7 @@ TEST_F(JournalTest, NoRemovesTheJournalAndAsksAboutTheNext) {
   ASSERT_EQ(::utimensat(AT_FDCWD, ".TAX.ndx.journal.2", old, 0), 0);
   LeaveJournal(5, "", "newer", "Newer", "02/02/02");
   ASSERT_TRUE(app::StartJournal());
-  Keys("nn");
+  test::Keys("nn");
   EXPECT_FALSE(app::OfferJournal());
   EXPECT_EQ(gKeysSeen.size(), 2u) << "asked once for each";
   EXPECT_FALSE(fs::exists(".TAX.ndx.journal.2"));
@@ -122,7 +123,7 @@ TEST_F(JournalTest, NoRemovesTheJournalAndAsksAboutTheNext) {
   LeaveJournal(2, "", "older", "Older", "01/01/01");
   ASSERT_EQ(::utimensat(AT_FDCWD, ".TAX.ndx.journal.2", old, 0), 0);
   LeaveJournal(5, "", "newer", "Newer", "02/02/02");
-  Keys("y");
+  test::Keys("y");
   EXPECT_TRUE(app::OfferJournal());
   EXPECT_EQ(Buffer(0), "Newer     ");
   EXPECT_TRUE(fs::exists(".TAX.ndx.journal.2")) << "left for another time";

@@ -2,8 +2,6 @@
 // command.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +14,7 @@
 #include "menu/menu.h"
 #include "screen/keyboard.h"
 #include "shell_fixture.h"
+#include "support/files.h"
 
 namespace {
 
@@ -25,15 +24,7 @@ class MenuTree : public ShellScreen {
  protected:
   void SetUp() override {
     ShellScreen::SetUp();
-    menu::ResetMenuEngine();
-    app::ResetMenuTree();
     app::BuildMenuTree();
-  }
-  void TearDown() override {
-    menu::ResetMenuEngine();
-    app::ResetMenuTree();
-    forms::ResetFormsState();
-    ShellScreen::TearDown();
   }
 
   // The keys waiting in the queue, taken out.
@@ -238,25 +229,16 @@ class FormFiles : public MenuTree {
   void SetUp() override {
     MenuTree::SetUp();
     // Copies of the fixtures under short names, as a user types them.
-    char tmpl[] = "/tmp/vorn-app-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = std::filesystem::current_path();
+    ASSERT_TRUE(scratch_.Make("vorn-app"));
     for (const char* f : {"small.pro", "small.frm", "badform.frm"})
-      std::filesystem::copy_file(apptest::Fixture(f), dir_ + "/" + f);
-    std::filesystem::current_path(dir_);
+      std::filesystem::copy_file(apptest::Fixture(f), scratch_.PathOf(f));
+    ASSERT_TRUE(scratch_.Enter());
     Layout("small.pro");
     app::gShell.formFileName = "small.frm";
     std::string message;
     ASSERT_TRUE(forms::LoadFormFile(app::gShell.formFileName, message)) << message;
     std::strcpy(app::gShell.formTitle, forms::gForms.title);
     app::ShowFileStatus();
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    MenuTree::TearDown();
   }
   uint16_t Run(const char* keys) {
     test::Keys(keys);
@@ -267,8 +249,7 @@ class FormFiles : public MenuTree {
       return 0xFFFF;
     }
   }
-  std::string dir_;
-  std::filesystem::path old_;
+  test::ScratchDir scratch_;
 };
 
 TEST_F(FormFiles, ALoadFailureReloadsThePreviousFormAndKeepsTheLine) {

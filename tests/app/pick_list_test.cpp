@@ -59,7 +59,7 @@ class PickListTest : public ScreenTest {
 
 TEST_F(PickListTest, EscChoosesNothing) {
   Index({"ADAMS", "BAKER"});
-  Keys("<Esc>");
+  test::Keys("<Esc>");
   char name[21] = "unchanged";
   EXPECT_EQ(Pick(name), 0);
   EXPECT_STREQ(name, "unchanged");
@@ -71,7 +71,7 @@ TEST_F(PickListTest, EscChoosesNothing) {
 
 TEST_F(PickListTest, WindowLayout) {
   Index({"ADAMS"});
-  Keys("<Enter>");
+  test::Keys("<Enter>");
   char name[21] = {};
   EXPECT_EQ(Pick(name), 1);
   EXPECT_STREQ(name, "ADAMS");
@@ -87,7 +87,7 @@ TEST_F(PickListTest, WindowLayout) {
 
 TEST_F(PickListTest, TypingMovesToTheFirstMatchingName) {
   Index({"ADAMS", "BAKER", "BARNES"});
-  Keys("BARXb<Enter>");
+  test::Keys("BARXb<Enter>");
   char name[21] = {};
   EXPECT_EQ(Pick(name), 1);
   EXPECT_STREQ(name, "BARNES");
@@ -113,7 +113,7 @@ TEST_F(PickListTest, TypingMovesToTheFirstMatchingName) {
 
 TEST_F(PickListTest, ArrowsStopAtTheEndsWithABeep) {
   Index({"ADAMS", "BAKER", "BARNES"});
-  Keys("<Up><Down><Tab><Down><S-Tab>B<Up><F1><Enter>");
+  test::Keys("<Up><Down><Tab><Down><S-Tab>B<Up><F1><Enter>");
   char name[21] = {};
   EXPECT_EQ(Pick(name), 1);
   EXPECT_STREQ(name, "ADAMS");
@@ -134,7 +134,7 @@ TEST_F(PickListTest, ALongListScrollsWithTheHighlight) {
   Index(names);
   std::string keys;
   for (int i = 0; i < 19; ++i) keys += "<Down>";
-  Keys((keys + "<Enter>").c_str());
+  test::Keys((keys + "<Enter>").c_str());
   char name[21] = {};
   EXPECT_EQ(Pick(name), 1);
   EXPECT_STREQ(name, "R29");
@@ -153,8 +153,8 @@ namespace responses_test {
 namespace {
 
 TEST_F(PickListTest, NoRoomForThePickWindowEndsTheProgram) {
-  WriteBytes("ADAMS", "x\r\n");
-  WriteBytes("TAX.ndx", Record("ADAMS", "01/01/88", "10:00", "a"));
+  test::WriteFile("ADAMS", "x\r\n");
+  test::WriteFile("TAX.ndx", Record("ADAMS", "01/01/88", "10:00", "a"));
   while (screen::OpenWindow(0, 0, 1, 1, nullptr, screen::WIN_VISIBLE, 0, 0) > 0) {
   }
   char name[21] = {};

@@ -6,14 +6,16 @@
 #include <fstream>
 
 #include "app/printer_default.h"
+#include "support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(PrinterDefault, LpOnThePathElseAFile) {
-  fs::path dir = fs::temp_directory_path() / "vorn_printer_default";
-  fs::remove_all(dir);
+  test::ScratchDir scratch;
+  ASSERT_TRUE(scratch.Make("vorn_printer_default"));
+  const fs::path dir = scratch.path();
   fs::create_directories(dir / "with");
   fs::create_directories(dir / "without");
   std::ofstream(dir / "with" / "lp") << "#!/bin/sh\n";
@@ -26,7 +28,6 @@ TEST(PrinterDefault, LpOnThePathElseAFile) {
   EXPECT_EQ(app::DefaultPrinterDestination(without.c_str()), "vornforms.prn");
   EXPECT_EQ(app::DefaultPrinterDestination(""), "vornforms.prn");
   EXPECT_EQ(app::DefaultPrinterDestination(nullptr), "vornforms.prn");
-  fs::remove_all(dir);
 }
 
 }  // namespace

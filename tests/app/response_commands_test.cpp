@@ -36,14 +36,14 @@ class CommandsTest : public ScreenTest {
 
 TEST_F(CommandsTest, SaveClearRetrieveRoundTrip) {
   FillSmith();
-  Keys("SMITH<Enter>Smith family<Enter>");
+  test::Keys("SMITH<Enter>Smith family<Enter>");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
-  EXPECT_EQ(ReadBytes("SMITH"), kSmithFile);
-  EXPECT_EQ(ReadBytes("TAX.ndx"), Record("SMITH", "03/07/88", "09:05", kTitle));
+  EXPECT_EQ(test::ReadFile("SMITH"), kSmithFile);
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), Record("SMITH", "03/07/88", "09:05", kTitle));
   EXPECT_EQ(app::gShell.responseTitle, kTitle);
 
   List()->current = Field(2);
-  Keys("Y");
+  test::Keys("Y");
   EXPECT_EQ(Run(app::ClearResponsesCommand), kCommandDone);
   EXPECT_EQ(Buffer(0), std::string(10, ' '));
   EXPECT_EQ(Buffer(1), "(   )    -    ");
@@ -53,7 +53,7 @@ TEST_F(CommandsTest, SaveClearRetrieveRoundTrip) {
 
   std::memset(app::gShell.responseTitle, 0, sizeof app::gShell.responseTitle);
   List()->current = Field(2);
-  Keys("<Enter>");
+  test::Keys("<Enter>");
   EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandDone);
   EXPECT_EQ(Buffer(0), "Ann Smith ");
   EXPECT_EQ(Buffer(1), "(555) 123-4567");
@@ -95,7 +95,7 @@ TEST_F(CommandsTest, ReadResponseFileMatchesLinesToFieldsByPosition) {
     SetBuffer(1, "(111) 111-1111");
     SetBuffer(2, "01/01/01");
     std::strcpy(textValues_[0], "old       ");
-    WriteBytes("FILE", c.bytes);
+    test::WriteFile("FILE", c.bytes);
     std::string message = "unchanged";
     EXPECT_TRUE(app::ReadResponseFile("FILE", c.toScreen, &message));
     EXPECT_TRUE(message.empty());
@@ -113,7 +113,7 @@ TEST_F(CommandsTest, FilesWithoutATitleLineEndArePassedOverAndMissingOnesNamed) 
   std::strcpy(app::gShell.responseTitle, "kept");
   for (const std::string& bytes :
        std::vector<std::string>{"", "TITLE ONLY", std::string(80, 'T')}) {
-    WriteBytes("FILE", bytes);
+    test::WriteFile("FILE", bytes);
     std::string message = "unchanged";
     EXPECT_FALSE(app::ReadResponseFile("FILE", true, &message)) << bytes;
     EXPECT_TRUE(message.empty());
@@ -132,10 +132,10 @@ screen::KeyCode RemoveSmithOnEnter(screen::KeyCode key) {
 }
 
 TEST_F(CommandsTest, RetrieveOfAFileGoneMeanwhileSaysSo) {
-  WriteBytes("SMITH", kSmithFile);
-  WriteBytes("TAX.ndx", Record("SMITH", "03/07/88", "09:05", kTitle));
+  test::WriteFile("SMITH", kSmithFile);
+  test::WriteFile("TAX.ndx", Record("SMITH", "03/07/88", "09:05", kTitle));
   screen::SetKeyFilter(RemoveSmithOnEnter);
-  Keys("<Enter> ");
+  test::Keys("<Enter> ");
   EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to read the file SMITH"));
   EXPECT_FALSE(screen::KeyReady());
@@ -145,19 +145,19 @@ TEST_F(CommandsTest, RetrieveOfAFileGoneMeanwhileSaysSo) {
 // A crafted index names a file elsewhere: it is never loaded into the
 // fields, and the user is told what was left out.
 TEST_F(CommandsTest, RetrieveOfACraftedIndexReachesNoOtherFile) {
-  WriteBytes("SMITH", kSmithFile);
-  WriteBytes("TAX.ndx", Record("/etc/passwd", "03/07/88", "09:05", "root") +
-                            Record("../SMITH", "03/07/88", "09:05", "up") +
-                            Record("SMITH", "03/07/88", "09:05", kTitle));
-  Keys(" <Enter>");
+  test::WriteFile("SMITH", kSmithFile);
+  test::WriteFile("TAX.ndx", Record("/etc/passwd", "03/07/88", "09:05", "root") +
+                                 Record("../SMITH", "03/07/88", "09:05", "up") +
+                                 Record("SMITH", "03/07/88", "09:05", kTitle));
+  test::Keys(" <Enter>");
   EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandDone);
   EXPECT_TRUE(
       DialogShowed("Not files of this directory, left out of the index: /etc/passwd ../SMITH"));
   EXPECT_EQ(Buffer(0), "Ann Smith ");
 
-  WriteBytes("TAX.ndx", Record("/etc/passwd", "03/07/88", "09:05", "root"));
+  test::WriteFile("TAX.ndx", Record("/etc/passwd", "03/07/88", "09:05", "root"));
   gKeysSeen.clear();
-  Keys("  ");
+  test::Keys("  ");
   EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("There are no  Response Files for the current Prompt File"));
 }
@@ -173,14 +173,14 @@ screen::KeyCode NoteRowOnEnter(screen::KeyCode key) {
 // of the file (and says so), and the row chosen is the file loaded.
 TEST_F(CommandsTest, HugeIndexListsWhatItReadsAndLoadsWhatItShows) {
   screen::SetKeyFilter(NoteRowOnEnter);
-  WriteBytes("M.RSP", "M\r\nMary\r\n");
-  WriteBytes("B.RSP", "B\r\nBob\r\n");
+  test::WriteFile("M.RSP", "M\r\nMary\r\n");
+  test::WriteFile("B.RSP", "B\r\nBob\r\n");
   std::string index;
   const std::string m = Record("M.RSP", "03/07/88", "09:05", "M");
   for (int i = 0; i < 69999; ++i) index += m;
   index += Record("B.RSP", "03/07/88", "09:05", "B");
-  WriteBytes("TAX.ndx", index);
-  Keys(" <Enter>");
+  test::WriteFile("TAX.ndx", index);
+  test::Keys(" <Enter>");
   EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandDone);
   EXPECT_TRUE(DialogShowed("Only the first 10000 records of TAX.ndx are listed"));
   EXPECT_EQ(gRowChosen.substr(0, 9), "\u2551M.RSP ");
@@ -190,21 +190,21 @@ TEST_F(CommandsTest, HugeIndexListsWhatItReadsAndLoadsWhatItShows) {
 TEST_F(CommandsTest, RetrieveAndDeleteWithNoResponseFiles) {
   for (auto command : {app::RetrieveResponsesCommand, app::DeleteResponsesCommand}) {
     gKeysSeen.clear();
-    Keys(" ");
+    test::Keys(" ");
     EXPECT_EQ(Run(command), kCommandCancelled);
     EXPECT_TRUE(DialogShowed("There are no  Response Files for the current Prompt File"));
   }
 }
 
 TEST_F(CommandsTest, SavingOverAnExistingFileAsksAndRewritesItsDosName) {
-  WriteBytes("smith", "old\r\n");
+  test::WriteFile("smith", "old\r\n");
   FillSmith();
   const int beeps = platform::BeepCount();
-  Keys("SMITH<Enter>n  SMITH<Enter>ySmith family<Enter>");
+  test::Keys("SMITH<Enter>n  SMITH<Enter>ySmith family<Enter>");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
   EXPECT_TRUE(DialogShowed("The file SMITH already exists.  Okay to delete it? (Y/N) N"));
   EXPECT_GE(platform::BeepCount(), beeps + 2);
-  EXPECT_EQ(ReadBytes("smith"), kSmithFile);
+  EXPECT_EQ(test::ReadFile("smith"), kSmithFile);
   int files = 0;
   for (const auto& e : fs::directory_iterator("."))
     files += e.path().filename() != "TAX.ndx" && e.path().filename() != ".TAX.ndx.lock";
@@ -213,17 +213,17 @@ TEST_F(CommandsTest, SavingOverAnExistingFileAsksAndRewritesItsDosName) {
 
 TEST_F(CommandsTest, SaveUnderAnIndexedNameOffersItsTitleAndRestampsIt) {
   const std::string oldTitle = "Old title" + std::string(31, ' ');
-  WriteBytes("JONES", "x\r\n");
-  WriteBytes("TAX.ndx", Record("JONES", "12/31/87", "23:59", oldTitle));
-  Keys("jones<Enter>y<Enter>");
+  test::WriteFile("JONES", "x\r\n");
+  test::WriteFile("TAX.ndx", Record("JONES", "12/31/87", "23:59", oldTitle));
+  test::Keys("jones<Enter>y<Enter>");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
-  EXPECT_EQ(ReadBytes("TAX.ndx"), Record("JONES", "03/07/88", "09:05", oldTitle));
-  EXPECT_EQ(ReadBytes("JONES").substr(0, 42), oldTitle + "\r\n");
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), Record("JONES", "03/07/88", "09:05", oldTitle));
+  EXPECT_EQ(test::ReadFile("JONES").substr(0, 42), oldTitle + "\r\n");
 }
 
 TEST_F(CommandsTest, SaveCancelledWritesNothing) {
   for (const char* keys : {"<Esc>", "<Enter>", "SMITH<Enter><Esc>", "SMITH<Enter><Enter>"}) {
-    Keys(keys);
+    test::Keys(keys);
     EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled) << keys;
   }
   EXPECT_FALSE(fs::exists("SMITH"));
@@ -231,10 +231,10 @@ TEST_F(CommandsTest, SaveCancelledWritesNothing) {
 }
 
 TEST_F(CommandsTest, TypedNamesLoseLeadingBlanks) {
-  Keys("  SMITH<Enter>t<Enter>");
+  test::Keys("  SMITH<Enter>t<Enter>");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
   EXPECT_TRUE(fs::exists("SMITH"));
-  EXPECT_EQ(ReadBytes("TAX.ndx").substr(0, 6), std::string("SMITH\0", 6));
+  EXPECT_EQ(test::ReadFile("TAX.ndx").substr(0, 6), std::string("SMITH\0", 6));
 }
 
 // Names a save must not write: the notice names the file and says why, the
@@ -242,13 +242,13 @@ TEST_F(CommandsTest, TypedNamesLoseLeadingBlanks) {
 TEST_F(CommandsTest, SaveRefusesNamesItMustNotWrite) {
   app::gShell.promptFileName = "TAX.pro";
   app::gShell.formFileName = "W2.frm";
-  WriteBytes("TAX.pro", "Tax\r\n");
-  WriteBytes("TAX.ndx", "");
-  WriteBytes("W2.frm", "Form\r\n");
+  test::WriteFile("TAX.pro", "Tax\r\n");
+  test::WriteFile("TAX.ndx", "");
+  test::WriteFile("W2.frm", "Form\r\n");
   ASSERT_EQ(::mkfifo("FIFO", 0644), 0);
   ASSERT_EQ(::symlink("/dev/null", "NULL"), 0);
   fs::create_directory("DIR");
-  WriteBytes("RO", "kept\r\n");
+  test::WriteFile("RO", "kept\r\n");
   ::chmod("RO", 0444);
   const struct {
     const char* name;
@@ -268,7 +268,7 @@ TEST_F(CommandsTest, SaveRefusesNamesItMustNotWrite) {
   };
   for (const auto& c : cases) {
     gKeysSeen.clear();
-    Keys((std::string(c.name) + "<Enter> <Esc>").c_str());
+    test::Keys((std::string(c.name) + "<Enter> <Esc>").c_str());
     EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled) << c.name;
     EXPECT_TRUE(DialogShowed(c.notice)) << c.name;
     ASSERT_FALSE(gKeysSeen.empty());
@@ -277,15 +277,15 @@ TEST_F(CommandsTest, SaveRefusesNamesItMustNotWrite) {
   }
   EXPECT_EQ(fs::status("FIFO").type(), fs::file_type::fifo);
   EXPECT_EQ(fs::symlink_status("NULL").type(), fs::file_type::symlink);
-  EXPECT_EQ(ReadBytes("RO"), "kept\r\n");
-  EXPECT_EQ(ReadBytes("TAX.ndx"), "");
-  EXPECT_EQ(ReadBytes("TAX.pro"), "Tax\r\n");
+  EXPECT_EQ(test::ReadFile("RO"), "kept\r\n");
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), "");
+  EXPECT_EQ(test::ReadFile("TAX.pro"), "Tax\r\n");
   EXPECT_FALSE(fs::exists("W2.ctl"));
 }
 
 TEST_F(CommandsTest, IndexThatCannotBeWrittenReportsAndLeavesNoResponseFile) {
   fs::create_directory("TAX.ndx");
-  Keys("SMITH<Enter>t<Enter> ");
+  test::Keys("SMITH<Enter>t<Enter> ");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx: Is a directory"));
   EXPECT_FALSE(fs::exists("SMITH"));
@@ -298,17 +298,17 @@ TEST_F(CommandsTest, FailedIndexWriteAfterTheResponseFilePutsItBack) {
   const std::string index = Record("OLD", "12/31/87", "23:59", "Old");
   for (const bool existed : {false, true}) {
     SCOPED_TRACE(existed ? "replacing a file" : "a new file");
-    WriteBytes("TAX.ndx", index);
-    WriteBytes("OLD", "old\r\n");
+    test::WriteFile("TAX.ndx", index);
+    test::WriteFile("OLD", "old\r\n");
     FillSmith();
     platform::InjectFileFault(platform::FileOp::Rename, EIO, "TAX.ndx");
     gKeysSeen.clear();
-    Keys(existed ? "OLD<Enter>y<Enter> " : "NEW<Enter>t<Enter> ");
+    test::Keys(existed ? "OLD<Enter>y<Enter> " : "NEW<Enter>t<Enter> ");
     EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
     EXPECT_FALSE(platform::FileFaultPending());
     EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx: Input/output error"));
-    EXPECT_EQ(ReadBytes("TAX.ndx"), index);
-    EXPECT_EQ(ReadBytes("OLD"), "old\r\n");
+    EXPECT_EQ(test::ReadFile("TAX.ndx"), index);
+    EXPECT_EQ(test::ReadFile("OLD"), "old\r\n");
     EXPECT_FALSE(fs::exists("NEW"));
     EXPECT_EQ(TemporaryFiles(), 0);
   }
@@ -319,19 +319,20 @@ TEST_F(CommandsTest, FailedIndexWriteAfterTheResponseFilePutsItBack) {
 // changed.
 screen::KeyCode OtherClerkSavesOnTitle(screen::KeyCode key) {
   if (key == 't') {
-    WriteBytes("JONES", "x\r\n");
-    WriteBytes("TAX.ndx", ReadBytes("TAX.ndx") + Record("JONES", "03/07/88", "09:04", "Jones"));
+    test::WriteFile("JONES", "x\r\n");
+    test::WriteFile("TAX.ndx",
+                    test::ReadFile("TAX.ndx") + Record("JONES", "03/07/88", "09:04", "Jones"));
   }
   return RecordKey(key);
 }
 
 TEST_F(CommandsTest, AnEntrySavedByAnotherInstanceMeanwhileIsKept) {
-  WriteBytes("ADAMS", "x\r\n");
-  WriteBytes("TAX.ndx", Record("ADAMS", "03/07/88", "09:00", "Adams"));
+  test::WriteFile("ADAMS", "x\r\n");
+  test::WriteFile("TAX.ndx", Record("ADAMS", "03/07/88", "09:00", "Adams"));
   screen::SetKeyFilter(OtherClerkSavesOnTitle);
-  Keys("SMITH<Enter>t<Enter>");
+  test::Keys("SMITH<Enter>t<Enter>");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
-  EXPECT_EQ(ReadBytes("TAX.ndx"),
+  EXPECT_EQ(test::ReadFile("TAX.ndx"),
             Record("ADAMS", "03/07/88", "09:00", "Adams") +
                 Record("JONES", "03/07/88", "09:04", "Jones") +
                 Record("SMITH", "03/07/88", "09:05", "t" + std::string(39, ' ')));
@@ -341,13 +342,13 @@ TEST_F(CommandsTest, AnEntrySavedByAnotherInstanceMeanwhileIsKept) {
 // ignore its mode), and the response file written for it is taken back.
 TEST_F(CommandsTest, AReadOnlyIndexIsLeftAlone) {
   const std::string index = Record("OLD", "12/31/87", "23:59", "Old");
-  WriteBytes("OLD", "old\r\n");
-  WriteBytes("TAX.ndx", index);
+  test::WriteFile("OLD", "old\r\n");
+  test::WriteFile("TAX.ndx", index);
   ::chmod("TAX.ndx", 0444);
-  Keys("NEW<Enter>t<Enter> ");
+  test::Keys("NEW<Enter>t<Enter> ");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to write TAX.ndx: Is read-only"));
-  EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), index);
   EXPECT_FALSE(fs::exists("NEW"));
 }
 
@@ -356,32 +357,32 @@ TEST_F(CommandsTest, AReadOnlyIndexIsLeftAlone) {
 // stays and nothing is saved.
 TEST_F(CommandsTest, SaveInAReadOnlyDirectoryReports) {
   const std::string index = Record("JONES", "12/31/87", "23:59", "Jones");
-  WriteBytes("JONES", "x\r\n");
-  WriteBytes("TAX.ndx", index);
+  test::WriteFile("JONES", "x\r\n");
+  test::WriteFile("TAX.ndx", index);
   platform::InjectFileFault(platform::FileOp::Create, EACCES);
-  Keys("SMITH<Enter>t<Enter> ");
+  test::Keys("SMITH<Enter>t<Enter> ");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_FALSE(platform::FileFaultPending());
   EXPECT_TRUE(DialogShowed("Unable to write SMITH: Permission denied"));
-  EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), index);
   EXPECT_FALSE(fs::exists("SMITH"));
 }
 
 // Another instance holds the index's lock and does not let go: the save
 // gives up after a moment with a notice, and writes nothing.
 TEST_F(CommandsTest, SaveWhileAnotherInstanceHoldsTheIndexSaysSo) {
-  WriteBytes("TAX.ndx", "");
+  test::WriteFile("TAX.ndx", "");
   platform::DosLock other;
   std::string error;
   ASSERT_TRUE(other.Acquire(".TAX.ndx.lock", 0, 0, error)) << error;
-  Keys("SMITH<Enter>t<Enter> ");
+  test::Keys("SMITH<Enter>t<Enter> ");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to lock TAX.ndx: it is in use by another program"));
   EXPECT_FALSE(fs::exists("SMITH"));
-  EXPECT_EQ(ReadBytes("TAX.ndx"), "");
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), "");
   other.Release();
   gKeysSeen.clear();
-  Keys("SMITH<Enter>t<Enter>");
+  test::Keys("SMITH<Enter>t<Enter>");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
 }
 
@@ -390,11 +391,11 @@ TEST_F(CommandsTest, SaveWhileAnotherInstanceHoldsTheIndexSaysSo) {
 // and older than the run.
 TEST_F(CommandsTest, SaveRemovesStaleTemporaryFiles) {
   const std::string stale = ".SMITH.vorn-Ab12Cd", fresh = ".JONES.vorn-Ab12Cd";
-  WriteBytes(stale, "123-45-6789");
-  WriteBytes(fresh, "123-45-6789");
+  test::WriteFile(stale, "123-45-6789");
+  test::WriteFile(fresh, "123-45-6789");
   const timespec times[2] = {{std::time(nullptr) - 600, 0}, {std::time(nullptr) - 600, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, stale.c_str(), times, 0), 0);
-  Keys("SMITH<Enter>t<Enter>");
+  test::Keys("SMITH<Enter>t<Enter>");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(fresh));
@@ -417,52 +418,52 @@ TEST_F(CommandsTest, ResponseFileThatFailsHalfWayKeepsTheOldFiles) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteBytes("SMITH", "old\r\n");
-    WriteBytes("TAX.ndx", index);
+    test::WriteFile("SMITH", "old\r\n");
+    test::WriteFile("TAX.ndx", index);
     FillSmith();
     platform::InjectFileFault(c.op, c.op == platform::FileOp::Write ? ENOSPC : EIO, "SMITH",
                               c.skip);
     gKeysSeen.clear();
-    Keys("SMITH<Enter>yt<Enter> ");
+    test::Keys("SMITH<Enter>yt<Enter> ");
     EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
     EXPECT_FALSE(platform::FileFaultPending());
     EXPECT_TRUE(DialogShowed(c.notice));
-    EXPECT_EQ(ReadBytes("SMITH"), "old\r\n");
-    EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+    EXPECT_EQ(test::ReadFile("SMITH"), "old\r\n");
+    EXPECT_EQ(test::ReadFile("TAX.ndx"), index);
     EXPECT_EQ(TemporaryFiles(), 0);
   }
 }
 
 TEST_F(CommandsTest, DeleteAsksFirstAndLeavesTheIndexRecord) {
-  for (const char* name : {"ADAMS", "JONES"}) WriteBytes(name, "x\r\n");
+  for (const char* name : {"ADAMS", "JONES"}) test::WriteFile(name, "x\r\n");
   const std::string index =
       Record("JONES", "01/01/88", "10:00", "j") + Record("ADAMS", "01/01/88", "10:00", "a");
-  WriteBytes("TAX.ndx", index);
+  test::WriteFile("TAX.ndx", index);
   for (const char* keys : {"J<Enter>n", "J<Enter><Enter>", "J<Enter><Esc>", "<Esc>"}) {
-    Keys(keys);
+    test::Keys(keys);
     EXPECT_EQ(Run(app::DeleteResponsesCommand), kCommandCancelled) << keys;
     EXPECT_TRUE(fs::exists("JONES"));
   }
   gKeysSeen.clear();
-  Keys("J<Enter>y");
+  test::Keys("J<Enter>y");
   EXPECT_EQ(Run(app::DeleteResponsesCommand), kCommandDone);
   EXPECT_TRUE(DialogShowed("Okay to delete JONES? (Y/N) N"));
   EXPECT_FALSE(fs::exists("JONES"));
   EXPECT_TRUE(fs::exists("ADAMS"));
-  EXPECT_EQ(ReadBytes("TAX.ndx"), index);
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), index);
   EXPECT_EQ(responses::LoadIndex("TAX.ndx"), 1);
 }
 
 TEST_F(CommandsTest, QuestionsAndNoticesAsShown) {
-  Keys("<Esc>");
+  test::Keys("<Esc>");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("\u2551 Enter the name of the file in which to store responses "));
-  Keys("<Esc>");
+  test::Keys("<Esc>");
   EXPECT_EQ(Run(app::ClearResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("\u2551 Erase the current responses? (Y/N) N "));
   gKeysSeen.clear();
   char name[app::kAskedNameRoom] = {};
-  Keys("NOFILE<Enter> <Esc>");
+  test::Keys("NOFILE<Enter> <Esc>");
   EXPECT_FALSE(Run([&] { return app::AskExistingFileName("Which file? ", name) ? 1 : 0; }));
   // The notice's key is the one before the last; the last is the Esc asked
   // for the name again.
@@ -475,7 +476,7 @@ TEST_F(CommandsTest, QuestionsAndNoticesAsShown) {
   // A name that is there but is no file to read says why.
   fs::create_directory("FORMS");
   gKeysSeen.clear();
-  Keys("FORMS<Enter> <Esc>");
+  test::Keys("FORMS<Enter> <Esc>");
   EXPECT_FALSE(Run([&] { return app::AskExistingFileName("Which file? ", name) ? 1 : 0; }));
   EXPECT_TRUE(DialogShowed("\u2551 The file FORMS cannot be read: Is a directory "));
 }
@@ -483,7 +484,7 @@ TEST_F(CommandsTest, QuestionsAndNoticesAsShown) {
 TEST_F(CommandsTest, ClearAnsweredNoKeepsTheAnswers) {
   FillSmith();
   List()->current = Field(1);
-  Keys("<Enter>");
+  test::Keys("<Enter>");
   EXPECT_EQ(Run(app::ClearResponsesCommand), kCommandCancelled);
   EXPECT_EQ(Buffer(0), "Ann Smith ");
   EXPECT_EQ(List()->current, Field(1));
@@ -496,10 +497,10 @@ namespace responses_test {
 namespace {
 
 TEST_F(CommandsTest, DeleteThatFailsSaysSo) {
-  WriteBytes("JONES", "x\r\n");
-  WriteBytes("TAX.ndx", Record("JONES", "01/01/88", "10:00", "j"));
+  test::WriteFile("JONES", "x\r\n");
+  test::WriteFile("TAX.ndx", Record("JONES", "01/01/88", "10:00", "j"));
   platform::InjectFileFault(platform::FileOp::Unlink, EACCES, "JONES");
-  Keys("<Enter>y ");
+  test::Keys("<Enter>y ");
   EXPECT_EQ(Run(app::DeleteResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to delete JONES: Permission denied"));
   EXPECT_TRUE(fs::exists("JONES"));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_state.h"
 #include "app/shell_state.h"
 #include "dialogs/dialogs.h"
 #include "entry/edit_loop.h"
@@ -36,18 +37,14 @@ class ScreenTest : public ResponsesTest {
  protected:
   void SetUp() override {
     ResponsesTest::SetUp();
-    screen::ResetScreenState();
-    entry::ResetEntryState();
-    app::ResetShellState();
-    dialogs::ResetDialogs();
+    app::ResetProgramState();
     app::gShell.indexFileName = "TAX.ndx";
     screen::InitScreen(0);
     gKeysSeen.clear();
     screen::SetKeyFilter(RecordKey);
   }
   void TearDown() override {
-    entry::ResetEntryState();
-    screen::ResetScreenState();
+    app::ResetProgramState();
     ResponsesTest::TearDown();
   }
 
@@ -75,15 +72,9 @@ class ScreenTest : public ResponsesTest {
   }
   std::string Buffer(int i) { return Field(i)->buffer; }
 
-  // Plays the keys; a command that asks for more keys than given ends the
-  // headless run, which the test reports instead of hanging.
-  void Keys(const char* script) {
-    std::vector<platform::ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(platform::ParseKeyScript(script, items, error)) << error;
-    platform::SetKeyScript(items);
-  }
-
+  // Runs a command on the keys of test::Keys; one that asks for more keys
+  // than given ends the headless run, which the test reports instead of
+  // hanging.
   template <typename Command>
   int Run(Command command) {
     try {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/data_entry_screen.h"
+#include "app/program_state.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
 #include "dialogs/dialogs.h"
@@ -32,23 +33,14 @@ inline std::string Cells(int row, int col, int n) {
   return text;
 }
 
-// Resets every subsystem the shell touches.
-inline void ResetAll() {
-  entry::ResetEntryState();
-  screen::ResetScreenState();
-  prompts::ResetPromptState();
-  dialogs::ResetDialogs();
-  app::ResetShellState();
-}
-
 class ShellScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     test::StartHeadless();
-    ResetAll();
+    app::ResetProgramState();
     screen::InitScreen(0);
   }
-  void TearDown() override { ResetAll(); }
+  void TearDown() override { app::ResetProgramState(); }
 
   // Loads the fixture and lays out the screen as start-up does.
   void Layout(const char* fixture) {

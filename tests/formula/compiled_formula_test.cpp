@@ -7,14 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "formula/compiled_formula.h"
 #include "formula/formula.h"
 #include "formula_fixture.h"
+#include "support/files.h"
 #include "support/formula_generator.h"
 
 namespace {
@@ -77,8 +76,7 @@ TEST_F(CompiledFormulaTest, TheFuzzCorpusRunsAsTheParserComputesIt) {
       std::filesystem::path(VORN_SOURCE_DIR) / "fuzz" / "corpus" / "fuzz_formula";
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = test::ReadFile(entry.path().string());
     // As the fuzz target takes its input: up to the first zero byte.
     bytes = bytes.substr(0, std::min(bytes.find('\0'), size_t{127}));
     for (int i = 0; i < 20; ++i) Compare(bytes, values);

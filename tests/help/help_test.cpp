@@ -2,11 +2,7 @@
 // on the headless PC.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,24 +12,17 @@
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
+#include "support/files.h"
+#include "support/headless.h"
 #include "support/screen_block.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class HelpTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vorn_help_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-    std::string error;
-    platform::PlatformOptions options;
-    options.backend = platform::Backend::Headless;
-    ASSERT_TRUE(platform::StartPlatform(options, error)) << error;
-    platform::SetExitThrows(true);
+    ASSERT_TRUE(scratch_.Make("vorn_help"));
+    test::StartHeadless();
     screen::ResetScreenState();
     screen::InitScreen(0);
     help::ResetHelpState();
@@ -42,13 +31,6 @@ class HelpTest : public ::testing::Test {
     help::ResetHelpState();
     screen::ResetScreenState();
     platform::StopPlatform();
-    fs::remove_all(dir_);
-  }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
   }
 
   // An index of the given topics (name, offset) under a header count.
@@ -61,8 +43,8 @@ class HelpTest : public ::testing::Test {
 
   // Opens help files holding one message at offset 0 under TOPIC.
   void OpenMessage(const std::string& message) {
-    std::string text = Write("H.HLP", message);
-    std::string index = Write("H.NDX", Index(1, {{"TOPIC", 0}}));
+    std::string text = scratch_.Write("H.HLP", message);
+    std::string index = scratch_.Write("H.NDX", Index(1, {{"TOPIC", 0}}));
     ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
     char topic[] = "topic";
     ASSERT_TRUE(help::FindHelpTopic(topic));
@@ -70,10 +52,7 @@ class HelpTest : public ::testing::Test {
 
   // Runs the viewer in the help command's window with the given keys.
   void View(const std::string& keys) {
-    std::vector<platform::ScriptItem> items;
-    std::string error;
-    ASSERT_TRUE(platform::ParseKeyScript(keys + "<Snap>", items, error)) << error;
-    platform::SetKeyScript(items);
+    test::Keys(keys + "<Snap>");
     window_ = screen::OpenSimpleWindow(3, 0, 21, 79, "HELP SCREEN");
     ASSERT_GT(window_, 0);
     try {
@@ -91,13 +70,14 @@ class HelpTest : public ::testing::Test {
     return inner;
   }
 
-  fs::path dir_;
+  test::ScratchDir scratch_;
   screen::WindowId window_ = 0;
 };
 
 TEST_F(HelpTest, FindsTopicsByUpperCaseNameOnly) {
-  std::string text = Write("H.HLP", "first@second@");
-  std::string index = Write("H.NDX", Index(2, {{"RETRIEVE PROMPTS", 0}, {"lower case", 6}}));
+  std::string text = scratch_.Write("H.HLP", "first@second@");
+  std::string index =
+      scratch_.Write("H.NDX", Index(2, {{"RETRIEVE PROMPTS", 0}, {"lower case", 6}}));
   ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
   char found[] = "retrieve prompts";
   EXPECT_TRUE(help::FindHelpTopic(found));
@@ -107,8 +87,8 @@ TEST_F(HelpTest, FindsTopicsByUpperCaseNameOnly) {
 }
 
 TEST_F(HelpTest, HeaderCountHidesLaterRecords) {
-  std::string text = Write("H.HLP", "a@b@");
-  std::string index = Write("H.NDX", Index(1, {{"ONE", 0}, {"TWO", 2}}));
+  std::string text = scratch_.Write("H.HLP", "a@b@");
+  std::string index = scratch_.Write("H.NDX", Index(1, {{"ONE", 0}, {"TWO", 2}}));
   ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
   char one[] = "one", two[] = "two";
   EXPECT_TRUE(help::FindHelpTopic(one));
@@ -116,17 +96,17 @@ TEST_F(HelpTest, HeaderCountHidesLaterRecords) {
 }
 
 TEST_F(HelpTest, OpenResultsAndMissingFiles) {
-  std::string text = Write("H.HLP", "a@");
-  std::string index = Write("H.NDX", Index(0, {}));
-  EXPECT_EQ(help::OpenHelpFiles((dir_ / "none.hlp").string(), index), -1);
+  std::string text = scratch_.Write("H.HLP", "a@");
+  std::string index = scratch_.Write("H.NDX", Index(0, {}));
+  EXPECT_EQ(help::OpenHelpFiles(scratch_.PathOf("none.hlp"), index), -1);
   char any[] = "general help";
   EXPECT_FALSE(help::FindHelpTopic(any));
-  EXPECT_EQ(help::OpenHelpFiles(text, (dir_ / "none.ndx").string()), -2);
+  EXPECT_EQ(help::OpenHelpFiles(text, scratch_.PathOf("none.ndx")), -2);
   EXPECT_FALSE(help::FindHelpTopic(any));
 }
 
 TEST_F(HelpTest, BadIndexesNeitherCrashNorFindGarbage) {
-  std::string text = Write("H.HLP", "a@");
+  std::string text = scratch_.Write("H.HLP", "a@");
   std::string longName(60, 'L');
   std::string many;
   for (int i = 0; i < 400; ++i) many += "T" + std::to_string(i) + '\0' + " 0\n";
@@ -138,14 +118,15 @@ TEST_F(HelpTest, BadIndexesNeitherCrashNorFindGarbage) {
       std::string(),
   };
   for (const std::string& bytes : indexes) {
-    std::string index = Write("BAD.NDX", bytes);
+    std::string index = scratch_.Write("BAD.NDX", bytes);
     EXPECT_EQ(help::OpenHelpFiles(text, index), 0);
     char topic[64];
     std::snprintf(topic, sizeof topic, "%s", longName.c_str());
     EXPECT_FALSE(help::FindHelpTopic(topic));
   }
   // The negative offset's sign is not part of the number: X is at offset 5.
-  std::string index = Write("NEG.NDX", std::string("HDR") + '\0' + " 1\n" + "X" + '\0' + "-5\n");
+  std::string index =
+      scratch_.Write("NEG.NDX", std::string("HDR") + '\0' + " 1\n" + "X" + '\0' + "-5\n");
   ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
   char x[] = "x";
   EXPECT_TRUE(help::FindHelpTopic(x));
@@ -155,12 +136,12 @@ TEST_F(HelpTest, BadIndexesNeitherCrashNorFindGarbage) {
 // line feed keeps that line feed as part of its name, so it is never found;
 // one ended by NUL is found.
 TEST_F(HelpTest, FullLengthNameEndedByLineFeedIsNeverFound) {
-  std::string text = Write("H.HLP", "a@b@");
+  std::string text = scratch_.Write("H.HLP", "a@b@");
   const std::string name39(39, 'N');
   const std::string other39 = std::string(38, 'M') + "X";
   std::string bytes =
       std::string("HDR") + '\0' + " 2\n" + name39 + "\n 0\n" + other39 + '\0' + " 2\n";
-  std::string index = Write("H.NDX", bytes);
+  std::string index = scratch_.Write("H.NDX", bytes);
   ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
   char lf[40], nul[40];
   std::snprintf(lf, sizeof lf, "%s", name39.c_str());
@@ -169,7 +150,8 @@ TEST_F(HelpTest, FullLengthNameEndedByLineFeedIsNeverFound) {
   EXPECT_TRUE(help::FindHelpTopic(nul));
 
   // A longer name is kept cut to 39 characters, and the cut name is not found.
-  index = Write("H.NDX", std::string("HDR") + '\0' + " 1\n" + std::string(45, 'L') + '\0' + " 0\n");
+  index = scratch_.Write("H.NDX",
+                         std::string("HDR") + '\0' + " 1\n" + std::string(45, 'L') + '\0' + " 0\n");
   ASSERT_EQ(help::OpenHelpFiles(text, index), 0);
   char cut[40];
   std::snprintf(cut, sizeof cut, "%s", std::string(39, 'L').c_str());

@@ -19,7 +19,7 @@ TEST_F(IndexTest, SaveStampsDateAndTimeIntoA77ByteRecord) {
   ASSERT_EQ(responses::AddIndexEntry("SMITH", "Smith family"), 0);
   std::string error;
   ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0) << error;
-  EXPECT_EQ(ReadBytes("TAX.ndx"), Record("SMITH", "03/07/88", "09:05", "Smith family"));
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), Record("SMITH", "03/07/88", "09:05", "Smith family"));
 }
 
 TEST_F(IndexTest, NamesMatchWithoutRegardToCaseAndKeepTheFirstSpelling) {
@@ -42,10 +42,10 @@ TEST_F(IndexTest, NamesMatchWithoutRegardToCaseAndKeepTheFirstSpelling) {
 
 TEST_F(IndexTest, LoadPassesOverMissingFilesAndSortsByBytes) {
   for (const char* name : {"Baker", "abbot", "ADAMS"}) Touch(name);
-  WriteBytes("TAX.ndx", Record("Baker", "01/01/88", "10:00", "b") +
-                            Record("GONE", "01/01/88", "10:00", "deleted") +
-                            Record("abbot", "01/01/88", "10:00", "a") +
-                            Record("ADAMS", "01/01/88", "10:00", "A"));
+  test::WriteFile("TAX.ndx", Record("Baker", "01/01/88", "10:00", "b") +
+                                 Record("GONE", "01/01/88", "10:00", "deleted") +
+                                 Record("abbot", "01/01/88", "10:00", "a") +
+                                 Record("ADAMS", "01/01/88", "10:00", "A"));
   ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 3);
   EXPECT_STREQ(gIndex.entries[0].fileName, "ADAMS");
   EXPECT_STREQ(gIndex.entries[1].fileName, "Baker");
@@ -55,9 +55,9 @@ TEST_F(IndexTest, LoadPassesOverMissingFilesAndSortsByBytes) {
   // Written back, the deleted entry is gone and the rest are byte-identical.
   std::string error;
   ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0);
-  EXPECT_EQ(ReadBytes("TAX.ndx"), Record("ADAMS", "01/01/88", "10:00", "A") +
-                                      Record("Baker", "01/01/88", "10:00", "b") +
-                                      Record("abbot", "01/01/88", "10:00", "a"));
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), Record("ADAMS", "01/01/88", "10:00", "A") +
+                                           Record("Baker", "01/01/88", "10:00", "b") +
+                                           Record("abbot", "01/01/88", "10:00", "a"));
 }
 
 // Another user's response file (0600, theirs) cannot be read here: it is
@@ -65,7 +65,7 @@ TEST_F(IndexTest, LoadPassesOverMissingFilesAndSortsByBytes) {
 TEST_F(IndexTest, AnUnreadableResponseFileStaysInTheIndex) {
   for (const char* name : {"MINE", "THEIRS", "NEW"}) Touch(name);
   const std::string theirs = Record("THEIRS", "01/01/88", "10:00", "theirs");
-  WriteBytes("TAX.ndx", theirs + Record("MINE", "01/01/88", "10:00", "mine"));
+  test::WriteFile("TAX.ndx", theirs + Record("MINE", "01/01/88", "10:00", "mine"));
   platform::InjectFileFault(platform::FileOp::Open, EACCES, "THEIRS");
   ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 1);
   EXPECT_STREQ(gIndex.entries[0].fileName, "MINE");
@@ -73,15 +73,15 @@ TEST_F(IndexTest, AnUnreadableResponseFileStaysInTheIndex) {
   responses::AddIndexEntry("NEW", "new");
   std::string error;
   ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0) << error;
-  EXPECT_EQ(ReadBytes("TAX.ndx"), Record("MINE", "01/01/88", "10:00", "mine") +
-                                      Record("NEW", "03/07/88", "09:05", "new") + theirs);
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), Record("MINE", "01/01/88", "10:00", "mine") +
+                                           Record("NEW", "03/07/88", "09:05", "new") + theirs);
   // Saved again by a user who may write it, it is restamped, not doubled.
   platform::InjectFileFault(platform::FileOp::Open, EACCES, "THEIRS");
   ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 2);
   responses::AddIndexEntry("theirs", "again");
   ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0) << error;
-  EXPECT_EQ(ReadBytes("TAX.ndx").size(), 3 * 77u);
-  EXPECT_NE(ReadBytes("TAX.ndx").find("again"), std::string::npos);
+  EXPECT_EQ(test::ReadFile("TAX.ndx").size(), 3 * 77u);
+  EXPECT_NE(test::ReadFile("TAX.ndx").find("again"), std::string::npos);
 }
 
 // A crafted index must reach no file outside its directory: such records
@@ -95,7 +95,7 @@ TEST_F(IndexTest, RecordsNamingOtherFilesAreRefused) {
   std::string file = Record("SMITH", "01/01/88", "10:00", "ok");
   for (const char* name : {"/etc/passwd", "../x", " SMITH", "sub/X", ".", "..", ".TAX.ndx.lock"})
     file += Record(name, "01/01/88", "10:00", "bad");
-  WriteBytes("TAX.ndx", file);
+  test::WriteFile("TAX.ndx", file);
   ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 1);
   EXPECT_STREQ(gIndex.entries[0].fileName, "SMITH");
   EXPECT_EQ(gIndex.refused, (std::vector<std::string>{"/etc/passwd", "../x", " SMITH", "sub/X", ".",
@@ -111,14 +111,14 @@ TEST_F(IndexTest, ALimitedLoadIsCutAndNeverWrittenBack) {
     Touch(name);
     file += Record(name, "01/01/88", "10:00", name);
   }
-  WriteBytes("TAX.ndx", file);
+  test::WriteFile("TAX.ndx", file);
   ASSERT_EQ(responses::LoadIndex("TAX.ndx", nullptr, responses::IndexLoad::ExistingFiles, 2), 2);
   EXPECT_STREQ(gIndex.entries[0].fileName, "A");
   EXPECT_STREQ(gIndex.entries[1].fileName, "C");
   EXPECT_TRUE(gIndex.cut);
   std::string error;
   EXPECT_EQ(responses::WriteIndex("TAX.ndx", error), -1);
-  EXPECT_EQ(ReadBytes("TAX.ndx"), file);
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), file);
   ASSERT_EQ(responses::LoadIndex("TAX.ndx", nullptr, responses::IndexLoad::ExistingFiles, 3), 3);
   EXPECT_FALSE(gIndex.cut);
   EXPECT_FALSE(gIndex.incomplete);
@@ -138,11 +138,11 @@ TEST_F(IndexTest, EveryRecordIsKeptBeyondTwoHundred) {
     Touch(name);
     file += Record(name, "03/07/88", "09:05", "t");
   }
-  WriteBytes("TAX.ndx", file);
+  test::WriteFile("TAX.ndx", file);
   ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 250);
   std::string error;
   ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0);
-  EXPECT_EQ(ReadBytes("TAX.ndx"), file);
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), file);
 }
 
 // The index is a text file: a byte 10 inside a record goes out as 13 10 and
@@ -153,22 +153,22 @@ TEST_F(IndexTest, TextTranslationOfRecords) {
   responses::AddIndexEntry("A", "line\nfeed");
   std::string error;
   ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0);
-  std::string bytes = ReadBytes("TAX.ndx");
+  std::string bytes = test::ReadFile("TAX.ndx");
   ASSERT_EQ(bytes.size(), 78u);
   EXPECT_EQ(bytes.substr(36, 11), std::string("line\r\nfeed\0", 11));
   ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 1);
   EXPECT_STREQ(gIndex.entries[0].title, "line\nfeed");
 
-  WriteBytes("TAX.ndx", Record("A", "", "", "") + "\x1a" + Record("B", "", "", ""));
+  test::WriteFile("TAX.ndx", Record("A", "", "", "") + "\x1a" + Record("B", "", "", ""));
   EXPECT_EQ(responses::LoadIndex("TAX.ndx"), 1);
-  WriteBytes("TAX.ndx", Record("A", "", "", "") + Record("B", "", "", "").substr(0, 50));
+  test::WriteFile("TAX.ndx", Record("A", "", "", "") + Record("B", "", "", "").substr(0, 50));
   EXPECT_EQ(responses::LoadIndex("TAX.ndx"), 1);
 }
 
 TEST_F(IndexTest, UnterminatedFieldsAreCutAtTheirEnd) {
   std::string r(77, 'Q');
   Touch(std::string(20, 'Q'));
-  WriteBytes("TAX.ndx", r);
+  test::WriteFile("TAX.ndx", r);
   ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 1);
   EXPECT_EQ(std::strlen(gIndex.entries[0].fileName), 20u);
   EXPECT_EQ(std::strlen(gIndex.entries[0].title), 40u);
@@ -198,19 +198,19 @@ TEST_F(IndexTest, WriteOverADirectoryFailsAndLeavesIt) {
 
 TEST_F(IndexTest, WriteInAReadOnlyDirectoryFailsAndKeepsTheOldIndex) {
   const std::string old = Record("OLD", "01/01/88", "10:00", "old");
-  WriteBytes("TAX.ndx", old);
+  test::WriteFile("TAX.ndx", old);
   platform::InjectFileFault(platform::FileOp::Create, EACCES, "TAX.ndx");
   responses::AddIndexEntry("SMITH", "t");
   std::string error;
   EXPECT_EQ(responses::WriteIndex("TAX.ndx", error), -1);
   EXPECT_EQ(error, "Permission denied");
-  EXPECT_EQ(ReadBytes("TAX.ndx"), old);
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), old);
 }
 
 TEST_F(IndexTest, AnUnreadableIndexIsNeverWrittenBack) {
   const std::string old = Record("OLD", "01/01/88", "10:00", "old");
   Touch("OLD");
-  WriteBytes("TAX.ndx", old);
+  test::WriteFile("TAX.ndx", old);
   platform::InjectFileFault(platform::FileOp::Open, EACCES, "TAX.ndx");
   std::string message;
   EXPECT_EQ(responses::LoadIndex("TAX.ndx", &message), 0);
@@ -219,7 +219,7 @@ TEST_F(IndexTest, AnUnreadableIndexIsNeverWrittenBack) {
   responses::AddIndexEntry("SMITH", "t");
   std::string error;
   EXPECT_EQ(responses::WriteIndex("TAX.ndx", error), -1);
-  EXPECT_EQ(ReadBytes("TAX.ndx"), old);
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), old);
 }
 
 }  // namespace

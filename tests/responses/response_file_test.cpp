@@ -90,7 +90,7 @@ TEST_F(ResponseFileTest, LinesReadInOneGoAreTheLinesTheLineReaderReads) {
       "Title\r\nA\r\x1a\nB",
   };
   for (const std::string& bytes : cases) {
-    WriteBytes("R.RSP", bytes);
+    test::WriteFile("R.RSP", bytes);
     for (size_t maxLines : {0u, 1u, 3u, 255u}) {
       EXPECT_EQ(InOneGo("R.RSP", maxLines), ThroughTheLineReader("R.RSP", maxLines))
           << Shown(bytes) << " with " << maxLines << " lines";
@@ -109,7 +109,7 @@ TEST_F(ResponseFileTest, LinesReadInOneGoAreTheLinesTheLineReaderReads) {
       const unsigned pick = random() % rare;
       bytes += pick < 4 ? alphabet[random() % 4] : alphabet[4 + random() % 3];
     }
-    WriteBytes("R.RSP", bytes);
+    test::WriteFile("R.RSP", bytes);
     const size_t maxLines = random() % 300;
     ASSERT_EQ(InOneGo("R.RSP", maxLines), ThroughTheLineReader("R.RSP", maxLines))
         << Shown(bytes) << " with " << maxLines << " lines";
@@ -127,13 +127,13 @@ TEST_F(ResponseFileTest, WhatCannotBeReadIsToldAsBefore) {
             responses::ResponseRead::CannotOpen);
   EXPECT_EQ(error, "Is a directory");
   // A record read again keeps nothing of the file before.
-  WriteBytes("R.RSP", "Title\r\nA\r\nB\r\n");
+  test::WriteFile("R.RSP", "Title\r\nA\r\nB\r\n");
   ASSERT_EQ(responses::ReadResponseText("R.RSP", 5, text, error), responses::ResponseRead::Read);
-  WriteBytes("S.RSP", "T\r\n");
+  test::WriteFile("S.RSP", "T\r\n");
   ASSERT_EQ(responses::ReadResponseText("S.RSP", 5, text, error), responses::ResponseRead::Read);
   EXPECT_EQ(text.title, "T");
   EXPECT_TRUE(text.lines.empty());
-  WriteBytes("E.RSP", "");
+  test::WriteFile("E.RSP", "");
   EXPECT_EQ(responses::ReadResponseText("E.RSP", 5, text, error), responses::ResponseRead::NoLines);
   EXPECT_TRUE(text.title.empty());
 }

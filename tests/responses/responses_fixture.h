@@ -4,29 +4,18 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/pc.h"
 #include "responses/response_index.h"
+#include "support/files.h"
+#include "support/headless.h"
 
 namespace responses_test {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 // Temporary files of atomic writes left in the current directory.
 inline int TemporaryFiles() {
@@ -50,35 +39,21 @@ inline std::string Record(const std::string& name, const std::string& date, cons
 class ResponsesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string error;
-    platform::PlatformOptions options;
-    options.backend = platform::Backend::Headless;
-    ASSERT_TRUE(platform::StartPlatform(options, error)) << error;
-    platform::SetExitThrows(true);
+    test::StartHeadless();
     platform::SetFixedClock({1988, 3, 7}, {9, 5, 3, 7});
     responses::ResetResponseIndex();
 
-    char tmpl[] = "/tmp/vorn-responses-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    oldDir_ = fs::current_path();
-    fs::current_path(dir_);
+    ASSERT_TRUE(scratch_.Make("vorn-responses"));
+    ASSERT_TRUE(scratch_.Enter());
   }
 
-  void TearDown() override {
-    responses::ResetResponseIndex();
-    fs::current_path(oldDir_);
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { responses::ResetResponseIndex(); }
 
   void Touch(const std::string& name, const std::string& bytes = "T\r\n") {
-    WriteBytes(name, bytes);
+    test::WriteFile(name, bytes);
   }
 
-  std::string dir_;
-  fs::path oldDir_;
+  test::ScratchDir scratch_;
 };
 
 }  // namespace responses_test

@@ -17,15 +17,19 @@
 namespace test {
 
 // Starts the headless backend with zeroed video memory, no keys, no beeps,
-// the in-memory printer and an exit that throws platform::ExitRequest.
-inline void StartHeadless(bool mono = false) {
-  platform::PlatformOptions options;
+// the in-memory printer and an exit that throws platform::ExitRequest; the
+// other options (a dump file, say) as `options` gives them.
+inline void StartHeadless(platform::PlatformOptions options) {
   options.backend = platform::Backend::Headless;
-  options.mono = mono;
   std::string error;
   ASSERT_TRUE(platform::StartPlatform(options, error)) << error;
   platform::SetExitThrows(true);
   platform::SetPrinterDestination("");
+}
+inline void StartHeadless(bool mono = false) {
+  platform::PlatformOptions options;
+  options.mono = mono;
+  StartHeadless(options);
 }
 
 // Parses `notation` and makes it the key script; fails the test if malformed.

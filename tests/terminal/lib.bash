@@ -98,14 +98,15 @@ wait_file() {
   return 1
 }
 
-# wait_ended PID [SECONDS]: until the process PID has ended.
+# wait_ended PID [SECONDS]: until the process PID has ended (a zombie has:
+# a dead pane is not always reaped at once).
 wait_ended() {
   local i
-  for i in $(seq 1 $((${2:-5} * 10))); do
-    kill -0 "$1" 2>/dev/null || return 0
+  for i in $(seq 0 $((${2:-5} * 10))); do
+    case $(ps -o stat= -p "$1" 2>/dev/null) in "" | Z*) return 0 ;; esac
     sleep 0.1
   done
-  ! kill -0 "$1" 2>/dev/null
+  return 1
 }
 
 # expect_hangup_ends PID SECONDS WHAT: once its terminal is gone, the
