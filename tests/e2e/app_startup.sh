@@ -2,18 +2,13 @@
 # The program's start-up and exits, run on the built binary: usage errors,
 # load errors shown in the dialog, answers typed from a key script, and the
 # exit statuses.
-set -u
-bin="$VORN_BIN/vornforms"
+source "$VORN_SRC/tests/e2e/lib/snapshots.sh"
 fixtures="$VORN_SRC/tests/fixtures/app"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+enter_workdir
 
 # run NAME ARGS...: runs the binary, leaving stdout, stderr and status.
 run() {
-  "$bin" "$@" >out.txt 2>err.txt </dev/null
+  "$PROGRAM" "$@" >out.txt 2>err.txt </dev/null
   status=$?
 }
 
@@ -145,8 +140,4 @@ snap=$(sed -n '1,/^end$/p' many.dump)
 grep -q "Prompt 30       last" <<<"$snap" || fail "many prompts: last prompt not in view"
 grep -q "^Field A30:" <<<"$snap" || fail "many prompts: mode line"
 
-if [ "$failures" -gt 0 ]; then
-  echo "$failures failed"
-  exit 1
-fi
-echo "app start-up: all checks passed"
+finish

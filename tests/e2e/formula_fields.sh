@@ -4,13 +4,8 @@
 # defined twice prints by its second definition and, in the sanitizer
 # build, the first record is freed like every other (a leak there ends the
 # program with the sanitizer's status instead of 0).
-set -u
-bin="$VORN_BIN/vornforms"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$VORN_SRC/tests/e2e/lib/snapshots.sh"
+enter_workdir
 
 # dos FILE LINE... : the lines ended by CR LF.
 dos() {
@@ -22,7 +17,7 @@ dos() {
 dos DEEP.PRO "Too deep" "A1 Fine" "=((1))" "" "A2 Deep" "=$(printf '(%.0s' {1..18})1$(printf ')%.0s' {1..18})" ""
 dos DEEP.FRM "Form" "^A1^"
 printf 'x' >any.keys
-"$bin" --headless --keys=any.keys DEEP.PRO >out.txt 2>err.txt </dev/null
+"$PROGRAM" --headless --keys=any.keys DEEP.PRO >out.txt 2>err.txt </dev/null
 status=$?
 [ "$status" = 2 ] || fail "too deep: status $status"
 printf '\nParser stack overflow.' >want.txt
@@ -32,11 +27,10 @@ cmp -s want.txt out.txt || fail "too deep: output $(od -c out.txt)"
 dos TWICE.PRO "Twice" "A1 Number" "2" "" "B1 Sum" "=A1+1" "" "B1 Again" "=a1*2" ""
 dos TWICE.FRM "Form" "A1 ^A1   ^ B1 ^B1       ^"
 printf '21<Enter>/p<Enter><Enter>n<A-x>/qy' >print.keys
-"$bin" --headless --keys=print.keys --printer=printer.out TWICE.PRO >out.txt 2>err.txt </dev/null
+"$PROGRAM" --headless --keys=print.keys --printer=printer.out TWICE.PRO >out.txt 2>err.txt </dev/null
 status=$?
 [ "$status" = 0 ] || fail "defined twice: status $status: $(head -5 err.txt)"
 printf 'A1 21.00   B1 42.00      \r\n\f' >want.txt
 cmp -s want.txt printer.out || fail "defined twice: printed $(cat -A printer.out)"
 
-[ "$failures" = 0 ] || exit 1
-echo "formula fields: all passed"
+finish

@@ -57,12 +57,7 @@ TEST_F(FormOutputTest, ScreenPagesOf24Lines) {
 TEST_F(FormOutputTest, PaperAndScreenDiffer) {
   prompts::PromptRecord* name = Field("A1", prompts::kText, "Smith");
   Field("A2", prompts::kNumber, "42", 42.0, 0);
-  name->printerPrefix = prompts::OwnText(
-      "\x1b"
-      "E");
-  name->printerSuffix = prompts::OwnText(
-      "\x1b"
-      "F");
+  Emphasised(name);
   std::string wide = std::string(90, '-') + "^A2^";
   gForms.lines = {"Name: ^A1      ^  Age: ^A2 ^", wide};
 

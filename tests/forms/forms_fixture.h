@@ -43,6 +43,17 @@ class FormsTest : public ::testing::Test {
     return record;
   }
 
+  // Gives a field the printer strings that turn emphasised print on (ESC E)
+  // before it and off (ESC F) after it.
+  static void Emphasised(prompts::PromptRecord* field) {
+    field->printerPrefix = prompts::OwnText(
+        "\x1b"
+        "E");
+    field->printerSuffix = prompts::OwnText(
+        "\x1b"
+        "F");
+  }
+
   test::ScratchDir scratch_;
   std::string dir_;  // its path
 };

@@ -225,12 +225,7 @@ TEST_F(MergeTest, EverySlotKeepsItsOwnWidth) {
 TEST_F(MergeTest, PrinterStringsOnlyOnTheWayToThePrinter) {
   prompts::PromptRecord* name = Field("A1", prompts::kText, "Smith");
   Field("A2", prompts::kText, "Jones");
-  name->printerPrefix = prompts::OwnText(
-      "\x1b"
-      "E");
-  name->printerSuffix = prompts::OwnText(
-      "\x1b"
-      "F");
+  Emphasised(name);
   const std::string line = "To ^A1   ^ and ^A2   ^.";
   EXPECT_EQ(Merge(line, true, false),
             "To \x1b"

@@ -61,6 +61,20 @@ class HelpTest : public ::testing::Test {
       ADD_FAILURE() << "the viewer asked for more keys than the script gave";
     }
   }
+  // The help window as the viewer leaves it, for test::ScreenShows: the
+  // message's rows from the top (each as Row gives it) and `marker`
+  // ("more..." or "End...") in its last row, inside the frame.
+  static std::string HelpWindow(const std::vector<std::string>& rows, const std::string& marker) {
+    std::string block =
+        "\n╔═════════════════════════════════HELP SCREEN══════════════════════════════════╗\n";
+    for (size_t r = 0; r < 16; ++r) {
+      const std::string text = r < rows.size() ? rows[r] : "";
+      block += "║" + text + std::string(78 - text.size(), ' ') + "║\n";
+    }
+    block += "║" + std::string(76 - marker.size(), ' ') + marker + "  ║\n";
+    return block +
+           "╚══════════════════════════════════════════════════════════════════════════════╝\n";
+  }
   // Interior row r of the help window, trailing blanks cut.
   static std::string Row(int r) {
     // Columns 1-78 of the screen are the interior.
@@ -165,27 +179,11 @@ TEST_F(HelpTest, FlowsWordsToTheWindowWidth) {
   OpenMessage(words + "end@");
   View("<Esc>");
   // Ten words on the third line: "end" ran into the at sign.
-  EXPECT_TRUE(test::ScreenShows(3, R"(
-╔═════════════════════════════════HELP SCREEN══════════════════════════════════╗
-║ word word word word word word word word word word word word word word word   ║
-║ word word word word word word word word word word word word word word word   ║
-║ word word word word word word word word word word                            ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                      End...  ║
-╚══════════════════════════════════════════════════════════════════════════════╝
-)"));
+  EXPECT_TRUE(test::ScreenShows(
+      3, HelpWindow({" word word word word word word word word word word word word word word word",
+                     " word word word word word word word word word word word word word word word",
+                     " word word word word word word word word word word"},
+                    "End...")));
 }
 
 TEST_F(HelpTest, TildeBreaksParagraphsAndEscapes) {
@@ -193,27 +191,9 @@ TEST_F(HelpTest, TildeBreaksParagraphsAndEscapes) {
   View("<Esc>");
   // The word before "~" is shown once; two empty lines make three empty
   // rows; "lost" runs into the at sign.
-  EXPECT_TRUE(test::ScreenShows(3, R"(
-╔═════════════════════════════════HELP SCREEN══════════════════════════════════╗
-║ alpha                                                                        ║
-║ beta                                                                         ║
-║ gamma                                                                        ║
-║                                                                              ║
-║ delta                                                                        ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║ epsilon a@b a~b                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                      End...  ║
-╚══════════════════════════════════════════════════════════════════════════════╝
-)"));
+  EXPECT_TRUE(test::ScreenShows(
+      3, HelpWindow({" alpha", " beta", " gamma", "", " delta", "", "", "", " epsilon a@b a~b"},
+                    "End...")));
 }
 
 // Only a line feed counts towards a paragraph break; a carriage return left
@@ -241,52 +221,17 @@ TEST_F(HelpTest, PagesWithMoreAndEscStopsAtOnce) {
   for (int i = 0; i < 20; ++i) lines += "line" + std::to_string(i) + "~\n";
   OpenMessage(lines + "@");
   View("x<Esc>");  // x turns the page; Esc then ends the message at "End..."
-  EXPECT_TRUE(test::ScreenShows(3, R"(
-╔═════════════════════════════════HELP SCREEN══════════════════════════════════╗
-║ line16                                                                       ║
-║ line17                                                                       ║
-║ line18                                                                       ║
-║ line19                                                                       ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                              ║
-║                                                                      End...  ║
-╚══════════════════════════════════════════════════════════════════════════════╝
-)"));
+  EXPECT_TRUE(
+      test::ScreenShows(3, HelpWindow({" line16", " line17", " line18", " line19"}, "End...")));
 
   screen::CloseWindow(window_);
   OpenMessage(lines + "@");
   View("<Esc>");  // Esc at "more..." ends without "End..."
-  EXPECT_TRUE(test::ScreenShows(3, R"(
-╔═════════════════════════════════HELP SCREEN══════════════════════════════════╗
-║ line0                                                                        ║
-║ line1                                                                        ║
-║ line2                                                                        ║
-║ line3                                                                        ║
-║ line4                                                                        ║
-║ line5                                                                        ║
-║ line6                                                                        ║
-║ line7                                                                        ║
-║ line8                                                                        ║
-║ line9                                                                        ║
-║ line10                                                                       ║
-║ line11                                                                       ║
-║ line12                                                                       ║
-║ line13                                                                       ║
-║ line14                                                                       ║
-║ line15                                                                       ║
-║                                                                     more...  ║
-╚══════════════════════════════════════════════════════════════════════════════╝
-)"));
+  EXPECT_TRUE(test::ScreenShows(
+      3, HelpWindow(
+             {" line0", " line1", " line2", " line3", " line4", " line5", " line6", " line7",
+              " line8", " line9", " line10", " line11", " line12", " line13", " line14", " line15"},
+             "more...")));
 }
 
 TEST_F(HelpTest, EndWaitsForEscOnly) {

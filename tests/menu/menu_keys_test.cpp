@@ -5,19 +5,34 @@
 #include <cctype>
 
 #include "menu/menu_fixture.h"
+#include "support/cases.h"
 
 namespace menutest {
 namespace {
 
-class MenuKeys : public MenuDriverTest {};
-
-// Which item Enter chooses after the keys before it (each action closes).
-TEST_F(MenuKeys, MovingAndChoosingOnTheBar) {
-  struct Case {
+class MenuKeys : public MenuDriverTest {
+ protected:
+  // Keys that end with Enter on a menu whose actions close it, and the one
+  // item they choose.
+  struct Choice {
     const char* keys;
     const char* chosen;
   };
-  const Case cases[] = {
+  // Runs each case on a fresh menu from `build`.
+  template <typename Build, typename Cases>
+  static void ExpectChoices(Build build, const Cases& cases) {
+    test::ForEachCase(cases, &Choice::keys, [&](const Choice& c) {
+      Fresh();
+      EXPECT_EQ(Run(build(), c.keys), kMenuResultClosed);
+      EXPECT_EQ(Rec().chosen, std::vector<std::string>{c.chosen});
+      EXPECT_EQ(screen::OpenWindowCount(), 0);
+    });
+  }
+};
+
+// Which item Enter chooses after the keys before it (each action closes).
+TEST_F(MenuKeys, MovingAndChoosingOnTheBar) {
+  const Choice cases[] = {
       {"<Enter>", "Files"},
       {"<Right><Enter>", "Print"},
       {"<Right><Right><Right><Enter>", "Goto"},
@@ -30,14 +45,7 @@ TEST_F(MenuKeys, MovingAndChoosingOnTheBar) {
       {"f<Enter>", "Files"},                 // only the current item starts with F: no move
       {"<Up><Down><Tab>z<Enter>", "Files"},  // not movement keys on a bar
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Fresh();
-    EXPECT_EQ(Run(MainBar(), c.keys), kMenuResultClosed);
-    ASSERT_EQ(Rec().chosen.size(), 1u);
-    EXPECT_EQ(Rec().chosen[0], c.chosen);
-    EXPECT_EQ(screen::OpenWindowCount(), 0);
-  }
+  ExpectChoices(MainBar, cases);
 }
 
 TEST_F(MenuKeys, ItemsThatMayNotBecomeCurrentArePassedOver) {
@@ -53,11 +61,7 @@ TEST_F(MenuKeys, ItemsThatMayNotBecomeCurrentArePassedOver) {
     AddMenuItem(bar, "Epsilon", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, kItemInactive);
     return bar;
   };
-  struct Case {
-    const char* keys;
-    const char* chosen;
-  };
-  const Case cases[] = {
+  const Choice cases[] = {
       {"<Enter>", "Alpha"},  // the first item that may become current
       {"<Right><Enter>", "Delta"},
       {"<Right><Right><Enter>", "Alpha"},
@@ -69,23 +73,13 @@ TEST_F(MenuKeys, ItemsThatMayNotBecomeCurrentArePassedOver) {
       {"<F4><F4><Enter>", "Delta"},
       {"d<Enter>", "Delta"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Fresh();
-    EXPECT_EQ(Run(build(), c.keys), kMenuResultClosed);
-    ASSERT_EQ(Rec().chosen.size(), 1u);
-    EXPECT_EQ(Rec().chosen[0], c.chosen);
-  }
+  ExpectChoices(build, cases);
 }
 
 // The search starts after the current item and wraps; hot keys are
 // searched before first letters.
 TEST_F(MenuKeys, ChoosingByKey) {
-  struct Case {
-    const char* keys;
-    const char* chosen;
-  };
-  const Case cases[] = {
+  const Choice cases[] = {
       {"a<Enter>", "Avocado"},
       {"aa<Enter>", "Apple"},
       {"<Right><Right>a<Enter>", "Apple"},
@@ -94,18 +88,17 @@ TEST_F(MenuKeys, ChoosingByKey) {
                               // Yak's letter
       {"Y<Enter>", "Yak"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Fresh();
-    MenuRecord* bar = CreateMenu(0, 0, nullptr, nullptr, "STDHORIZ");
-    AddMenuItem(bar, "Apple", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
-    AddMenuItem(bar, "Avocado", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
-    AddMenuItem(bar, "Banana", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
-    AddMenuItem(bar, "Yak", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
-    AddMenuItem(bar, "Zebra", nullptr, 'y', RecordAction, nullptr, nullptr, nullptr, 0);
-    EXPECT_EQ(Run(bar, c.keys), kMenuResultClosed);
-    EXPECT_EQ(Rec().chosen, std::vector<std::string>{c.chosen});
-  }
+  ExpectChoices(
+      [] {
+        MenuRecord* bar = CreateMenu(0, 0, nullptr, nullptr, "STDHORIZ");
+        AddMenuItem(bar, "Apple", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
+        AddMenuItem(bar, "Avocado", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
+        AddMenuItem(bar, "Banana", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
+        AddMenuItem(bar, "Yak", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
+        AddMenuItem(bar, "Zebra", nullptr, 'y', RecordAction, nullptr, nullptr, nullptr, 0);
+        return bar;
+      },
+      cases);
 }
 
 TEST_F(MenuKeys, MovingInAVerticalList) {
@@ -117,11 +110,7 @@ TEST_F(MenuKeys, MovingInAVerticalList) {
     AddMenuItem(list, "Exit", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
     return list;
   };
-  struct Case {
-    const char* keys;
-    const char* chosen;
-  };
-  const Case cases[] = {
+  const Choice cases[] = {
       {"<Down><Enter>", "Save"},
       {"<Down><Down><Enter>", "Exit"},
       {"<Down><Down><Down><Enter>", "Open"},
@@ -130,13 +119,7 @@ TEST_F(MenuKeys, MovingInAVerticalList) {
       {"<Right><Left><Enter>", "Open"},  // not movement keys in a list
       {"e<Enter>", "Exit"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.keys);
-    Fresh();
-    EXPECT_EQ(Run(build(), c.keys), kMenuResultClosed);
-    ASSERT_EQ(Rec().chosen.size(), 1u);
-    EXPECT_EQ(Rec().chosen[0], c.chosen);
-  }
+  ExpectChoices(build, cases);
   // The highlight follows: Save's row, then Exit's, skipping the separator.
   Fresh();
   Run(build(), "<Down><Down><Enter>");
