@@ -242,12 +242,7 @@ class FormFiles : public MenuTree {
   }
   uint16_t Run(const char* keys) {
     test::Keys(keys);
-    try {
-      return app::RetrieveFormCommand(nullptr);
-    } catch (const platform::ExitRequest&) {
-      ADD_FAILURE() << "ran out of keys";
-      return 0xFFFF;
-    }
+    return test::RunOnKeys([] { return app::RetrieveFormCommand(nullptr); }, uint16_t{0xFFFF});
   }
   test::ScratchDir scratch_;
 };

@@ -48,12 +48,7 @@ class PickListTest : public ScreenTest {
     for (const std::string& n : names) responses::AddIndexEntry(n.c_str(), ("title " + n).c_str());
   }
   int Pick(char* name) {
-    try {
-      return app::PickResponseFile(name) == app::PickResult::Chosen ? 1 : 0;
-    } catch (const platform::ExitRequest&) {
-      ADD_FAILURE() << "ran out of keys";
-      return -1;
-    }
+    return Run([name] { return app::PickResponseFile(name) == app::PickResult::Chosen ? 1 : 0; });
   }
 };
 

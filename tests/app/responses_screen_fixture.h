@@ -16,6 +16,7 @@
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
+#include "support/headless.h"
 
 namespace responses_test {
 
@@ -72,17 +73,10 @@ class ScreenTest : public ResponsesTest {
   }
   std::string Buffer(int i) { return Field(i)->buffer; }
 
-  // Runs a command on the keys of test::Keys; one that asks for more keys
-  // than given ends the headless run, which the test reports instead of
-  // hanging.
+  // Runs a command on the keys of test::Keys; -1 when it ran out of them.
   template <typename Command>
   int Run(Command command) {
-    try {
-      return command();
-    } catch (const platform::ExitRequest& exit) {
-      ADD_FAILURE() << "ran out of keys (exit " << exit.status << ")";
-      return -1;
-    }
+    return test::RunOnKeys(command, -1);
   }
 
   bool DialogShowed(const std::string& text) {

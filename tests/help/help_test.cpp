@@ -55,11 +55,12 @@ class HelpTest : public ::testing::Test {
     test::Keys(keys + "<Snap>");
     window_ = screen::OpenSimpleWindow(3, 0, 21, 79, "HELP SCREEN");
     ASSERT_GT(window_, 0);
-    try {
-      help::ShowHelpText(window_);
-    } catch (const platform::ExitRequest&) {
-      ADD_FAILURE() << "the viewer asked for more keys than the script gave";
-    }
+    test::RunOnKeys(
+        [this] {
+          help::ShowHelpText(window_);
+          return true;
+        },
+        false);
   }
   // The help window as the viewer leaves it, for test::ScreenShows: the
   // message's rows from the top (each as Row gives it) and `marker`

@@ -122,9 +122,7 @@ TEST(Snapshot, MatchesTheHandMadeDump) {
   const std::string dump = scratch.PathOf("dump");
   PlatformOptions options;
   options.dumpFile = dump;
-  std::string error;
-  ASSERT_TRUE(StartPlatform(options, error)) << error;
-  SetExitThrows(true);
+  test::StartHeadless(options);
   uint8_t* v = VideoMemory(kColorSegment);
   const uint8_t cells[] = {0xC9, 0xCD, 'H', 'i', 0x00, 0xBB};
   for (int i = 0; i < 6; ++i) {
@@ -164,9 +162,7 @@ TEST(Snapshot, RecordFileReplaysTheKeys) {
   const std::string record = scratch.PathOf("record");
   PlatformOptions options;
   options.recordFile = record;
-  std::string error;
-  ASSERT_TRUE(StartPlatform(options, error)) << error;
-  SetExitThrows(true);
+  test::StartHeadless(options);
   test::Keys("a<lt><F1><Enter><A-x><Snap>");
   for (int i = 0; i < 5; ++i) BiosReadKey();
   StopPlatform();

@@ -40,6 +40,20 @@ inline void Keys(std::string_view notation) {
   platform::SetKeyScript(std::move(items));
 }
 
+// Runs `command` on the scripted keys and returns what it returns. A
+// command that asks for more keys than the script holds ends the headless
+// run: that fails the test, instead of passing unseen, and `outOfKeys`
+// stands for the result.
+template <typename Command, typename Result>
+Result RunOnKeys(Command command, Result outOfKeys) {
+  try {
+    return command();
+  } catch (const platform::ExitRequest& exit) {
+    ADD_FAILURE() << "ran out of keys (exit " << exit.status << ")";
+    return outOfKeys;
+  }
+}
+
 // The displayed row, 80 cells as UTF-8.
 inline std::string RowText(int row) {
   return platform::ScreenRowText(row);
