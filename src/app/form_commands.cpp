@@ -99,10 +99,12 @@ bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool res
     report(error);
     return false;
   }
+  // Reading answers changes neither the template nor the field table.
+  const forms::PrinterForm form(responsesOnly);
   for (const responses::IndexEntry& entry : entries) {
     std::string problem;
     if (TakeAnswerSet(entry, problem)) {
-      PrintForm(responsesOnly);
+      PrintForm(form);
     } else if (!problem.empty()) {
       report(problem);
     }
@@ -114,8 +116,19 @@ bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool res
   return true;
 }
 
+void PrintForm(const forms::PrinterForm& form) {
+  if (std::string* raw = RawPrintJobBytes()) {
+    form.AppendTo(*raw);
+    WritePrintJob({});
+    return;
+  }
+  std::string bytes;
+  form.AppendTo(bytes);
+  WritePrintJob(bytes);
+}
+
 void PrintForm(bool responsesOnly) {
-  WritePrintJob(forms::PrintedForm(responsesOnly));
+  PrintForm(forms::PrinterForm(responsesOnly));
 }
 
 void ShowForm(bool responsesOnly) {

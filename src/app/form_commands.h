@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "responses/response_index.h"
-
 #include "app/command_result.h"
+#include "forms/form_output.h"
+#include "responses/response_index.h"
 
 namespace menu {
 struct MenuRecord;
@@ -37,6 +37,7 @@ uint16_t ShowAllForms(menu::MenuRecord* menu);
 // the current window page by page, with "Press any key to see more " on row
 // 24 between pages.
 void PrintForm(bool responsesOnly);
+void PrintForm(const forms::PrinterForm& form);
 void ShowForm(bool responsesOnly);
 
 // Reads the answers of one index entry into the fields and brings every

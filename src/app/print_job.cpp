@@ -24,6 +24,7 @@ struct PrintJobState {
   // The job open now.
   bool open = false;
   bool pdf = false;
+  std::string raw;  // a raw job's bytes not yet sent
   std::FILE* temp = nullptr;
   std::string tempName;   // beside the file it becomes; empty when already unlinked
   std::string finalName;  // the PDF file, or empty for a command or the memory
@@ -45,7 +46,16 @@ void Discard(PrintJobState& jobs) {
   jobs.temp = nullptr;
   if (!jobs.tempName.empty()) ::unlink(jobs.tempName.c_str());
   jobs.tempName.clear();
+  jobs.raw.clear();
   jobs.open = false;
+}
+
+// Sends the raw bytes collected so far: all of them, or a full chunk.
+bool SendRaw(PrintJobState& jobs, bool all) {
+  if (jobs.raw.empty() || (!all && jobs.raw.size() < kRawJobChunk)) return true;
+  const bool sent = platform::PrinterWrite(jobs.raw);
+  jobs.raw.clear();
+  return sent;
 }
 
 // A new file, only this process's: the temporary beside `final`, or an
@@ -166,9 +176,17 @@ bool OpenPrintJob(const std::string& title, std::string& error) {
 bool WritePrintJob(std::string_view bytes) {
   PrintJobState& jobs = Jobs();
   if (!jobs.open) return false;
-  if (!jobs.pdf) return platform::PrinterWrite(bytes);
+  if (!jobs.pdf) {
+    jobs.raw.append(bytes);
+    return SendRaw(jobs, false);
+  }
   jobs.renderer.Write(bytes);
   return true;
+}
+
+std::string* RawPrintJobBytes() {
+  PrintJobState& jobs = Jobs();
+  return jobs.open && !jobs.pdf ? &jobs.raw : nullptr;
 }
 
 bool ClosePrintJob(std::string& error) {
@@ -176,7 +194,11 @@ bool ClosePrintJob(std::string& error) {
   error.clear();
   if (!jobs.open) return true;
   jobs.open = false;
-  if (!jobs.pdf) return platform::PrinterClose(error);
+  if (!jobs.pdf) {
+    // A failed write is the printer's to tell.
+    SendRaw(jobs, true);
+    return platform::PrinterClose(error);
+  }
 
   std::string reason;
   bool ok = jobs.renderer.End(reason);

@@ -40,8 +40,18 @@ std::string NumberedFileName(const std::string& file, int n);
 // so a failed job leaves nothing under its name; a PDF for a command is
 // handed to the command only once it is whole. A job of no pages sends
 // nothing. `title` (code page 437) is the PDF document's title.
+//
+// A raw job collects its bytes and sends them in pieces of kRawJobChunk
+// bytes and at the close: a few large writes cost the system far less than
+// a write per form. WritePrintJob is false once the destination has failed
+// or the job was cancelled; ClosePrintJob says why.
+constexpr size_t kRawJobChunk = 256 * 1024;
 bool OpenPrintJob(const std::string& title, std::string& error);
 bool WritePrintJob(std::string_view bytes);
 bool ClosePrintJob(std::string& error);
+// The bytes of the open raw job not yet sent, for a caller that builds its
+// output in place: it appends to them, then calls WritePrintJob({}). Null
+// when no raw job is open.
+std::string* RawPrintJobBytes();
 
 }  // namespace app

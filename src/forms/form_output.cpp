@@ -6,26 +6,58 @@
 #include "forms/merge.h"
 
 namespace forms {
+namespace {
 
-std::string PrintedForm(bool responsesOnly) {
+void AppendPrinterString(const char* text, std::string& out) {
+  if (text != nullptr) out += text;
+}
+
+}  // namespace
+
+PrinterForm::PrinterForm(bool responsesOnly) {
   const std::vector<LineLayout>& layout = LoadedFormLayout();
-  // Every slot gives exactly its width (printer strings aside), so the
-  // template's size is about the form's: one allocation.
-  size_t size = 1;
-  for (const std::string& line : gForms.lines) size += line.size() + 3;
-  std::string bytes;
-  bytes.reserve(size);
   int lineOnPage = 1;
   for (size_t i = 0; i < gForms.lines.size(); ++i) {
     if (lineOnPage > kPrinterPageLines) {
-      bytes += '\f';
+      image_ += '\f';
       lineOnPage = 1;
     }
-    AppendLaidOutLine(gForms.lines[i], layout[i], true, responsesOnly, bytes);
-    bytes += "\r\n";
+    const std::string& line = gForms.lines[i];
+    auto plain = [&](size_t start, size_t length) {
+      if (responsesOnly) {
+        image_.append(length, ' ');
+      } else {
+        image_.append(line, start, length);
+      }
+    };
+    for (const SlotLayout& slot : layout[i].slots) {
+      plain(slot.plainStart, slot.plainLength);
+      if (slot.field == nullptr) {
+        image_.append(slot.width, ' ');
+        continue;
+      }
+      AppendPrinterString(slot.field->printerPrefix, image_);
+      values_.push_back({image_.size(), slot.width, slot.field});
+      image_.append(slot.width, ' ');
+      AppendPrinterString(slot.field->printerSuffix, image_);
+    }
+    plain(layout[i].tailStart, line.size() - layout[i].tailStart);
+    image_ += "\r\n";
     ++lineOnPage;
   }
-  bytes += '\f';
+  image_ += '\f';
+}
+
+void PrinterForm::AppendTo(std::string& out) const {
+  const size_t base = out.size();
+  out += image_;
+  char* const bytes = out.data() + base;
+  for (const Value& value : values_) WriteSlotValue(*value.field, value.width, bytes + value.at);
+}
+
+std::string PrintedForm(bool responsesOnly) {
+  std::string bytes;
+  PrinterForm(responsesOnly).AppendTo(bytes);
   return bytes;
 }
 

@@ -8,7 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "prompts/prompt_record.h"
+
 namespace forms {
+
+// The loaded form laid out for the printer once, to be printed again and
+// again as the answers change: every byte that does not depend on the
+// answers (plain text or its blanks, printer strings, line ends, form
+// feeds) in place, and where each value goes. It stays right while the
+// template, the field table and the printer strings stay as they were when
+// it was made, as they do through one print command.
+class PrinterForm {
+ public:
+  explicit PrinterForm(bool responsesOnly);
+  // Appends the printer bytes of the form with the current field values.
+  void AppendTo(std::string& out) const;
+
+ private:
+  struct Value {
+    size_t at;  // in image_
+    size_t width;
+    const prompts::PromptRecord* field;
+  };
+  std::string image_;
+  std::vector<Value> values_;
+};
 
 // The printer bytes of one form. The printer strings of the fields are
 // inserted; merged lines are sent whole, however long.

@@ -99,18 +99,6 @@ void WriteNumber(double value, int decimals, size_t width, char* p) {
   }
 }
 
-// The slot's value into the `width` bytes at `p`.
-void WriteSlotValue(const prompts::PromptRecord& field, size_t width, char* p) {
-  if (field.kind == prompts::kNumber || field.kind == prompts::kFormula) {
-    WriteNumber(field.numberValue, field.decimals, width, p);
-    return;
-  }
-  size_t length = strnlen(field.textValue, sizeof field.textValue);
-  if (length > width) length = width;
-  std::memcpy(p, field.textValue, length);
-  std::memset(p + length, ' ', width - length);
-}
-
 // A field's printer string; none is as good as an empty one.
 size_t PrinterStringLength(const char* text) {
   return text != nullptr ? std::strlen(text) : 0;
@@ -132,6 +120,17 @@ char* WritePlain(const std::string& line, size_t start, size_t length, bool resp
 }
 
 }  // namespace
+
+void WriteSlotValue(const prompts::PromptRecord& field, size_t width, char* p) {
+  if (field.kind == prompts::kNumber || field.kind == prompts::kFormula) {
+    WriteNumber(field.numberValue, field.decimals, width, p);
+    return;
+  }
+  size_t length = strnlen(field.textValue, sizeof field.textValue);
+  if (length > width) length = width;
+  std::memcpy(p, field.textValue, length);
+  std::memset(p + length, ' ', width - length);
+}
 
 void AppendSlotValue(const prompts::PromptRecord& field, size_t width, std::string& out) {
   const size_t at = out.size();

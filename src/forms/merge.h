@@ -21,6 +21,8 @@ std::string FormatSlotValue(const prompts::PromptRecord& field, int width);
 std::string FormatSlotValue(const prompts::PromptRecord& field);
 // FormatSlotValue appended to `out`.
 void AppendSlotValue(const prompts::PromptRecord& field, size_t width, std::string& out);
+// FormatSlotValue written over the `width` bytes at `p`.
+void WriteSlotValue(const prompts::PromptRecord& field, size_t width, char* p);
 
 // Appends the output form of the template line `line`, laid out as
 // `layout`, to `out`.

@@ -3,13 +3,18 @@
 // values and the error values come out the same.
 #include "formula/compiled_formula.h"
 
+#include <cmath>
+#include <iterator>
+
 #include "formula/math_functions.h"
 
 namespace formula {
 
 int CompiledFormula::Compile(char* text) {
   compiled_ = true;
-  return CompileFormula(text, code_);
+  const int status = CompileFormula(text, code_);
+  if (!code_.empty()) code_.emplace_back().op = Op::End;
+  return status;
 }
 
 void CompiledFormula::Forget() {
@@ -28,98 +33,132 @@ void CompiledFormula::Link(const FieldValues& fields) {
 
 namespace {
 
-// Runs the steps from `step` to `end`; the value left on top.
-double RunSteps(const Step* step, const Step* const end) {
+// Runs the steps from `step` to the End step; the value left on top. Each
+// step jumps straight to the code of the next one (a jump the processor
+// predicts from the step before, unlike that of one shared switch), and
+// the common functions run in place.
+double RunSteps(const Step* step) {
+  static const void* const kCode[] = {
+      &&number,        &&field,       &&range,          &&cell,
+      &&add,           &&subtract,    &&multiply,       &&divide,
+      &&power,         &&addNumber,   &&subtractNumber, &&multiplyNumber,
+      &&divideNumber,  &&powerNumber, &&addField,       &&subtractField,
+      &&multiplyField, &&divideField, &&powerField,     &&negate,
+      &&function,      &&abs,         &&squareRoot,     &&round,
+      &&truncate,      &&sqr,         &&store,          &&end,
+  };
+  static_assert(std::size(kCode) == static_cast<size_t>(Op::End) + 1, "a label for every step");
+#define VORN_NEXT_STEP goto* kCode[static_cast<int>((++step)->op)]
+
   // The top of the stack lives in `top`; the values under it in `below`,
   // which the first push fills with a value nothing reads.
   double top = 0.0;
   double below[kCodeStackSize];
   int n = 0;
-  for (; step < end; ++step) {
-    switch (step->op) {
-      case Op::Number:
-        below[n++] = top;
-        top = step->value;
-        break;
-      case Op::Field:
-        below[n++] = top;
-        top = *step->cell;
-        break;
-      case Op::Range: {
-        double sum = 0.0;
-        const Step* const last = step + step->count;
-        while (step < last) {
-          ++step;
-          sum = Add(sum, *step->cell);
-        }
-        below[n++] = top;
-        top = sum;
-        break;
-      }
-      case Op::Cell:  // read by the range before it
-        break;
-      case Op::Add:
-        top = Add(below[--n], top);
-        break;
-      case Op::Subtract:
-        top = Subtract(below[--n], top);
-        break;
-      case Op::Multiply:
-        top = Multiply(below[--n], top);
-        break;
-      case Op::Divide:
-        top = Divide(below[--n], top);
-        break;
-      case Op::Power:
-        top = Power(below[--n], top);
-        break;
-      case Op::AddNumber:
-        top = Add(top, step->value);
-        break;
-      case Op::SubtractNumber:
-        top = Subtract(top, step->value);
-        break;
-      case Op::MultiplyNumber:
-        top = Multiply(top, step->value);
-        break;
-      case Op::DivideNumber:
-        top = Divide(top, step->value);
-        break;
-      case Op::PowerNumber:
-        top = Power(top, step->value);
-        break;
-      case Op::AddField:
-        top = Add(top, *step->cell);
-        break;
-      case Op::SubtractField:
-        top = Subtract(top, *step->cell);
-        break;
-      case Op::MultiplyField:
-        top = Multiply(top, *step->cell);
-        break;
-      case Op::DivideField:
-        top = Divide(top, *step->cell);
-        break;
-      case Op::PowerField:
-        top = Power(top, *step->cell);
-        break;
-      case Op::Negate:
-        top = -top;
-        break;
-      case Op::Function:
-        top = step->function(top);
-        break;
-      case Op::Store:
-        // As the parser's accept: never a negative zero.
-        *step->result = top + 0.0;
-        n = 0;
-        break;
-      default:
-        // Every step is one of the above: no range check in the dispatch.
-        __builtin_unreachable();
-    }
+  goto* kCode[static_cast<int>(step->op)];
+
+number:
+  below[n++] = top;
+  top = step->value;
+  VORN_NEXT_STEP;
+field:
+  below[n++] = top;
+  top = *step->cell;
+  VORN_NEXT_STEP;
+range : {
+  const Step* const first = step + 1;
+  const Step* const last = step + step->count;
+  // Added as they come, the sums are the parser's as long as every one of
+  // them is finite; the first that is not leaves the last sum infinite or
+  // not a number, since adding finite values to either keeps it so. Then
+  // the sums are made again as the parser makes them, each kept finite.
+  double sum = 0.0;
+  for (const Step* cell = first; cell <= last; ++cell) sum += *cell->cell;
+  if (!std::isfinite(sum)) {
+    sum = 0.0;
+    for (const Step* cell = first; cell <= last; ++cell) sum = Add(sum, *cell->cell);
   }
+  below[n++] = top;
+  top = sum;
+  step = last;
+  VORN_NEXT_STEP;
+}
+cell:  // read by the range before it
+  VORN_NEXT_STEP;
+add:
+  top = Add(below[--n], top);
+  VORN_NEXT_STEP;
+subtract:
+  top = Subtract(below[--n], top);
+  VORN_NEXT_STEP;
+multiply:
+  top = Multiply(below[--n], top);
+  VORN_NEXT_STEP;
+divide:
+  top = Divide(below[--n], top);
+  VORN_NEXT_STEP;
+power:
+  top = Power(below[--n], top);
+  VORN_NEXT_STEP;
+addNumber:
+  top = Add(top, step->value);
+  VORN_NEXT_STEP;
+subtractNumber:
+  top = Subtract(top, step->value);
+  VORN_NEXT_STEP;
+multiplyNumber:
+  top = Multiply(top, step->value);
+  VORN_NEXT_STEP;
+divideNumber:
+  top = Divide(top, step->value);
+  VORN_NEXT_STEP;
+powerNumber:
+  top = Power(top, step->value);
+  VORN_NEXT_STEP;
+addField:
+  top = Add(top, *step->cell);
+  VORN_NEXT_STEP;
+subtractField:
+  top = Subtract(top, *step->cell);
+  VORN_NEXT_STEP;
+multiplyField:
+  top = Multiply(top, *step->cell);
+  VORN_NEXT_STEP;
+divideField:
+  top = Divide(top, *step->cell);
+  VORN_NEXT_STEP;
+powerField:
+  top = Power(top, *step->cell);
+  VORN_NEXT_STEP;
+negate:
+  top = -top;
+  VORN_NEXT_STEP;
+function:
+  top = step->function(top);
+  VORN_NEXT_STEP;
+abs:
+  top = Abs(top);
+  VORN_NEXT_STEP;
+squareRoot:
+  top = SquareRoot(top);
+  VORN_NEXT_STEP;
+round:
+  top = Round(top);
+  VORN_NEXT_STEP;
+truncate:
+  top = WholePart(top);
+  VORN_NEXT_STEP;
+sqr:
+  top = Sqr(top);
+  VORN_NEXT_STEP;
+store:
+  // As the parser's accept: never a negative zero.
+  *step->result = top + 0.0;
+  n = 0;
+  VORN_NEXT_STEP;
+end:
   return top;
+#undef VORN_NEXT_STEP
 }
 
 }  // namespace
@@ -127,22 +166,24 @@ double RunSteps(const Step* step, const Step* const end) {
 double CompiledFormula::Run() const {
   if (code_.empty()) return 0.0;
   // As the parser's accept: never a negative zero.
-  return RunSteps(code_.data(), code_.data() + code_.size()) + 0.0;
+  return RunSteps(code_.data()) + 0.0;
 }
 
 void FormulaSequence::Append(const CompiledFormula& formula, double* result) {
+  if (!code_.empty()) code_.pop_back();  // its End
   if (formula.code_.empty()) {
     code_.emplace_back().op = Op::Number;  // an invalid formula gives 0
   } else {
-    code_.insert(code_.end(), formula.code_.begin(), formula.code_.end());
+    code_.insert(code_.end(), formula.code_.begin(), formula.code_.end() - 1);
   }
   Step& store = code_.emplace_back();
   store.op = Op::Store;
   store.result = result;
+  code_.emplace_back().op = Op::End;
 }
 
 void FormulaSequence::Run() const {
-  RunSteps(code_.data(), code_.data() + code_.size());
+  if (!code_.empty()) RunSteps(code_.data());
 }
 
 }  // namespace formula

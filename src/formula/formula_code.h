@@ -38,12 +38,20 @@ enum class Op : uint8_t {
   MultiplyField,
   DivideField,
   PowerField,
-  // The top changes.
+  // The top changes: negated, or a function applied to it, through a call
+  // or (the cheap common ones) in place.
   Negate,
   Function,
+  Abs,
+  SquareRoot,
+  Round,
+  Truncate,
+  Sqr,
   // The formula ends: its value is stored at `result` and the stack is
   // left empty for the next one.
   Store,
+  // The code ends; every piece of code that runs ends with it.
+  End,
 };
 
 // The three forms of each binary operator lie in the same order.

@@ -4,8 +4,10 @@
 // some of them with an ordinary number (pow(0, 0) is 1, exp(-1000) is 0).
 #include "formula/math_functions.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "formula/formula.h"
@@ -17,6 +19,12 @@ namespace {
 // a sine, cosine or tangent is taken of is no longer known.
 constexpr double kTrigonometryLimit = 9007199254740992.0;  // 2^53
 
+// The library's power function, through a pointer the compiler cannot see
+// through: where it knows the exponent is 2 it turns pow into x*x, which is
+// not always the double pow gives (the one is correctly rounded, the other
+// is not), and squares the rule below cannot take must go to pow itself.
+double (*volatile const gLibraryPow)(double, double) = ::pow;
+
 // For results that are never exactly zero: below the smallest normal double
 // the answer has been lost to underflow.
 double NotUnderflowed(double value) {
@@ -24,19 +32,9 @@ double NotUnderflowed(double value) {
   return std::fabs(value) < DBL_MIN ? kErrorValue : value;
 }
 
-// Cutting toward zero never leaves a negative zero, which would print as
-// "-0" where the whole number is 0.
-double WholePart(double value) {
-  return std::trunc(value) + 0.0;
-}
-
 double Trigonometric(double (*function)(double), double argument) {
   if (std::fabs(argument) >= kTrigonometryLimit) return kErrorValue;
   return Finite(function(argument));
-}
-
-double Sqr(double x) {
-  return Multiply(x, x);
 }
 
 struct Function {
@@ -45,7 +43,7 @@ struct Function {
 };
 
 const Function kFunctions[] = {
-    {"ABS", [](double x) { return std::fabs(x); }},
+    {"ABS", Abs},
     {"ACOS", [](double x) { return std::fabs(x) > 1.0 ? kErrorValue : std::acos(x); }},
     {"ASIN", [](double x) { return std::fabs(x) > 1.0 ? kErrorValue : std::asin(x); }},
     {"ATAN", [](double x) { return std::atan(x); }},
@@ -54,15 +52,15 @@ const Function kFunctions[] = {
     {"EXP", [](double x) { return NotUnderflowed(std::exp(x)); }},
     {"LOG10", [](double x) { return x <= 0.0 ? kErrorValue : std::log10(x); }},
     {"LOG", [](double x) { return x <= 0.0 ? kErrorValue : std::log(x); }},
-    {"ROUND", [](double x) { return WholePart(x + 0.5); }},
+    {"ROUND", Round},
     {"POW10", [](double x) { return NotUnderflowed(std::pow(10.0, WholePart(x))); }},
     {"SINH", [](double x) { return Finite(std::sinh(x)); }},
     {"SIN", [](double x) { return Trigonometric(std::sin, x); }},
-    {"SQRT", [](double x) { return x < 0.0 ? kErrorValue : std::sqrt(x); }},
+    {"SQRT", SquareRoot},
     {"SQR", Sqr},
     {"TANH", [](double x) { return std::tanh(x); }},
     {"TAN", [](double x) { return Trigonometric(std::tan, x); }},
-    {"TRUNC", [](double x) { return WholePart(x); }},
+    {"TRUNC", WholePart},
 };
 
 }  // namespace
@@ -79,10 +77,36 @@ double ApplyFunction(const char* name, double argument) {
   return function != nullptr ? function(argument) : kErrorValue;
 }
 
+bool SquareWithoutPower(double x, double& square) {
+  // p = x*x is the correctly rounded square; fma(x, x, -p) is its error,
+  // exactly (no underflow above 2^-900). With that error below a quarter
+  // ulp of p, and p normal and no power of two (so that its neighbours lie
+  // a whole ulp away on either side), every other double is more than 0.75
+  // ulp from x^2. The power function's worst case is documented as 0.54
+  // ulp (the implementation since glibc 2.28; correctly rounded before):
+  // it returns p too.
+  constexpr uint64_t kMantissa = (uint64_t{1} << 52) - 1;
+  const double p = x * x;
+  const auto pBits = std::bit_cast<uint64_t>(p);
+  const int pExponent = static_cast<int>(pBits >> 52);  // p >= 0: no sign bit
+  if (pExponent <= 123 || pExponent >= 0x7fe || (pBits & kMantissa) == 0) return false;
+  const double error = std::fma(x, x, -p);
+  const int errorExponent = static_cast<int>((std::bit_cast<uint64_t>(error) >> 52) & 0x7ff);
+  // |error| < 2^(errorExponent - 1022) <= 2^(pExponent - 1077), a quarter ulp.
+  if (errorExponent + 55 > pExponent) return false;
+  square = p;
+  return true;
+}
+
 double Power(double base, double exponent) {
+  // Squares are the common power, and the power function is slow.
+  if (exponent == 2.0) {
+    double square;
+    if (SquareWithoutPower(base, square)) return square;
+  }
   if (base == 0.0) return exponent > 0.0 ? 0.0 : kErrorValue;
   if (base < 0.0 && exponent != std::trunc(exponent)) return kErrorValue;
-  return NotUnderflowed(std::pow(base, exponent));
+  return NotUnderflowed(gLibraryPow(base, exponent));
 }
 
 }  // namespace formula

@@ -20,6 +20,10 @@ double ApplyFunction(const char* name, double argument);
 // base ^ exponent.
 double Power(double base, double exponent);
 
+// x^2 as x*x where that is provably the double the power function gives:
+// false (square untouched) where it may not be, and Power calls it.
+bool SquareWithoutPower(double x, double& square);
+
 // An infinity (or the NaN that one would lead to) is an overflow.
 inline double Finite(double value) {
   return std::isfinite(value) ? value : kErrorValue;
@@ -39,6 +43,33 @@ inline double Multiply(double left, double right) {
 inline double Divide(double left, double right) {
   if (right == 0.0) return kErrorValue;
   return Finite(left / right);
+}
+
+// The argument cut toward zero to a whole number, never a negative zero
+// (which would print as "-0" where the whole number is 0): trunc(x) + 0.0.
+// Below 2^52 by a conversion to a whole number and back, which cuts toward
+// zero too and gives +0.0 for a zero; from there on every double is whole.
+inline double WholePart(double value) {
+  constexpr double kAllWhole = 4503599627370496.0;  // 2^52
+  if (std::fabs(value) < kAllWhole) {
+    return static_cast<double>(static_cast<long long>(value));
+  }
+  return value + 0.0;
+}
+
+// The functions that compiled code runs in place of a call; the table of
+// all eighteen uses the same ones.
+inline double Abs(double x) {
+  return std::fabs(x);
+}
+inline double SquareRoot(double x) {
+  return x < 0.0 ? kErrorValue : std::sqrt(x);
+}
+inline double Round(double x) {
+  return WholePart(x + 0.5);
+}
+inline double Sqr(double x) {
+  return Multiply(x, x);
 }
 
 }  // namespace formula

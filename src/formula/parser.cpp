@@ -120,6 +120,21 @@ class CodeWriter {
     Pushed();
   }
   void Function(const char* name) {
+    // The cheap common functions run in place, without a call.
+    static constexpr struct {
+      const char* name;
+      Op op;
+    } kInPlace[] = {{"ABS", Op::Abs},
+                    {"SQRT", Op::SquareRoot},
+                    {"ROUND", Op::Round},
+                    {"TRUNC", Op::Truncate},
+                    {"SQR", Op::Sqr}};
+    for (const auto& function : kInPlace) {
+      if (std::strcmp(function.name, name) == 0) {
+        Next(function.op);
+        return;
+      }
+    }
     const MathFunction function = FunctionNamed(name);
     Next(Op::Function).function = function != nullptr ? function : ErrorValue;
   }

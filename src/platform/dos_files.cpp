@@ -69,9 +69,102 @@ const char* KindOf(mode_t mode) {
 
 }  // namespace
 
+namespace {
+
+// The file a DOS name stands for, and its status: the name as given when
+// something is there (ResolveDosName would keep it), else what
+// ResolveDosName finds. Nonzero with errno set when that is not there.
+int StatDosName(const std::string& name, std::string& path, struct stat& st) {
+  if (!name.empty() && ::stat(name.c_str(), &st) == 0) {
+    path = name;
+    return 0;
+  }
+  path = ResolveDosName(name);
+  return ::stat(path.c_str(), &st);
+}
+
+// Opens for reading what StatDosName found, a regular file: never a FIFO,
+// which would wait for a writer, or a device, which could be anything.
+// Should something else have been put under the name since, the open does
+// not wait for it either, and (with `opened`) what it opened is looked at
+// again. -1 with the reason in `error`.
+int OpenRegular(const std::string& path, const struct stat& st, std::string& error,
+                struct stat* opened = nullptr) {
+  if (!S_ISREG(st.st_mode)) {
+    error = KindOf(st.st_mode);
+    return -1;
+  }
+  const int fd = Injected(FileOp::Open, path)
+                     ? -1
+                     : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = SystemError();
+    return -1;
+  }
+  if (opened != nullptr) {
+    if (::fstat(fd, opened) != 0) {
+      error = SystemError();
+      ::close(fd);
+      return -1;
+    }
+    if (!S_ISREG(opened->st_mode)) {
+      error = KindOf(opened->st_mode);
+      ::close(fd);
+      return -1;
+    }
+  }
+  return fd;
+}
+
+}  // namespace
+
 bool DosFileExists(const std::string& name) {
   struct stat st {};
-  return ::stat(ResolveDosName(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  std::string path;
+  return StatDosName(name, path, st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DosFileReadable(const std::string& name) {
+  struct stat st {};
+  std::string path, error;
+  if (StatDosName(name, path, st) != 0) return false;
+  const int fd = OpenRegular(path, st, error);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+bool DosReadFile(const std::string& name, std::string& bytes, std::string& error) {
+  struct stat st {};
+  std::string path;
+  if (StatDosName(name, path, st) != 0) {
+    error = SystemError();
+    return false;
+  }
+  struct stat opened {};
+  const int fd = OpenRegular(path, st, error, &opened);
+  if (fd < 0) return false;
+  // One read takes the whole file; a file that has grown meanwhile, or a
+  // read cut short, takes more.
+  const size_t expected = static_cast<size_t>(opened.st_size);
+  size_t got = 0;
+  bool ok = true;
+  for (;;) {
+    const size_t room = got < expected ? expected + 1 : got + got / 2 + 4096;
+    if (bytes.size() < room) bytes.resize(room);
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = SystemError();
+      ok = false;
+      break;
+    }
+    got += static_cast<size_t>(n);
+    if (n == 0 || got == expected) break;
+  }
+  ::close(fd);
+  bytes.resize(got);
+  return ok;
 }
 
 bool DosNameExists(const std::string& name) {
@@ -191,10 +284,9 @@ struct DosFile::Impl {
 
 namespace {
 
-// fopen, leaving the system's reason in `error` when it fails.
+// fopen for writing, leaving the system's reason in `error` when it fails.
 std::FILE* OpenStream(const std::string& path, const char* how, std::string& error) {
-  const FileOp op = how[0] == 'r' ? FileOp::Open : FileOp::Create;
-  std::FILE* f = Injected(op, path) ? nullptr : std::fopen(path.c_str(), how);
+  std::FILE* f = Injected(FileOp::Create, path) ? nullptr : std::fopen(path.c_str(), how);
   if (!f) error = SystemError();
   return f;
 }
@@ -212,19 +304,21 @@ bool DosFile::IsOpen() const {
 bool DosFile::OpenRead(const std::string& name, DosMode mode) {
   Close();
   error_.clear();
-  const std::string path = ResolveDosName(name);
+  std::string path;
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+  if (StatDosName(name, path, st) != 0) {
     error_ = SystemError();
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
-    // Never opened: a FIFO would wait for a writer, a device could be anything.
-    error_ = KindOf(st.st_mode);
+  struct stat opened {};
+  const int fd = OpenRegular(path, st, error_, &opened);
+  if (fd < 0) return false;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    error_ = SystemError();
+    ::close(fd);
     return false;
   }
-  std::FILE* f = OpenStream(path, "rb", error_);
-  if (!f) return false;
   impl_ = new Impl(f, mode, /*forReading=*/true);
   return true;
 }

@@ -114,6 +114,13 @@ void SetFixedClock(const DosDate& date, const DosTime& time);
 
 // Names are found as ResolveDosName (platform/file_names.h) finds them.
 bool DosFileExists(const std::string& name);  // an existing regular file
+// An existing regular file that can be opened for reading.
+bool DosFileReadable(const std::string& name);
+// The whole of a regular file, in binary mode, opened as DosFile::OpenRead
+// opens it: `bytes` becomes the file's bytes (its storage is reused, so
+// reading many files allocates once). False with the system's reason (or
+// the kind of what is there instead) in `error`.
+bool DosReadFile(const std::string& name, std::string& bytes, std::string& error);
 // Anything at all under the name: a file, a directory, a named pipe, a
 // device. A file that cannot be opened for this is there, not missing.
 bool DosNameExists(const std::string& name);

@@ -8,11 +8,7 @@
 namespace responses {
 
 bool FileExists(const std::string& name) {
-  if (name.empty()) return false;
-  platform::DosFile file;
-  if (!file.OpenRead(name, platform::DosMode::Binary)) return false;
-  file.Close();
-  return true;
+  return !name.empty() && platform::DosFileReadable(name);
 }
 
 FileState ResponseFileState(const std::string& name) {
@@ -151,34 +147,12 @@ class TextLines {
 
 ResponseRead ReadResponseText(const std::string& name, size_t maxLines, ResponseText& text,
                               std::string& error) {
-  text.size = 0;
   text.title = {};
   text.lines.clear();
-  platform::DosFile file;
-  if (!file.OpenRead(name, platform::DosMode::Binary)) {
-    error = file.Error();
-    return ResponseRead::CannotOpen;
-  }
-  // Answer files are a few kilobytes: the first read takes the whole file,
-  // into storage kept from the last one.
-  constexpr size_t kChunk = 16384;
-  for (;;) {
-    if (text.room - text.size < kChunk) {
-      const size_t room = text.room < kChunk ? 2 * kChunk : 2 * text.room;
-      std::unique_ptr<char[]> bytes(new char[room]);
-      if (text.size > 0) std::memcpy(bytes.get(), text.bytes.get(), text.size);
-      text.bytes = std::move(bytes);
-      text.room = room;
-    }
-    const size_t asked = text.room - text.size;
-    const size_t got = file.Read(text.bytes.get() + text.size, asked);
-    text.size += got;
-    if (got < asked) break;
-  }
-  file.Close();
-  text.size = ToText(text.bytes.get(), text.size);
+  if (!platform::DosReadFile(name, text.bytes, error)) return ResponseRead::CannotOpen;
+  text.bytes.resize(ToText(text.bytes.data(), text.bytes.size()));
 
-  TextLines reader(std::string_view(text.bytes.get(), text.size));
+  TextLines reader(text.bytes);
   std::string_view piece;
   if (!reader.Next(kTitleLineRoom, piece)) return ResponseRead::NoLines;
   text.title = piece;

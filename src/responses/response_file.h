@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,9 +66,7 @@ ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::st
 // again reuses its storage, so printing many sets allocates nothing per set
 // once the first has been read.
 struct ResponseText {
-  std::unique_ptr<char[]> bytes;
-  size_t room = 0;  // bytes allocated
-  size_t size = 0;  // bytes of text
+  std::string bytes;
   std::string_view title;
   std::vector<std::string_view> lines;
 };

@@ -3,7 +3,11 @@
 #include "app/print_job.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <string>
+
+#include "support/files.h"
 #include "support/headless.h"
 
 namespace {
@@ -73,6 +77,49 @@ TEST(PrintJob, PdfToThePlatformPrinter) {
   EXPECT_TRUE(app::WritePrintJob("raw\f"));
   ASSERT_TRUE(app::ClosePrintJob(error)) << error;
   EXPECT_EQ(bytes.substr(bytes.size() - 4), "raw\f");
+}
+
+// A raw job to a file holds its forms and writes them a chunk at a time:
+// every byte arrives, in order, and nothing is lost at the close.
+TEST(PrintJob, RawBytesGoOutInChunksAndWhole) {
+  test::StartHeadless();
+  app::ResetPrintJobs();
+  test::ScratchDir scratch;
+  ASSERT_TRUE(scratch.Make("job"));
+  platform::SetPrinterDestination(scratch.PathOf("lpt"));
+  auto written = [&] { return scratch.Read("lpt"); };
+  std::string error;
+  ASSERT_TRUE(app::OpenPrintJob("Title", error)) << error;
+  std::string sent;
+  for (int form = 0; written().empty(); ++form) {
+    const std::string bytes(9000 + form, static_cast<char>('a' + form % 26));
+    ASSERT_TRUE(app::WritePrintJob(bytes));
+    sent += bytes;
+    ASSERT_LE(sent.size(), app::kRawJobChunk + 20000) << "held past a chunk";
+  }
+  EXPECT_EQ(written(), sent);  // the first chunk, whole
+  for (int form = 0; form < 50; ++form) {
+    std::string* held = app::RawPrintJobBytes();
+    ASSERT_NE(held, nullptr);
+    const size_t at = held->size();
+    held->append(7777, static_cast<char>('A' + form % 26));
+    sent += held->substr(at);
+    ASSERT_TRUE(app::WritePrintJob({}));
+  }
+  ASSERT_TRUE(app::ClosePrintJob(error)) << error;
+  EXPECT_EQ(written(), sent);
+  EXPECT_EQ(app::RawPrintJobBytes(), nullptr);
+
+  // A destination that fails on the way: the job says so at its close.
+  platform::SetPrinterDestination("|exit 0");
+  ASSERT_TRUE(app::OpenPrintJob("Title", error)) << error;
+  ::usleep(100000);
+  bool refused = false;
+  for (int form = 0; form < 100 && !refused; ++form) refused = !app::WritePrintJob(sent);
+  EXPECT_TRUE(refused);
+  EXPECT_FALSE(app::ClosePrintJob(error));
+  EXPECT_NE(error.find("Broken pipe"), std::string::npos) << error;
+  platform::SetPrinterDestination("");
 }
 
 }  // namespace

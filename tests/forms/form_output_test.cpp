@@ -5,6 +5,7 @@
 
 #include "forms/form_output.h"
 #include "forms/form_template.h"
+#include "forms/merge.h"
 #include "forms_fixture.h"
 
 namespace formstest {
@@ -108,6 +109,56 @@ TEST_F(FormOutputTest, EachPrintFollowsTheFormAndTheFieldsAsTheyAreNow) {
   Field("B7", prompts::kText, "new");
   EXPECT_EQ(PrintedForm(false), "new   \r\n\f");
   EXPECT_EQ(ScreenPages(false)[0][0], "new   ");
+}
+
+// A form laid out once for a whole print command prints each answer set
+// as merging every line of the template afresh does: values of every kind
+// and length, printer strings, unnamed and undefined slots, page breaks, in
+// both modes.
+TEST_F(FormOutputTest, AFormLaidOutOncePrintsEverySetAsTheMergeDoes) {
+  prompts::PromptRecord* text = Field("A1", prompts::kText, "Smith");
+  prompts::PromptRecord* amount = Field("A2", prompts::kNumber, "", 0.0, 2);
+  prompts::PromptRecord* total = Field("C1", prompts::kFormula);
+  Field("B3", prompts::kDate, "01/02/03");
+  text->printerPrefix = prompts::OwnText(
+      "\x1b"
+      "E");
+  amount->printerSuffix = prompts::OwnText(
+      "\x1b"
+      "F");
+  total->printerPrefix = prompts::OwnText("");
+  gForms.lines = {"Name ^A1     ^ amount ^A2      ^^^", "^ ^ ^C1  ^ ^Z9^ ^b3     ^ tail", "",
+                  "no slots"};
+  for (int i = 0; i < 60; ++i) gForms.lines.push_back("line " + std::to_string(i) + " ^C1^");
+  for (const bool only : {false, true}) {
+    const forms::PrinterForm form(only);
+    const struct {
+      const char* text;
+      double amount;
+      double total;
+    } sets[] = {
+        {"Jones", 12.5, -3.25},
+        {"A name much longer than its slot", 1234567.891, 1e300},
+        {"", -0.004, 99.995},
+        {"Smith", formula::kErrorValue, 0.0},
+    };
+    for (const auto& set : sets) {
+      std::snprintf(text->textValue, sizeof text->textValue, "%-80s", set.text);
+      amount->numberValue = set.amount;
+      total->numberValue = set.total;
+      std::string merged;
+      forms::FieldPosition position;
+      for (size_t i = 0; i < gForms.lines.size(); ++i) {
+        if (i > 0 && i % 54 == 0) merged += '\f';
+        forms::AppendMergedLine(gForms.lines[i], position, true, only, merged);
+        merged += "\r\n";
+      }
+      merged += '\f';
+      std::string printed = "before";
+      form.AppendTo(printed);
+      EXPECT_EQ(printed, "before" + merged) << set.text << (only ? ", responses only" : "");
+    }
+  }
 }
 
 }  // namespace

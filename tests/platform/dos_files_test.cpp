@@ -263,6 +263,51 @@ TEST_F(DosFiles, AtomicWriteReplacesOnlyAWritableRegularFile) {
   EXPECT_EQ(NotARegularFile(dir_ + "missing"), "");
 }
 
+// A whole file read in one go, and the check that a file can be read,
+// find, refuse and explain every name as OpenRead does: no FIFO waited
+// for, no device opened.
+TEST_F(DosFiles, WholeFileReadsRefuseWhatOpenReadRefuses) {
+  ASSERT_EQ(::mkfifo((dir_ + "FIFO").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (dir_ + "ZERO").c_str()), 0);
+  ASSERT_EQ(::symlink("nothing", (dir_ + "DANGLING").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir_ + "DIR").c_str(), 0755), 0);
+  scratch_.Write("Mixed.Rsp", "mixed\r\n");
+  scratch_.Write("EMPTY", "");
+  ASSERT_EQ(::symlink("Mixed.Rsp", (dir_ + "LINK").c_str()), 0);
+  std::string bytes = "left from before";
+  for (const char* name :
+       {"fifo", "ZERO", "DANGLING", "DIR", "missing", "MIXED.RSP", "EMPTY", "LINK", ""}) {
+    SCOPED_TRACE(name);
+    const std::string path = *name ? dir_ + name : "";
+    DosFile file;
+    const bool opened = file.OpenRead(path, DosMode::Binary);
+    std::string read, error;
+    for (int c; opened && (c = file.GetChar()) >= 0;) read += static_cast<char>(c);
+    EXPECT_EQ(DosReadFile(path, bytes, error), opened);
+    EXPECT_EQ(DosFileReadable(path), opened);
+    if (opened) {
+      EXPECT_EQ(bytes, read);
+    } else {
+      EXPECT_EQ(error, file.Error());
+    }
+  }
+  // Its storage serves the next file, larger or smaller.
+  std::string error;
+  scratch_.Write("BIG", std::string(100000, 'b'));
+  ASSERT_TRUE(DosReadFile(dir_ + "BIG", bytes, error));
+  EXPECT_EQ(bytes, std::string(100000, 'b'));
+  ASSERT_TRUE(DosReadFile(dir_ + "MIXED.RSP", bytes, error));
+  EXPECT_EQ(bytes, "mixed\r\n");
+
+  // A file that cannot be opened is told so, by both.
+  InjectFileFault(FileOp::Open, EACCES, "Mixed.Rsp");
+  EXPECT_FALSE(DosReadFile(dir_ + "mixed.rsp", bytes, error));
+  EXPECT_EQ(error, std::strerror(EACCES));
+  InjectFileFault(FileOp::Open, EACCES, "Mixed.Rsp");
+  EXPECT_FALSE(DosFileReadable(dir_ + "mixed.rsp"));
+  EXPECT_FALSE(FileFaultPending());
+}
+
 TEST_F(DosFiles, TemporaryFileIsPrivateUntilRenamed) {
   const mode_t mask = ::umask(022);
   scratch_.Write("SHARED", "old");
