@@ -62,6 +62,15 @@ void CopyTitle(char* dest, const char* title) {
   std::snprintf(dest, kTitleRoom, "%s", title);
 }
 
+// The help files are looked for (in up to four directories each) once the
+// first frame is out: nothing of them shows before help is asked for.
+std::string gProgramPath;
+
+void OpenHelp() {
+  help::OpenHelpFiles(help::LocateHelpFile("VRNHELP.HLP", gProgramPath),
+                      help::LocateHelpFile("VRNHELP.NDX", gProgramPath));
+}
+
 }  // namespace
 
 void ApplyPrintOptions(const CommandLine& line) {
@@ -147,8 +156,8 @@ int RunProgram(int argc, char** argv) {
 
   // 9, 10. Help. Missing help files do not stop the program; asking for
   // help reports them.
-  help::OpenHelpFiles(help::LocateHelpFile("VRNHELP.HLP", argv[0]),
-                      help::LocateHelpFile("VRNHELP.NDX", argv[0]));
+  gProgramPath = argv[0];
+  platform::AfterFirstFrame(OpenHelp);
   InstallHelpHook();
   screen::SetHelpTopic("general help");
 

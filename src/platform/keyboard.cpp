@@ -42,7 +42,20 @@ void Record(uint16_t keyCode) {
   std::fflush(s.record);
 }
 
+// Once the first frame is out (or, in a script, before its first key).
+void RunAfterFirstFrame() {
+  detail::PlatformState& s = State();
+  if (s.afterFirstFrame == nullptr) return;
+  void (*task)() = s.afterFirstFrame;
+  s.afterFirstFrame = nullptr;
+  task();
+}
+
 }  // namespace
+
+void AfterFirstFrame(void (*task)()) {
+  State().afterFirstFrame = task;
+}
 
 void SetKeyScript(std::vector<ScriptItem> items) {
   State().script = std::move(items);
@@ -53,12 +66,14 @@ Keystroke BiosReadKey() {
   detail::PlatformState& s = State();
   RunDueSnapshots();
   if (s.scriptPos < s.script.size()) {
+    RunAfterFirstFrame();
     const uint16_t code = s.script[s.scriptPos++].keyCode;
     Record(code);
     return KeystrokeFor(code);
   }
   if (!s.terminal) ProcessExit(3);
   detail::TerminalPresent();
+  RunAfterFirstFrame();
   if (!detail::TerminalWaitKey(-1)) ProcessExit(3);  // the terminal is gone
   const Keystroke k = detail::TerminalTakeKey();
   Record(KeyCodeOf(k));
@@ -69,6 +84,7 @@ bool BiosKeyWaiting() {
   if (ScriptKeyPending()) return true;
   if (!State().terminal) return false;
   detail::TerminalPresent();
+  RunAfterFirstFrame();
   return detail::TerminalWaitKey(0);
 }
 
@@ -81,6 +97,7 @@ bool WaitForKeystroke(int timeoutMs) {
     ProcessExit(3);
   }
   detail::TerminalPresent();
+  RunAfterFirstFrame();
   return detail::TerminalWaitKey(timeoutMs);
 }
 

@@ -78,6 +78,12 @@ bool BiosKeyWaiting();
 // without limit.
 bool WaitForKeystroke(int timeoutMs);
 
+// Start-up work that shows nothing until a key asks for it (opening the help
+// files): run once, just after the first frame reaches the terminal and
+// before any key is given, so that the screen does not wait for it. A second
+// call before the first key replaces the task.
+void AfterFirstFrame(void (*task)());
+
 // ---------------------------------------------------------------------------
 // Speaker
 // ---------------------------------------------------------------------------

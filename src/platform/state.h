@@ -66,6 +66,7 @@ struct PlatformState {
   int recordColumn = 0;  // to break long lines of the record file
 
   bool terminal = false;  // the terminal backend is active
+  void (*afterFirstFrame)() = nullptr;
 
   std::vector<FileFault> fileFaults;
   timespec runStart = {};  // when this run started: older temporary files are stale
