@@ -281,9 +281,18 @@ bool CreateRecordFile(const std::string& file, std::string& error) {
   return false;
 }
 
-}  // namespace
+// PROMPTFILE, or PROMPTFILE FORMFILE, and nothing that could be an option:
+// how the program is started almost every time. These arguments are taken
+// as the parser takes them, without building it (two dozen options, their
+// rules and their help text) first.
+bool OnlyFileNames(int argc, char** argv) {
+  if (argc < 2 || argc > 3) return false;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '\0' || argv[i][0] == '-') return false;
+  return true;
+}
 
-bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& error) {
+bool ParseOptions(int argc, char** argv, CommandLine& line, std::string& error) {
   CLI::App cli;
   MakeParser(cli, line);
   if (!CheckEqualsForms(cli, argc, argv, error)) return false;
@@ -297,8 +306,6 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
   line.print = cli.get_option("--print")->count() > 0;
   // "--print" alone leaves one empty name: every set.
   std::erase(line.printNames, std::string());
-  if (const char* accents = std::getenv("VORNFORMS_ACCENTS"); accents != nullptr)
-    line.accents = line.accents || std::strcmp(accents, "1") == 0;
   for (char& c : line.printFormat)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (!line.printFormat.empty() && line.printFormat != "pdf" && line.printFormat != "raw") {
@@ -324,6 +331,20 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
       error = "unexpected argument " + arg + " (only PROMPTFILE and FORMFILE are taken)";
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& error) {
+  if (OnlyFileNames(argc, argv)) {
+    line.promptFile = argv[1];
+    if (argc == 3) line.formFile = argv[2];
+  } else if (!ParseOptions(argc, argv, line, error)) {
+    return false;
+  }
+  if (const char* accents = std::getenv("VORNFORMS_ACCENTS"); accents != nullptr)
+    line.accents = line.accents || std::strcmp(accents, "1") == 0;
   // Without a prompt file the program stops at its message: nothing is made.
   if (line.help || line.version || line.promptFile.empty()) return true;
   if (!line.keysFile.empty() && !ReadKeys(line, error)) return false;

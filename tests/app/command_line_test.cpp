@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -62,6 +63,45 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
   std::string error;
   ASSERT_TRUE(Parse({"--", "--odd-name"}, line, error)) << error;
   EXPECT_EQ(line.promptFile, "--odd-name");
+}
+
+// Every field, for comparing two parses.
+std::string Describe(const app::CommandLine& l) {
+  std::string text = l.promptFile + "|" + l.formFile + "|" + l.printer + "|" + l.printFormat + "|" +
+                     l.paper + "|" + l.keysFile + "|" + l.recordFile + "|" + l.dumpFile + "|" +
+                     l.exportFile + "|" + l.format + "|" + l.importFile + "|" + l.namePattern +
+                     "|" + std::to_string(l.keys.size());
+  for (bool b : {l.headless, l.mono, l.accents, l.help, l.version, l.printerGiven, l.check, l.print,
+                 l.responsesOnly, l.skipBad, l.replace})
+    text += b ? "1" : "0";
+  for (const auto* names : {&l.printNames, &l.setNames})
+    for (const std::string& n : *names) text += "|" + n;
+  return text;
+}
+
+// Only file names are taken without building the parser: the same line as
+// the parser makes of them after "--", with or without VORNFORMS_ACCENTS.
+TEST(CommandLine, FileNamesAloneAsTheParserTakesThem) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"TAX"}, {"TAX", "W2"}, {"tax.pro", "../forms/W2.FRM"}, {"A=B"}, {" spaced name "}};
+  for (const char* accents : {static_cast<const char*>(nullptr), "1", "0"}) {
+    if (accents)
+      ::setenv("VORNFORMS_ACCENTS", accents, 1);
+    else
+      ::unsetenv("VORNFORMS_ACCENTS");
+    for (const std::vector<std::string>& args : cases) {
+      SCOPED_TRACE(args[0] + (accents ? std::string(" accents=") + accents : ""));
+      app::CommandLine plain, parsed;
+      std::string error;
+      ASSERT_TRUE(Parse(args, plain, error)) << error;
+      std::vector<std::string> withDashes = {"--"};
+      withDashes.insert(withDashes.end(), args.begin(), args.end());
+      ASSERT_TRUE(Parse(withDashes, parsed, error)) << error;
+      EXPECT_EQ(Describe(plain), Describe(parsed));
+      EXPECT_EQ(plain.accents, accents != nullptr && std::string(accents) == "1");
+    }
+  }
+  ::unsetenv("VORNFORMS_ACCENTS");
 }
 
 TEST(CommandLine, ErrorsNameTheirArgument) {
