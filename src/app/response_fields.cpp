@@ -21,11 +21,12 @@ namespace {
 void FitIntoField(char* dest, std::string_view line, const entry::GetField* f) {
   size_t width = f->effectivePicture ? std::strlen(f->effectivePicture) : f->bufferLength;
   if (width > f->bufferLength) width = f->bufferLength;
-  const size_t old = strnlen(dest, width + 1);
+  // Most fields hold exactly their width already.
+  const bool ends = dest[width] == '\0' || strnlen(dest, width) < width;
   const size_t copied = line.size() < width ? line.size() : width;
   std::memcpy(dest, line.data(), copied);
   std::memset(dest + copied, ' ', width - copied);
-  if (old <= width) dest[width] = '\0';
+  if (ends) dest[width] = '\0';
 }
 
 template <typename Line>

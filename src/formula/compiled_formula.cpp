@@ -50,19 +50,19 @@ double RunSteps(const Step* step) {
   static_assert(std::size(kCode) == static_cast<size_t>(Op::End) + 1, "a label for every step");
 #define VORN_NEXT_STEP goto* kCode[static_cast<int>((++step)->op)]
 
-  // The top of the stack lives in `top`; the values under it in `below`,
-  // which the first push fills with a value nothing reads.
+  // The top of the stack lives in `top`; the values under it in `below`
+  // up to `under`, which the first push fills with a value nothing reads.
   double top = 0.0;
   double below[kCodeStackSize];
-  int n = 0;
+  double* under = below;
   goto* kCode[static_cast<int>(step->op)];
 
 number:
-  below[n++] = top;
+  *under++ = top;
   top = step->value;
   VORN_NEXT_STEP;
 field:
-  below[n++] = top;
+  *under++ = top;
   top = *step->cell;
   VORN_NEXT_STEP;
 range : {
@@ -78,7 +78,7 @@ range : {
     sum = 0.0;
     for (const Step* cell = first; cell <= last; ++cell) sum = Add(sum, *cell->cell);
   }
-  below[n++] = top;
+  *under++ = top;
   top = sum;
   step = last;
   VORN_NEXT_STEP;
@@ -86,19 +86,19 @@ range : {
 cell:  // read by the range before it
   VORN_NEXT_STEP;
 add:
-  top = Add(below[--n], top);
+  top = Add(*--under, top);
   VORN_NEXT_STEP;
 subtract:
-  top = Subtract(below[--n], top);
+  top = Subtract(*--under, top);
   VORN_NEXT_STEP;
 multiply:
-  top = Multiply(below[--n], top);
+  top = Multiply(*--under, top);
   VORN_NEXT_STEP;
 divide:
-  top = Divide(below[--n], top);
+  top = Divide(*--under, top);
   VORN_NEXT_STEP;
 power:
-  top = Power(below[--n], top);
+  top = Power(*--under, top);
   VORN_NEXT_STEP;
 addNumber:
   top = Add(top, step->value);
@@ -154,7 +154,7 @@ sqr:
 store:
   // As the parser's accept: never a negative zero.
   *step->result = top + 0.0;
-  n = 0;
+  under = below;
   VORN_NEXT_STEP;
 end:
   return top;

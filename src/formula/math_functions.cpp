@@ -65,6 +65,10 @@ const Function kFunctions[] = {
 
 }  // namespace
 
+double Overflowed() {
+  return kErrorValue;
+}
+
 MathFunction FunctionNamed(const char* name) {
   for (const Function& function : kFunctions) {
     if (std::strcmp(function.name, name) == 0) return function.apply;

@@ -24,9 +24,13 @@ double Power(double base, double exponent);
 // false (square untouched) where it may not be, and Power calls it.
 bool SquareWithoutPower(double x, double& square);
 
-// An infinity (or the NaN that one would lead to) is an overflow.
+// An infinity (or the NaN that one would lead to) is an overflow. Written
+// as a branch the processor predicts (it is almost never taken), so that
+// the next operation need not wait for a select.
+[[gnu::cold, gnu::noinline]] double Overflowed();
 inline double Finite(double value) {
-  return std::isfinite(value) ? value : kErrorValue;
+  if (__builtin_expect(!(std::fabs(value) <= kErrorValue), 0)) return Overflowed();
+  return value;
 }
 
 // Sum, difference, product and quotient; an overflow gives the error value,

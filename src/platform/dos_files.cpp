@@ -478,6 +478,19 @@ size_t DosFile::Read(char* dest, size_t n) {
     return got;
   }
   size_t got = 0;
+  // As in ReadLinePiece: the bytes that need no translation in a loop of
+  // their own, the others through NextByte.
+  if (!impl_->atEof && impl_->pending < 0) {
+    std::FILE* const f = impl_->f;
+    while (got < n) {
+      const int c = getc_unlocked(f);
+      if (c == EOF || c == 26 || c == '\r') {
+        if (c != EOF) ungetc(c, f);
+        break;
+      }
+      dest[got++] = static_cast<char>(c);
+    }
+  }
   while (got < n) {
     const int c = GetChar();
     if (c < 0) break;

@@ -77,68 +77,64 @@ bool WriteResponseLines(const std::string& name, const std::string& title,
 
 namespace {
 
-// Text-mode reading of the whole file at once: the file ends at the first
-// Ctrl-Z, and a CR just before an LF is dropped (any other CR stays).
-size_t ToText(char* bytes, size_t size) {
-  if (const void* end = std::memchr(bytes, '\x1a', size)) {
-    size = static_cast<size_t>(static_cast<const char*>(end) - bytes);
-  }
-  char* out = nullptr;  // where the text moves to, once a CR has been dropped
-  const char* in = bytes;
-  const char* const stop = bytes + size;
-  while (const void* found = std::memchr(in, '\r', static_cast<size_t>(stop - in))) {
-    const char* cr = static_cast<const char*>(found);
-    const bool dropped = cr + 1 < stop && cr[1] == '\n';
-    const char* keepTo = dropped ? cr : cr + 1;
-    if (out) {
-      std::memmove(out, in, static_cast<size_t>(keepTo - in));
-      out += keepTo - in;
-    } else if (dropped) {
-      out = bytes + (cr - bytes);
-    }
-    in = cr + 1;
-  }
-  if (!out) return size;
-  std::memmove(out, in, static_cast<size_t>(stop - in));
-  return static_cast<size_t>(out + (stop - in) - bytes);
-}
-
-// Splits text into lines as platform::LineReader reads them into a buffer
-// of `room` bytes: at most room - 1 characters a piece, a longer line in
-// pieces, a piece that fills the buffer and is followed by its line feed
-// counting as the whole line; a piece stops at a NUL, as the buffer is a C
-// string.
+// Splits a file's bytes into lines as platform::LineReader reads them, in
+// text mode, into a buffer of `room` bytes: the file ends at the first
+// Ctrl-Z, a CR just before an LF is dropped (any other CR stays); at most
+// room - 1 characters a piece, a longer line in pieces, a piece that fills
+// the buffer and is followed by its line feed counting as the whole line; a
+// piece stops at a NUL, as the buffer is a C string. The pieces point into
+// the bytes, which are never moved.
 class TextLines {
  public:
-  explicit TextLines(std::string_view text) : text_(text) {}
+  explicit TextLines(std::string_view bytes) {
+    const void* ctrlZ = std::memchr(bytes.data(), '\x1a', bytes.size());
+    const size_t size =
+        ctrlZ ? static_cast<size_t>(static_cast<const char*>(ctrlZ) - bytes.data()) : bytes.size();
+    bytes_ = bytes.substr(0, size);
+    nuls_ = std::memchr(bytes_.data(), '\0', size) != nullptr;
+  }
 
   bool Next(int room, std::string_view& piece) {
-    if (at_ >= text_.size()) return false;
+    if (at_ >= bytes_.size()) return false;
     const size_t limit = static_cast<size_t>(room - 1);
-    const char* start = text_.data() + at_;
-    const size_t left = text_.size() - at_;
-    const size_t span = left < limit ? left : limit;
-    const void* lf = std::memchr(start, '\n', span);
+    const char* start = bytes_.data() + at_;
+    const size_t left = bytes_.size() - at_;
+    // `limit` characters, and a CR dropped before the LF that ends them.
+    const void* found = std::memchr(start, '\n', left < limit + 1 ? left : limit + 1);
     size_t length;
-    if (lf) {
-      length = static_cast<size_t>(static_cast<const char*>(lf) - start);
-      at_ += length + 1;
+    if (found) {
+      const auto lf = static_cast<size_t>(static_cast<const char*>(found) - start);
+      length = lf > 0 && start[lf - 1] == '\r' ? lf - 1 : lf;
+      at_ += lf + 1;
       ended_ = true;
+    } else if (left <= limit) {
+      length = left;
+      at_ += left;
+      ended_ = false;
     } else {
-      length = span;
-      at_ += length;
-      ended_ = length == limit && at_ < text_.size() && text_[at_] == '\n';
-      if (ended_) ++at_;
+      // A full piece; its line ends here if a line feed (a CR before it
+      // dropped) is next.
+      length = limit;
+      at_ += limit;
+      ended_ = false;
+      if (start[limit] == '\r' && limit + 1 < left && start[limit + 1] == '\n') {
+        at_ += 2;
+        ended_ = true;
+      }
     }
-    const void* nul = std::memchr(start, '\0', length);
-    if (nul) length = static_cast<size_t>(static_cast<const char*>(nul) - start);
+    if (nuls_) {
+      if (const void* nul = std::memchr(start, '\0', length)) {
+        length = static_cast<size_t>(static_cast<const char*>(nul) - start);
+      }
+    }
     piece = std::string_view(start, length);
     return true;
   }
   bool Ended() const { return ended_; }
 
  private:
-  std::string_view text_;
+  std::string_view bytes_;
+  bool nuls_ = false;
   size_t at_ = 0;
   bool ended_ = false;
 };
@@ -150,8 +146,6 @@ ResponseRead ReadResponseText(const std::string& name, size_t maxLines, Response
   text.title = {};
   text.lines.clear();
   if (!platform::DosReadFile(name, text.bytes, error)) return ResponseRead::CannotOpen;
-  text.bytes.resize(ToText(text.bytes.data(), text.bytes.size()));
-
   TextLines reader(text.bytes);
   std::string_view piece;
   if (!reader.Next(kTitleLineRoom, piece)) return ResponseRead::NoLines;

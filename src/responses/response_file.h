@@ -62,7 +62,7 @@ ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::st
                                std::vector<std::string>& lines, std::string& error);
 
 // The same lines without a copy of each: `title` and `lines` point into
-// `bytes`, the file's text as read in one go. Reading into the same record
+// `bytes`, the file as read in one go. Reading into the same record
 // again reuses its storage, so printing many sets allocates nothing per set
 // once the first has been read.
 struct ResponseText {

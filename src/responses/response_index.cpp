@@ -73,12 +73,15 @@ int IndexCount() {
 
 int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how, size_t maxRecords) {
   ResetResponseIndex();
+  // Found once: an index named in another case than it was saved under
+  // would otherwise be searched for in the directory at each look below.
+  const std::string path = platform::ResolveDosName(fileName);
   // An index that exists but cannot be read is not the same as no index:
   // Save must not replace it with one that lists only the new entry.
-  if (!platform::DosFileExists(fileName) && !FileExists(fileName)) return 0;
+  if (!platform::DosFileExists(path) && !FileExists(path)) return 0;
 
   platform::DosFile file;
-  if (!file.OpenRead(fileName, platform::DosMode::Text)) {
+  if (!file.OpenRead(path, platform::DosMode::Text)) {
     gIndex.incomplete = true;
     if (message) *message = file.Error();
     return 0;
