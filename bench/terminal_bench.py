@@ -23,8 +23,14 @@ Limits: the screens before and after each key come from the program itself
 writer would send for them under a simple model of xterm-256color (see
 limit_bytes), the first frame from a cleared screen.
 
+--compare BIN times a second build (or any program that draws a screen with
+"Data Entry mode" on it) on the same FIELDSn.PRO in the same rounds, so that
+two builds are compared on the same machine load; --fields limits the field
+counts.
+
 usage: bench/terminal_bench.py --vornforms BIN --inputs DIR [--runs N]
-           [--sizes 80x25,132x43] [--json FILE]
+           [--compare BIN] [--fields 1,5,15,255] [--sizes 80x25,132x43]
+           [--json FILE]
 """
 
 import argparse
@@ -362,6 +368,8 @@ def main():
     parser.add_argument("--whiptail", default=shutil.which("whiptail"), help="the whiptail program")
     parser.add_argument("--runs", type=int, default=10, help="start-up runs per program, field count and size")
     parser.add_argument("--key-runs", type=int, default=3, help="runs of the key measurements per size")
+    parser.add_argument("--compare", help="another build, timed at start-up in the same rounds")
+    parser.add_argument("--fields", default=",".join(str(n) for n in FIELD_COUNTS), help="field counts")
     parser.add_argument("--sizes", default="80x25,132x43")
     parser.add_argument("--quiet", type=float, default=0.3, help="seconds of silence that end a burst")
     parser.add_argument("--timeout", type=float, default=20.0)
@@ -371,6 +379,8 @@ def main():
         sys.exit("terminal_bench: dialog and whiptail must be installed")
 
     vorn = os.path.abspath(args.vornforms)
+    compare = os.path.abspath(args.compare) if args.compare else None
+    field_counts = [int(n) for n in args.fields.split(",")]
     inputs = os.path.abspath(args.inputs)
     fields, tax, big = (os.path.join(inputs, d) for d in ("fields", "tax", "big"))
     key_programs = [
@@ -390,16 +400,20 @@ def main():
     results["issue_limits"] = ISSUE_LIMITS
     for size in args.sizes.split(","):
         cols, rows = (int(n) for n in size.split("x"))
-        startup = {n: {"vornforms": [], "dialog": []} for n in FIELD_COUNTS}
-        frames = {n: {"vornforms": [], "dialog": []} for n in FIELD_COUNTS}
+        names = ["vornforms", "dialog"] + (["compare"] if args.compare else [])
+        startup = {n: {name: [] for name in names} for n in field_counts}
+        frames = {n: {name: [] for name in names} for n in field_counts}
         whiptail = []
         for _ in range(args.runs):
             # Taken in turn, so that all see the same machine.
-            for n in FIELD_COUNTS:
-                for name, argv, marker in (
+            for n in field_counts:
+                programs = [
                     ("vornforms", [vorn, "FIELDS%d.PRO" % n], b"Data Entry mode"),
                     ("dialog", dialog_argv(args.dialog, n), b"Bench form"),
-                ):
+                ]
+                if args.compare:
+                    programs.append(("compare", [compare, "FIELDS%d.PRO" % n], b"Data Entry mode"))
+                for name, argv, marker in programs:
                     r = measure(argv, fields, rows, cols, marker, [], args)
                     startup[n][name].append(r["startup_s"])
                     frames[n][name].append(r["first_frame_bytes"])
@@ -411,7 +425,7 @@ def main():
             for label, _ in key_list:
                 keys[name][label] = summary([r["keys"][label] for r in runs])
         out = {"startup": {}, "keys": keys, "whiptail_startup_s": summary(whiptail)}
-        for n in FIELD_COUNTS:
+        for n in field_counts:
             v, d = summary(startup[n]["vornforms"]), summary(startup[n]["dialog"])
             out["startup"][str(n)] = {
                 "vornforms_s": v,
@@ -420,6 +434,11 @@ def main():
                 "vornforms_first_frame_bytes": summary(frames[n]["vornforms"]),
                 "dialog_first_frame_bytes": summary(frames[n]["dialog"]),
             }
+            if args.compare:
+                c = summary(startup[n]["compare"])
+                out["startup"][str(n)].update(
+                    {"compare_s": c, "compare_ratio": c["median"] / d["median"], "vornforms_to_compare": v["median"] / c["median"]}
+                )
         results["sizes"][size] = out
     typed = {}
     for term in TERMS:
@@ -446,6 +465,17 @@ def main():
                     s["dialog_first_frame_bytes"]["median"],
                 )
             )
+            if "compare_s" in s:
+                print(
+                    "             compare %6.2f ms (%.2f-%.2f), ratio to dialog %.2f; vornforms / compare %.2f"
+                    % (
+                        s["compare_s"]["median"] * 1e3,
+                        s["compare_s"]["min"] * 1e3,
+                        s["compare_s"]["max"] * 1e3,
+                        s["compare_ratio"],
+                        s["vornforms_to_compare"],
+                    )
+                )
         print("  whiptail --inputbox: start-up %.2f ms" % (out["whiptail_startup_s"]["median"] * 1e3))
         for name, k in out["keys"].items():
             limits = results["limits"].get(name, {})
