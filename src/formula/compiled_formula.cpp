@@ -4,6 +4,7 @@
 #include "formula/compiled_formula.h"
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "formula/math_functions.h"
@@ -34,10 +35,11 @@ void CompiledFormula::Link(const FieldValues& fields) {
 namespace {
 
 // Runs the steps from `step` to the End step; the value left on top. Each
-// step jumps straight to the code of the next one (a jump the processor
-// predicts from the step before, unlike that of one shared switch), and
-// the common functions run in place.
-double RunSteps(const Step* step) {
+// step holds the address of its code, which jumps straight to the code of
+// the next one (a jump the processor predicts from the step before, unlike
+// that of one shared switch); the common functions run in place. Called
+// with `labels`, it only gives the addresses of its code, by Op.
+double RunSteps(const RunStep* step, const void* const** labels = nullptr) {
   static const void* const kCode[] = {
       &&number,        &&field,       &&range,          &&cell,
       &&add,           &&subtract,    &&multiply,       &&divide,
@@ -45,44 +47,53 @@ double RunSteps(const Step* step) {
       &&divideNumber,  &&powerNumber, &&addField,       &&subtractField,
       &&multiplyField, &&divideField, &&powerField,     &&negate,
       &&function,      &&abs,         &&squareRoot,     &&round,
-      &&truncate,      &&sqr,         &&store,          &&end,
+      &&truncate,      &&sqr,         &&square,         &&store,
+      &&end,           &&firstNumber, &&firstField,     &&firstRange,
   };
-  static_assert(std::size(kCode) == static_cast<size_t>(Op::End) + 1, "a label for every step");
-#define VORN_NEXT_STEP goto* kCode[static_cast<int>((++step)->op)]
+  static_assert(std::size(kCode) == static_cast<size_t>(Op::FirstRange) + 1,
+                "a label for every step");
+  if (labels != nullptr) {
+    *labels = kCode;
+    return 0.0;
+  }
+#define VORN_NEXT_STEP goto*(++step)->code
 
   // The top of the stack lives in `top`; the values under it in `below`
-  // up to `under`, which the first push fills with a value nothing reads.
+  // up to `under`. A formula's first operand keeps nothing under it.
   double top = 0.0;
   double below[kCodeStackSize];
   double* under = below;
-  goto* kCode[static_cast<int>(step->op)];
+  const RunStep* last = nullptr;  // of a range
+  double sum = 0.0;
+  goto * step->code;
 
 number:
   *under++ = top;
+firstNumber:
   top = step->value;
   VORN_NEXT_STEP;
 field:
   *under++ = top;
+firstField:
   top = *step->cell;
   VORN_NEXT_STEP;
-range : {
-  const Step* const first = step + 1;
-  const Step* const last = step + step->count;
+range:
+  *under++ = top;
+firstRange:
   // Added as they come, the sums are the parser's as long as every one of
   // them is finite; the first that is not leaves the last sum infinite or
   // not a number, since adding finite values to either keeps it so. Then
   // the sums are made again as the parser makes them, each kept finite.
-  double sum = 0.0;
-  for (const Step* cell = first; cell <= last; ++cell) sum += *cell->cell;
+  last = step + step->count;
+  sum = 0.0;
+  for (const RunStep* cell = step + 1; cell <= last; ++cell) sum += *cell->cell;
   if (!std::isfinite(sum)) {
     sum = 0.0;
-    for (const Step* cell = first; cell <= last; ++cell) sum = Add(sum, *cell->cell);
+    for (const RunStep* cell = step + 1; cell <= last; ++cell) sum = Add(sum, *cell->cell);
   }
-  *under++ = top;
   top = sum;
   step = last;
   VORN_NEXT_STEP;
-}
 cell:  // read by the range before it
   VORN_NEXT_STEP;
 add:
@@ -151,6 +162,9 @@ truncate:
 sqr:
   top = Sqr(top);
   VORN_NEXT_STEP;
+square:
+  top = Square(top);
+  VORN_NEXT_STEP;
 store:
   // As the parser's accept: never a negative zero.
   *step->result = top + 0.0;
@@ -161,25 +175,64 @@ end:
 #undef VORN_NEXT_STEP
 }
 
+const void* const* Labels() {
+  static const void* const* const labels = [] {
+    const void* const* code = nullptr;
+    RunSteps(nullptr, &code);
+    return code;
+  }();
+  return labels;
+}
+
+RunStep Running(Op op) {
+  RunStep step;
+  step.code = Labels()[static_cast<int>(op)];
+  return step;
+}
+
+// Appends the linked `code` of one formula as it runs, its first operand
+// one that keeps nothing under it.
+void AppendRunning(const std::vector<Step>& code, std::vector<RunStep>& run) {
+  for (size_t i = 0; i < code.size(); ++i) {
+    const Step& step = code[i];
+    Op op = step.op;
+    if (i == 0) {
+      if (op == Op::Number) op = Op::FirstNumber;
+      if (op == Op::Field) op = Op::FirstField;
+      if (op == Op::Range) op = Op::FirstRange;
+    }
+    if (op == Op::End) break;
+    RunStep& running = run.emplace_back(Running(op));
+    if (op == Op::Range || op == Op::FirstRange) {
+      running.count = step.count;
+    } else {
+      // The whole operand, whichever member it is.
+      static_assert(sizeof running.value == sizeof step.value);
+      std::memcpy(&running.value, &step.value, sizeof running.value);
+    }
+  }
+}
+
 }  // namespace
 
 double CompiledFormula::Run() const {
   if (code_.empty()) return 0.0;
+  std::vector<RunStep> run;
+  AppendRunning(code_, run);
+  run.push_back(Running(Op::End));
   // As the parser's accept: never a negative zero.
-  return RunSteps(code_.data()) + 0.0;
+  return RunSteps(run.data()) + 0.0;
 }
 
 void FormulaSequence::Append(const CompiledFormula& formula, double* result) {
   if (!code_.empty()) code_.pop_back();  // its End
   if (formula.code_.empty()) {
-    code_.emplace_back().op = Op::Number;  // an invalid formula gives 0
+    code_.push_back(Running(Op::FirstNumber));  // an invalid formula gives 0
   } else {
-    code_.insert(code_.end(), formula.code_.begin(), formula.code_.end() - 1);
+    AppendRunning(formula.code_, code_);
   }
-  Step& store = code_.emplace_back();
-  store.op = Op::Store;
-  store.result = result;
-  code_.emplace_back().op = Op::End;
+  code_.emplace_back(Running(Op::Store)).result = result;
+  code_.push_back(Running(Op::End));
 }
 
 void FormulaSequence::Run() const {

@@ -47,7 +47,7 @@ class FormulaSequence {
   void Run() const;
 
  private:
-  std::vector<Step> code_;
+  std::vector<RunStep> code_;  // ends with End once anything was appended
 };
 
 }  // namespace formula

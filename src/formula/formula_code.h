@@ -47,11 +47,17 @@ enum class Op : uint8_t {
   Round,
   Truncate,
   Sqr,
+  Square,  // ^2
   // The formula ends: its value is stored at `result` and the stack is
   // left empty for the next one.
   Store,
   // The code ends; every piece of code that runs ends with it.
   End,
+  // Only in code as it runs: the first operand of a formula, which has
+  // nothing under it to keep.
+  FirstNumber,
+  FirstField,
+  FirstRange,
 };
 
 // The three forms of each binary operator lie in the same order.
@@ -74,6 +80,19 @@ struct Step {
     const double* cell;     // Field, Cell and the ...Field operators, once linked
     MathFunction function;  // Function
     double* result;         // Store
+  };
+};
+
+// A step as it runs: the address of the code that does it, and its
+// operand (a Range its count, each Cell after it a field).
+struct RunStep {
+  const void* code = nullptr;
+  union {
+    double value = 0.0;
+    const double* cell;
+    MathFunction function;
+    double* result;
+    size_t count;
   };
 };
 

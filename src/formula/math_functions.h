@@ -3,7 +3,9 @@
 // inline: the parser and the compiled code both call it once per operator.
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "formula/formula.h"
 
@@ -22,7 +24,32 @@ double Power(double base, double exponent);
 
 // x^2 as x*x where that is provably the double the power function gives:
 // false (square untouched) where it may not be, and Power calls it.
-bool SquareWithoutPower(double x, double& square);
+inline bool SquareWithoutPower(double x, double& square) {
+  // p = x*x is the correctly rounded square; fma(x, x, -p) is its error,
+  // exactly (no underflow above 2^-900). With that error below a quarter
+  // ulp of p, and p normal and no power of two (so that its neighbours lie
+  // a whole ulp away on either side), every other double is more than 0.75
+  // ulp from x^2. The power function's worst case is documented as 0.54
+  // ulp (the implementation since glibc 2.28; correctly rounded before):
+  // it returns p too.
+  constexpr uint64_t kMantissa = (uint64_t{1} << 52) - 1;
+  const double p = x * x;
+  const auto pBits = std::bit_cast<uint64_t>(p);
+  const int pExponent = static_cast<int>(pBits >> 52);  // p >= 0: no sign bit
+  if (pExponent <= 123 || pExponent >= 0x7fe || (pBits & kMantissa) == 0) return false;
+  const double error = std::fma(x, x, -p);
+  const int errorExponent = static_cast<int>((std::bit_cast<uint64_t>(error) >> 52) & 0x7ff);
+  // |error| < 2^(errorExponent - 1022) <= 2^(pExponent - 1077), a quarter ulp.
+  if (errorExponent + 55 > pExponent) return false;
+  square = p;
+  return true;
+}
+
+// base ^ 2, as Power gives it.
+inline double Square(double base) {
+  double square;
+  return SquareWithoutPower(base, square) ? square : Power(base, 2.0);
+}
 
 // An infinity (or the NaN that one would lead to) is an overflow. Written
 // as a branch the processor predicts (it is almost never taken), so that

@@ -92,7 +92,9 @@ class CodeWriter {
     --depth_;
     Step& last = code_.back();
     const int offset = OperatorOffset(op, Op::Add);
-    if (last.op == Op::Number) {
+    if (last.op == Op::Number && op == Op::Power && last.value == 2.0) {
+      last.op = Op::Square;
+    } else if (last.op == Op::Number) {
       last.op = static_cast<Op>(static_cast<int>(Op::AddNumber) + offset);
     } else if (last.op == Op::Field) {
       last.op = static_cast<Op>(static_cast<int>(Op::AddField) + offset);
