@@ -86,7 +86,14 @@ firstRange:
   // the sums are made again as the parser makes them, each kept finite.
   last = step + step->count;
   sum = 0.0;
-  for (const RunStep* cell = step + 1; cell <= last; ++cell) sum += *cell->cell;
+  {
+    const RunStep* cell = step + 1;
+    for (; cell < last; cell += 2) {
+      sum += *cell[0].cell;
+      sum += *cell[1].cell;
+    }
+    if (cell == last) sum += *cell->cell;
+  }
   if (!std::isfinite(sum)) {
     sum = 0.0;
     for (const RunStep* cell = step + 1; cell <= last; ++cell) sum = Add(sum, *cell->cell);
