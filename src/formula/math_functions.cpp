@@ -79,15 +79,16 @@ double ApplyFunction(const char* name, double argument) {
   return function != nullptr ? function(argument) : kErrorValue;
 }
 
-double Power(double base, double exponent) {
-  // Squares are the common power, and the power function is slow.
-  if (exponent == 2.0) {
-    double square;
-    if (SquareWithoutPower(base, square)) return square;
-  }
+double PowerByLibrary(double base, double exponent) {
   if (base == 0.0) return exponent > 0.0 ? 0.0 : kErrorValue;
   if (base < 0.0 && exponent != std::trunc(exponent)) return kErrorValue;
   return NotUnderflowed(gLibraryPow(base, exponent));
+}
+
+double Power(double base, double exponent) {
+  // Squares are the common power, and the power function is slow.
+  if (exponent == 2.0) return Square(base);
+  return PowerByLibrary(base, exponent);
 }
 
 }  // namespace formula

@@ -21,6 +21,8 @@ double ApplyFunction(const char* name, double argument);
 
 // base ^ exponent.
 double Power(double base, double exponent);
+// The same through the power function alone, whatever the exponent.
+double PowerByLibrary(double base, double exponent);
 
 // x^2 as x*x where that is provably the double the power function gives:
 // false (square untouched) where it may not be, and Power calls it.
@@ -48,7 +50,7 @@ inline bool SquareWithoutPower(double x, double& square) {
 // base ^ 2, as Power gives it.
 inline double Square(double base) {
   double square;
-  return SquareWithoutPower(base, square) ? square : Power(base, 2.0);
+  return SquareWithoutPower(base, square) ? square : PowerByLibrary(base, 2.0);
 }
 
 // An infinity (or the NaN that one would lead to) is an overflow. Written
