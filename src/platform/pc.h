@@ -33,6 +33,11 @@ uint8_t* VideoMemory(uint16_t segment);
 // on every read, so a wait for the start of a horizontal retrace ends.
 // Any other port reads 0xFF.
 uint8_t InPort(uint16_t port);
+// Reads the status port until bit 0 is 0 (not in retrace), then until it is
+// 1 (a horizontal retrace has begun): the wait before each cell of a
+// synchronised copy, the same reads as InPort in a loop, in one call. A
+// port no adapter answers returns at once.
+void WaitHorizontalRetrace(uint16_t port);
 
 // int 11h: the BIOS equipment word. Bits 4-5 are the initial video mode:
 // 10 (colour 80 columns) for the colour adapter, 11 for the monochrome one.

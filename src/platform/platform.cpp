@@ -18,12 +18,6 @@ namespace platform {
 
 namespace detail {
 
-PlatformState& State() {
-  // Allocated once and never freed: signal handlers may read it at any time.
-  static PlatformState* state = new PlatformState;
-  return *state;
-}
-
 Settings& GlobalSettings() {
   static Settings settings;
   return settings;

@@ -72,7 +72,12 @@ struct PlatformState {
   timespec runStart = {};  // when this run started: older temporary files are stale
 };
 
-PlatformState& State();
+// Allocated once and never freed: signal handlers may read it at any time.
+// Inline, as it is asked for at every port read and cell of the emulated PC.
+inline PlatformState& State() {
+  static PlatformState* const state = new PlatformState;
+  return *state;
+}
 // Settings that outlive a restart of the platform.
 struct Settings {
   bool exitThrows = false;

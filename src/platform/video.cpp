@@ -25,6 +25,17 @@ uint8_t InPort(uint16_t port) {
   return 0xFF;
 }
 
+void WaitHorizontalRetrace(uint16_t port) {
+  detail::PlatformState& s = State();
+  uint8_t* status = port == 0x3DA ? &s.statusColor : port == 0x3BA ? &s.statusMono : nullptr;
+  if (status == nullptr) return;  // no adapter answers there: nothing to wait for
+  // Each read toggles bit 0, as InPort does.
+  do *status ^= 0x01;
+  while (*status & 0x01);
+  do *status ^= 0x01;
+  while (!(*status & 0x01));
+}
+
 uint16_t BiosEquipmentWord() {
   // Bits 4-5: initial video mode, 10 = 80x25 colour, 11 = 80x25 monochrome.
   return State().options.mono ? 0x0030 : 0x0020;

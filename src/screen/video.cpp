@@ -71,14 +71,6 @@ uint64_t gCellsWritten = 0;
 
 constexpr char kInvalidMode[] = "Invalid Video I/O Mode (VIDEO_IO)";
 
-// Waits for the start of the next horizontal retrace.
-void WaitRetrace(uint16_t port) {
-  while (platform::InPort(port) & 1) {
-  }
-  while (!(platform::InPort(port) & 1)) {
-  }
-}
-
 // The byte offset of (row, col) and the number of cells that fit from there
 // to the end of the segment; runs that would leave the segment are cut.
 int FittingCells(int row, int col, int n, const VideoSettings& v, size_t& offset) {
@@ -116,7 +108,7 @@ void WriteScreenCells(int row, int col, const Cell* src, int n) {
     return;
   }
   for (int i = 0; i < count; ++i) {
-    WaitRetrace(v.statusPort);
+    platform::WaitHorizontalRetrace(v.statusPort);
     video[offset + 2 * i] = src[i].ch;
     video[offset + 2 * i + 1] = src[i].attr;
   }
@@ -133,7 +125,7 @@ void ReadScreenCells(int row, int col, Cell* dest, int n) {
     std::memcpy(dest, video + offset, static_cast<size_t>(count) * 2);
   } else {
     for (int i = 0; i < count; ++i) {
-      WaitRetrace(v.statusPort);
+      platform::WaitHorizontalRetrace(v.statusPort);
       dest[i].ch = video[offset + 2 * i];
       dest[i].attr = video[offset + 2 * i + 1];
     }
