@@ -191,8 +191,8 @@ void WriteSlotValue(const prompts::PromptRecord& field, size_t width, char* p) {
     WriteNumber(field.numberValue, field.decimals, width, p);
     return;
   }
-  size_t length = strnlen(field.textValue, sizeof field.textValue);
-  if (length > width) length = width;
+  // No further than the slot reaches.
+  const size_t length = strnlen(field.textValue, std::min(width, sizeof field.textValue));
   std::memcpy(p, field.textValue, length);
   std::memset(p + length, ' ', width - length);
 }
