@@ -55,7 +55,8 @@ inline double Square(double base) {
 
 // An infinity (or the NaN that one would lead to) is an overflow. Written
 // as a branch the processor predicts (it is almost never taken), so that
-// the next operation need not wait for a select.
+// the next operation need not wait for a select. Overflowed gives the error
+// value, away from the code of the common path.
 [[gnu::cold, gnu::noinline]] double Overflowed();
 inline double Finite(double value) {
   if (__builtin_expect(!(std::fabs(value) <= kErrorValue), 0)) return Overflowed();
