@@ -28,21 +28,21 @@ double PowerByLibrary(double base, double exponent);
 // false (square untouched) where it may not be, and Power calls it.
 inline bool SquareWithoutPower(double x, double& square) {
   // p = x*x is the correctly rounded square; fma(x, x, -p) is its error,
-  // exactly (no underflow above 2^-900). With that error below a quarter
+  // exactly (no underflow above 2^-900). With that error below 3/8 of an
   // ulp of p, and p normal and no power of two (so that its neighbours lie
-  // a whole ulp away on either side), every other double is more than 0.75
+  // a whole ulp away on either side), every other double is at least 5/8
   // ulp from x^2. The power function's worst case is documented as 0.54
   // ulp (the implementation since glibc 2.28; correctly rounded before):
   // it returns p too.
   constexpr uint64_t kMantissa = (uint64_t{1} << 52) - 1;
   const double p = x * x;
   const auto pBits = std::bit_cast<uint64_t>(p);
-  const int pExponent = static_cast<int>(pBits >> 52);  // p >= 0: no sign bit
+  const auto pExponent = pBits >> 52;  // p >= 0: no sign bit
   if (pExponent <= 123 || pExponent >= 0x7fe || (pBits & kMantissa) == 0) return false;
   const double error = std::fma(x, x, -p);
-  const int errorExponent = static_cast<int>((std::bit_cast<uint64_t>(error) >> 52) & 0x7ff);
-  // |error| < 2^(errorExponent - 1022) <= 2^(pExponent - 1077), a quarter ulp.
-  if (errorExponent + 55 > pExponent) return false;
+  // ulp(p) is 2^(pExponent - 1075); 3/8 of it is exact, a normal double.
+  const double ulp = std::bit_cast<double>((pExponent - 52) << 52);
+  if (!(std::fabs(error) < 0.375 * ulp)) return false;
   square = p;
   return true;
 }

@@ -1,6 +1,6 @@
 // The arithmetic done without the library where that gives the very same
 // doubles: squares without pow, millions of values against pow bit for
-// bit, with the cases nearest the rule's edges (errors close to a quarter
+// bit, with the cases nearest the rule's edges (errors close to 3/8 of an
 // ulp, exact squares, powers of two and their neighbours, the ends of the
 // range); whole parts without trunc.
 #include <gtest/gtest.h>
@@ -22,23 +22,32 @@ double (*volatile gPow)(double, double) = ::pow;
 struct Tally {
   long tried = 0;
   long taken = 0;     // squared without pow
-  long nearEdge = 0;  // taken with an error of more than a fifth of an ulp
+  long nearEdge = 0;  // taken with an error of more than 0.35 ulp
 };
 
-// Where the square is taken without pow, it must be pow's.
+// Where the square is taken without pow, it must be pow's; within the range
+// the rule covers, every square whose error is below 3/8 ulp is taken.
 void Check(double x, Tally& tally) {
   ++tally.tried;
+  const double p = x * x;
+  const double error = std::fabs(std::fma(x, x, -p));
+  const double pUlp = std::nextafter(p, INFINITY) - p;
+  int exponent = 0;
+  const bool powerOfTwo = std::frexp(p, &exponent) == 0.5;
+  const bool covered = p >= std::ldexp(1.0, -899) && p < std::ldexp(1.0, 1023) && !powerOfTwo &&
+                       error < 0.375 * pUlp;
   double square = -1.0;
   if (!formula::SquareWithoutPower(x, square)) {
     EXPECT_EQ(square, -1.0) << "left untouched";
+    EXPECT_FALSE(covered) << std::hexfloat << x << " refused";
     return;
   }
   ++tally.taken;
   const double want = gPow(x, 2.0);
   ASSERT_EQ(std::bit_cast<uint64_t>(square), std::bit_cast<uint64_t>(want))
       << std::hexfloat << x << ": " << square << " against pow's " << want;
-  const double ulp = std::nextafter(square, INFINITY) - square;
-  if (std::fabs(std::fma(x, x, -square)) > 0.2 * ulp) ++tally.nearEdge;
+  EXPECT_TRUE(covered) << std::hexfloat << x << " taken";
+  if (error > 0.35 * pUlp) ++tally.nearEdge;
 }
 
 TEST(SquareWithoutPower, IsPowsSquareForMillionsOfValues) {
@@ -55,7 +64,7 @@ TEST(SquareWithoutPower, IsPowsSquareForMillionsOfValues) {
   // Amounts of cents, as typed.
   for (int cents = -200'000; cents <= 200'000; ++cents) Check(cents / 100.0, ordinary);
   EXPECT_GT(ordinary.taken, ordinary.tried / 3);
-  EXPECT_GT(ordinary.nearEdge, 10'000) << "the values reach the quarter-ulp edge";
+  EXPECT_GT(ordinary.nearEdge, 10'000) << "the values reach the 3/8-ulp edge";
   EXPECT_GT(everyDouble.taken, 0);
 }
 

@@ -158,6 +158,12 @@ TEST_F(IndexTest, TextTranslationOfRecords) {
   EXPECT_EQ(bytes.substr(36, 11), std::string("line\r\nfeed\0", 11));
   ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 1);
   EXPECT_STREQ(gIndex.entries[0].title, "line\nfeed");
+  // A CR LF in a record goes out as 13 13 10 and comes back as it was.
+  responses::AddIndexEntry("B", "cr\r\nlf");
+  ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0);
+  ASSERT_EQ(test::ReadFile("TAX.ndx").size(), 156u);  // two records, a CR added to each
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 2);
+  EXPECT_STREQ(gIndex.entries[1].title, "cr\r\nlf");
 
   test::WriteFile("TAX.ndx", Record("A", "", "", "") + "\x1a" + Record("B", "", "", ""));
   EXPECT_EQ(responses::LoadIndex("TAX.ndx"), 1);
