@@ -52,7 +52,10 @@ void PrinterForm::AppendTo(std::string& out) const {
   const size_t base = out.size();
   out += image_;
   char* const bytes = out.data() + base;
-  for (const Value& value : values_) WriteSlotValue(*value.field, value.width, bytes + value.at);
+  // The image holds blanks where the values go.
+  for (const Value& value : values_) {
+    WriteSlotValueOnBlanks(*value.field, value.width, bytes + value.at);
+  }
 }
 
 std::string PrintedForm(bool responsesOnly) {

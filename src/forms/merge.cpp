@@ -80,7 +80,10 @@ char* WriteDigits(Whole n, int decimals, char* end) {
 // "%-*.*f" of `value` into the `width` bytes at `p` (asterisks when it does
 // not fit), from the exact binary value, for the numbers forms hold: at
 // most 19 decimals and, scaled by them, below 2^64. Rounds half to even as
-// printf does. False, with nothing written, for other numbers.
+// printf does. False, with nothing written, for other numbers. With
+// `kOnBlanks` the bytes at `p` are blanks already and only the number is
+// written.
+template <bool kOnBlanks>
 bool WriteFixed(double value, int decimals, size_t width, char* p) {
   if (decimals > 19) return false;
   // value = mantissa * 2^-shift, the mantissa a whole number.
@@ -123,7 +126,7 @@ bool WriteFixed(double value, int decimals, size_t width, char* p) {
     std::memset(p, '*', width);
     return true;
   }
-  std::memset(p + length, ' ', width - length);
+  if (!kOnBlanks) std::memset(p + length, ' ', width - length);
   // Most numbers fit 32 bits, whose division by 100 is cheaper.
   char* q = whole <= UINT32_MAX ? WriteDigits(static_cast<uint32_t>(whole), decimals, p + length)
                                 : WriteDigits(whole, decimals, p + length);
@@ -158,8 +161,9 @@ void Place(const char* first, const char* last, size_t width, char* p) {
   }
 }
 
+template <bool kOnBlanks>
 void WriteNumber(double value, int decimals, size_t width, char* p) {
-  if (!std::isfinite(value) || !WriteFixed(value, decimals, width, p)) {
+  if (!std::isfinite(value) || !WriteFixed<kOnBlanks>(value, decimals, width, p)) {
     WriteOtherNumber(value, decimals, width, p);
   }
 }
@@ -188,13 +192,22 @@ char* WritePlain(const std::string& line, size_t start, size_t length, bool resp
 
 void WriteSlotValue(const prompts::PromptRecord& field, size_t width, char* p) {
   if (field.kind == prompts::kNumber || field.kind == prompts::kFormula) {
-    WriteNumber(field.numberValue, field.decimals, width, p);
+    WriteNumber<false>(field.numberValue, field.decimals, width, p);
     return;
   }
   // No further than the slot reaches.
   const size_t length = strnlen(field.textValue, std::min(width, sizeof field.textValue));
   std::memcpy(p, field.textValue, length);
   std::memset(p + length, ' ', width - length);
+}
+
+void WriteSlotValueOnBlanks(const prompts::PromptRecord& field, size_t width, char* p) {
+  if (field.kind == prompts::kNumber || field.kind == prompts::kFormula) {
+    WriteNumber<true>(field.numberValue, field.decimals, width, p);
+    return;
+  }
+  const size_t length = strnlen(field.textValue, std::min(width, sizeof field.textValue));
+  std::memcpy(p, field.textValue, length);
 }
 
 void AppendSlotValue(const prompts::PromptRecord& field, size_t width, std::string& out) {

@@ -23,6 +23,9 @@ std::string FormatSlotValue(const prompts::PromptRecord& field);
 void AppendSlotValue(const prompts::PromptRecord& field, size_t width, std::string& out);
 // FormatSlotValue written over the `width` bytes at `p`.
 void WriteSlotValue(const prompts::PromptRecord& field, size_t width, char* p);
+// WriteSlotValue over `width` bytes that are blanks already: the blanks
+// after the value are left as they are.
+void WriteSlotValueOnBlanks(const prompts::PromptRecord& field, size_t width, char* p);
 
 // Appends the output form of the template line `line`, laid out as
 // `layout`, to `out`.
