@@ -81,9 +81,9 @@ bool ApplyControlLine(const char* line) {
   return true;
 }
 
-void LoadControlFile(const std::string& formFileName) {
+void LoadControlFile(const std::string& controlFileName) {
   platform::DosFile file;
-  if (!file.OpenRead(ControlFileName(formFileName), platform::DosMode::Text)) return;
+  if (!file.OpenRead(controlFileName, platform::DosMode::Text)) return;
   platform::LineReader reader(file);
   char line[prompts::kLineSize];
   while (reader.ReadLine(line, sizeof line)) ApplyControlLine(line);

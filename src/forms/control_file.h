@@ -20,9 +20,10 @@ std::string ControlFileName(const std::string& formFileName);
 // comes to 0, are kept as written. At most 79 characters are kept.
 std::string DecodePrinterString(std::string_view written);
 
-// Reads the control file of `formFileName` into the fields' printerPrefix
-// and printerSuffix.
-void LoadControlFile(const std::string& formFileName);
+// Reads the control file `controlFileName` (ControlFileName of the form's;
+// none is as good as an empty one) into the fields' printerPrefix and
+// printerSuffix.
+void LoadControlFile(const std::string& controlFileName);
 
 // Applies one control-file line; false when it was passed over.
 bool ApplyControlLine(const char* line);

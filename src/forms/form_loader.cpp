@@ -8,6 +8,7 @@
 #include "forms/control_file.h"
 #include "forms/form_template.h"
 #include "forms/slot_name.h"
+#include "platform/file_names.h"
 #include "platform/line_reader.h"
 #include "platform/pc.h"
 #include "platform/text.h"
@@ -106,8 +107,12 @@ bool LoadFormFile(const std::string& fileName, std::string& message,
   message.clear();
   ResetFormsState();
   Errors errors{message, report};
+  // The form and its control file, found in one look through a directory
+  // when they are named in another case than their files.
+  const std::vector<std::string> paths =
+      platform::ResolveDosNames({fileName, ControlFileName(fileName)});
   platform::DosFile file;
-  if (!file.OpenRead(fileName, platform::DosMode::Text)) {
+  if (!file.OpenRead(paths[0], platform::DosMode::Text)) {
     if (!platform::DosNameExists(fileName))
       return Fail(errors, 0, "The Form File %s doesn't exist", fileName.c_str());
     // A directory, a named pipe, a file of another user's: why it cannot be.
@@ -130,7 +135,7 @@ bool LoadFormFile(const std::string& fileName, std::string& message,
     }
   }
   file.Close();
-  LoadControlFile(fileName);
+  LoadControlFile(paths[1]);
   return good;
 }
 

@@ -40,24 +40,48 @@ void SplitPath(const std::string& name, std::string& dir, std::string& base) {
   }
 }
 
-std::string ResolveDosName(const std::string& name) {
-  struct stat st {};
-  if (name.empty() || ::lstat(name.c_str(), &st) == 0) return name;
-  std::string dir, base;
-  SplitPath(name, dir, base);
-  if (base.empty()) return name;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return name;
-  std::string found;
-  int matches = 0;
-  while (const dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, base.c_str()) == 0) {
-      found = e->d_name;
-      ++matches;
-    }
+std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names) {
+  std::vector<std::string> paths = names;
+  // The names not there as given, each looked for in its directory.
+  struct Wanted {
+    size_t index;
+    std::string dir, base, found;
+    int matches = 0;
+    bool looked = false;
+  };
+  std::vector<Wanted> wanted;
+  for (size_t i = 0; i < names.size(); ++i) {
+    struct stat st {};
+    if (names[i].empty() || ::lstat(names[i].c_str(), &st) == 0) continue;
+    Wanted w{i, {}, {}, {}};
+    SplitPath(names[i], w.dir, w.base);
+    if (!w.base.empty()) wanted.push_back(std::move(w));
   }
-  ::closedir(d);
-  return matches == 1 ? dir + found : name;
+  // One scan of each directory, for every name wanted in it.
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    if (wanted[i].looked) continue;
+    const std::string dir = wanted[i].dir;
+    for (Wanted& w : wanted) w.looked = w.looked || w.dir == dir;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) continue;
+    while (const dirent* e = ::readdir(d)) {
+      for (Wanted& w : wanted) {
+        if (w.dir == dir && ::strcasecmp(e->d_name, w.base.c_str()) == 0) {
+          w.found = e->d_name;
+          ++w.matches;
+        }
+      }
+    }
+    ::closedir(d);
+  }
+  for (const Wanted& w : wanted) {
+    if (w.matches == 1) paths[w.index] = w.dir + w.found;
+  }
+  return paths;
+}
+
+std::string ResolveDosName(const std::string& name) {
+  return ResolveDosNames({name}).front();
 }
 
 }  // namespace platform

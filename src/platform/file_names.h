@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -25,5 +26,8 @@ void SplitPath(const std::string& name, std::string& dir, std::string& base);
 // exists, else the one entry in that directory whose name equals it without
 // regard to case. When there is none (or more than one), `name` as given.
 std::string ResolveDosName(const std::string& name);
+// ResolveDosName of each of `names`, in their order, with one scan of a
+// directory for all the names looked for in it.
+std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names);
 
 }  // namespace platform

@@ -62,6 +62,32 @@ TEST_F(DosFiles, TextModeTranslatesLineEndsAndStopsAtCtrlZ) {
   EXPECT_EQ(scratch_.Read("b.txt"), "l1\r\nl2\r\n\n");
 }
 
+// Names resolved together find what each finds alone, in every directory
+// they name.
+TEST_F(DosFiles, NamesResolvedTogetherAreTheNamesResolvedOneByOne) {
+  scratch_.Write("BIG.FRM", "f");
+  scratch_.Write("BIG.CTL", "c");
+  scratch_.Write("exact.txt", "e");
+  scratch_.Write("Dup.txt", "1");
+  scratch_.Write("DUP.TXT", "2");
+  ASSERT_EQ(::mkdir((dir_ + "sub").c_str(), 0755), 0);
+  scratch_.Write("sub/BIG.FRM", "s");
+  const std::vector<std::string> names = {dir_ + "BIG.frm",     dir_ + "big.ctl",
+                                          dir_ + "exact.txt",   dir_ + "EXACT.TXT",
+                                          dir_ + "dup.txt",     dir_ + "missing.ctl",
+                                          dir_ + "sub/big.frm", dir_ + "nodir/BIG.FRM",
+                                          dir_ + "sub/",        "",
+                                          dir_ + "BIG.frm"};
+  const std::vector<std::string> want = {dir_ + "BIG.FRM",     dir_ + "BIG.CTL",
+                                         dir_ + "exact.txt",   dir_ + "exact.txt",
+                                         dir_ + "dup.txt",     dir_ + "missing.ctl",
+                                         dir_ + "sub/BIG.FRM", dir_ + "nodir/BIG.FRM",
+                                         dir_ + "sub/",        "",
+                                         dir_ + "BIG.FRM"};
+  EXPECT_EQ(ResolveDosNames(names), want);
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ResolveDosName(names[i]), want[i]) << i;
+}
+
 TEST_F(DosFiles, ExistingNamesAreFoundWhateverTheirCase) {
   scratch_.Write("TAX.PRO", "x");
   EXPECT_TRUE(DosFileExists(dir_ + "tax.pro"));
