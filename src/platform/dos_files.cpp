@@ -116,6 +116,18 @@ int OpenRegular(const std::string& path, const struct stat& st, std::string& err
   return fd;
 }
 
+// Opens the file a DOS name stands for, as OpenRegular opens it. -1 with
+// the reason in `error`.
+int OpenDosName(const std::string& name, std::string& error, struct stat* opened = nullptr) {
+  struct stat st {};
+  std::string path;
+  if (StatDosName(name, path, st) != 0) {
+    error = SystemError();
+    return -1;
+  }
+  return OpenRegular(path, st, error, opened);
+}
+
 }  // namespace
 
 bool DosFileExists(const std::string& name) {
@@ -125,24 +137,16 @@ bool DosFileExists(const std::string& name) {
 }
 
 bool DosFileReadable(const std::string& name) {
-  struct stat st {};
-  std::string path, error;
-  if (StatDosName(name, path, st) != 0) return false;
-  const int fd = OpenRegular(path, st, error);
+  std::string error;
+  const int fd = OpenDosName(name, error);
   if (fd < 0) return false;
   ::close(fd);
   return true;
 }
 
 bool DosReadFile(const std::string& name, std::string& bytes, std::string& error) {
-  struct stat st {};
-  std::string path;
-  if (StatDosName(name, path, st) != 0) {
-    error = SystemError();
-    return false;
-  }
   struct stat opened {};
-  const int fd = OpenRegular(path, st, error, &opened);
+  const int fd = OpenDosName(name, error, &opened);
   if (fd < 0) return false;
   // One read takes the whole file; a file that has grown meanwhile, or a
   // read cut short, takes more.
@@ -304,14 +308,8 @@ bool DosFile::IsOpen() const {
 bool DosFile::OpenRead(const std::string& name, DosMode mode) {
   Close();
   error_.clear();
-  std::string path;
-  struct stat st {};
-  if (StatDosName(name, path, st) != 0) {
-    error_ = SystemError();
-    return false;
-  }
   struct stat opened {};
-  const int fd = OpenRegular(path, st, error_, &opened);
+  const int fd = OpenDosName(name, error_, &opened);
   if (fd < 0) return false;
   std::FILE* f = ::fdopen(fd, "rb");
   if (!f) {
