@@ -190,24 +190,29 @@ char* WritePlain(const std::string& line, size_t start, size_t length, bool resp
 
 }  // namespace
 
-void WriteSlotValue(const prompts::PromptRecord& field, size_t width, char* p) {
+namespace {
+
+// A slot's value; on blanks, the padding is already there.
+template <bool kOnBlanks>
+void WriteSlot(const prompts::PromptRecord& field, size_t width, char* p) {
   if (field.kind == prompts::kNumber || field.kind == prompts::kFormula) {
-    WriteNumber<false>(field.numberValue, field.decimals, width, p);
+    WriteNumber<kOnBlanks>(field.numberValue, field.decimals, width, p);
     return;
   }
   // No further than the slot reaches.
   const size_t length = strnlen(field.textValue, std::min(width, sizeof field.textValue));
   std::memcpy(p, field.textValue, length);
-  std::memset(p + length, ' ', width - length);
+  if (!kOnBlanks) std::memset(p + length, ' ', width - length);
+}
+
+}  // namespace
+
+void WriteSlotValue(const prompts::PromptRecord& field, size_t width, char* p) {
+  WriteSlot<false>(field, width, p);
 }
 
 void WriteSlotValueOnBlanks(const prompts::PromptRecord& field, size_t width, char* p) {
-  if (field.kind == prompts::kNumber || field.kind == prompts::kFormula) {
-    WriteNumber<true>(field.numberValue, field.decimals, width, p);
-    return;
-  }
-  const size_t length = strnlen(field.textValue, std::min(width, sizeof field.textValue));
-  std::memcpy(p, field.textValue, length);
+  WriteSlot<true>(field, width, p);
 }
 
 void AppendSlotValue(const prompts::PromptRecord& field, size_t width, std::string& out) {

@@ -295,6 +295,28 @@ std::FILE* OpenStream(const std::string& path, const char* how, std::string& err
   return f;
 }
 
+// Copies from a text file the bytes that need no translation, up to `n`:
+// it stops before the end, Ctrl-Z or a CR, which it leaves unread for the
+// ordinary path, and (when `lineEnd` is given, which it then sets) after a
+// line end. Stores through `dest` may alias anything, so the loop works on
+// locals rather than on the file's state.
+size_t TakePlainText(std::FILE* f, char* dest, size_t n, bool* lineEnd) {
+  size_t got = 0;
+  while (got < n) {
+    const int c = getc_unlocked(f);
+    if (c == EOF || c == 26 || c == '\r') {
+      if (c != EOF) ungetc(c, f);
+      break;
+    }
+    if (lineEnd != nullptr && c == '\n') {
+      *lineEnd = true;
+      break;
+    }
+    dest[got++] = static_cast<char>(c);
+  }
+  return got;
+}
+
 }  // namespace
 
 DosFile::~DosFile() {
@@ -437,24 +459,11 @@ size_t DosFile::ReadLinePiece(char* dest, size_t n, bool& ended) {
   ended = false;
   size_t got = 0;
   // The common case, a text file with no byte read ahead, in a loop of its
-  // own: stores through `dest` may alias anything, so the state is kept in
-  // locals rather than read again for every byte.
+  // own.
   if (impl_ && impl_->reading && !impl_->atEof && impl_->pending < 0 &&
       impl_->mode == DosMode::Text) {
-    std::FILE* const f = impl_->f;
-    while (got < n) {
-      const int c = getc_unlocked(f);
-      if (c == EOF || c == 26 || c == '\r') {
-        // The end, an error, Ctrl-Z or a CR: the ordinary path decides.
-        if (c != EOF) ungetc(c, f);
-        break;
-      }
-      if (c == '\n') {
-        ended = true;
-        return got;
-      }
-      dest[got++] = static_cast<char>(c);
-    }
+    got = TakePlainText(impl_->f, dest, n, &ended);
+    if (ended) return got;
   }
   while (got < n) {
     const int c = NextByte();
@@ -478,17 +487,7 @@ size_t DosFile::Read(char* dest, size_t n) {
   size_t got = 0;
   // As in ReadLinePiece: the bytes that need no translation in a loop of
   // their own, the others through NextByte.
-  if (!impl_->atEof && impl_->pending < 0) {
-    std::FILE* const f = impl_->f;
-    while (got < n) {
-      const int c = getc_unlocked(f);
-      if (c == EOF || c == 26 || c == '\r') {
-        if (c != EOF) ungetc(c, f);
-        break;
-      }
-      dest[got++] = static_cast<char>(c);
-    }
-  }
+  if (!impl_->atEof && impl_->pending < 0) got = TakePlainText(impl_->f, dest, n, nullptr);
   while (got < n) {
     const int c = GetChar();
     if (c < 0) break;
