@@ -8,6 +8,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// CLI11 includes <iostream>, whose static object sets up the eight standard
+// streams and the classic locale before main: a tenth of a millisecond of
+// every start, though the program never writes to those streams and most
+// starts never build the parser. With libstdc++, the header's declarations
+// are made here instead and the streams are set up (StandardStreams) only
+// where the parser is built.
+#include <istream>
+#include <ostream>
+#if defined(__GLIBCXX__) && !defined(_GLIBCXX_IOSTREAM)
+#define _GLIBCXX_IOSTREAM 1
+namespace std {
+extern istream cin;
+extern ostream cout;
+extern ostream cerr;
+extern ostream clog;
+#ifdef _GLIBCXX_USE_WCHAR_T
+extern wistream wcin;
+extern wostream wcout;
+extern wostream wcerr;
+extern wostream wclog;
+#endif
+}  // namespace std
+#endif
 #include <CLI/CLI.hpp>
 #include <cctype>
 #include <cerrno>
@@ -292,7 +315,13 @@ bool OnlyFileNames(int argc, char** argv) {
   return true;
 }
 
+// What the standard streams' static object would have done before main.
+void StandardStreams() {
+  static const std::ios_base::Init streams;
+}
+
 bool ParseOptions(int argc, char** argv, CommandLine& line, std::string& error) {
+  StandardStreams();
   CLI::App cli;
   MakeParser(cli, line);
   if (!CheckEqualsForms(cli, argc, argv, error)) return false;
@@ -362,6 +391,7 @@ const char* UsageLine() {
 }
 
 std::string HelpText() {
+  StandardStreams();
   CLI::App cli;
   CommandLine unused;
   MakeParser(cli, unused);

@@ -28,7 +28,10 @@ namespace {
 
 struct JournalState {
   platform::DosLock slot;
-  int slotNumber = 0;       // 0: no journal is kept
+  int slotNumber = 0;  // 0: no journal is kept
+  // The lock file and the journals' names up to the slot number, as the
+  // index was found at StartJournal: the start looks for the index once.
+  std::string lockName, startPrefix;
   std::string setName;      // the answer set the answers came from
   std::string lastWritten;  // the answers as the journal last kept (or gave up) them
   bool ownLeft = false;     // this slot's journal was there at start: a killed session's
@@ -70,9 +73,9 @@ struct Left {
   std::unique_ptr<platform::DosLock> lock;
 };
 
-// The journals' names up to the slot number: hidden, beside the index.
-std::string JournalPrefix() {
-  const std::string index = platform::ResolveDosName(gShell.indexFileName);
+// The journals' names up to the slot number: hidden, beside the index
+// (found with ResolveDosName).
+std::string JournalPrefix(const std::string& index) {
   const size_t slash = index.rfind('/');
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
   return index.substr(0, base) + "." + index.substr(base) + ".journal.";
@@ -87,14 +90,13 @@ bool JournalExists(const std::string& file) {
 
 std::vector<Left> LeftJournals() {
   std::vector<Left> found;
-  const std::string lockName = responses::IndexLockName(gShell.indexFileName);
-  const std::string prefix = JournalPrefix();
   for (int n = 1; n <= kJournalSlots; ++n) {
-    std::string file = prefix + std::to_string(n);
+    std::string file = gJournal.startPrefix + std::to_string(n);
     if (!JournalExists(file)) continue;
     auto lock = std::make_unique<platform::DosLock>();
     std::string ignored;
-    if (n == gJournal.slotNumber ? !gJournal.ownLeft : !lock->Acquire(lockName, n, 0, ignored))
+    if (n == gJournal.slotNumber ? !gJournal.ownLeft
+                                 : !lock->Acquire(gJournal.lockName, n, 0, ignored))
       continue;
     found.push_back({n, file, ModifiedAt(file), std::move(lock)});
   }
@@ -119,17 +121,21 @@ bool BringBack(const std::string& file) {
 }  // namespace
 
 std::string JournalFileName(int slot) {
-  return JournalPrefix() + std::to_string(slot);
+  return JournalPrefix(platform::ResolveDosName(gShell.indexFileName)) + std::to_string(slot);
 }
 
 bool StartJournal() {
   ResetJournal();
-  const std::string lockName = responses::IndexLockName(gShell.indexFileName);
+  // While the index is missing, finding it means reading its whole
+  // directory: once for the lock file and the journals of the start.
+  const std::string index = platform::ResolveDosName(gShell.indexFileName);
+  gJournal.lockName = responses::LockNameBeside(index);
+  gJournal.startPrefix = JournalPrefix(index);
   for (int n = 1; n <= kJournalSlots; ++n) {
     std::string ignored;
-    if (gJournal.slot.Acquire(lockName, n, 0, ignored, gShell.indexFileName)) {
+    if (gJournal.slot.Acquire(gJournal.lockName, n, 0, ignored, gShell.indexFileName)) {
       gJournal.slotNumber = n;
-      gJournal.ownLeft = JournalExists(JournalFileName(n));
+      gJournal.ownLeft = JournalExists(gJournal.startPrefix + std::to_string(n));
       // The answers the program starts with are nothing to keep.
       gJournal.lastWritten = Contents();
       return true;
@@ -187,6 +193,8 @@ void ResetJournal() {
   gJournal.setName.clear();
   gJournal.lastWritten.clear();
   gJournal.ownLeft = false;
+  gJournal.lockName.clear();
+  gJournal.startPrefix.clear();
 }
 
 }  // namespace app

@@ -62,11 +62,15 @@ void CopyTitle(char* dest, const char* title) {
   std::snprintf(dest, kTitleRoom, "%s", title);
 }
 
-// The help files are looked for (in up to four directories each) once the
-// first frame is out: nothing of them shows before help is asked for.
+// Put off until the first frame is out, as nothing of them shows before a
+// key asks for it: the help files, looked for in up to four directories
+// each, and the printer, whose default is an lp found in any directory of
+// PATH.
 std::string gProgramPath;
+CommandLine gStartLine;
 
-void OpenHelp() {
+void AfterTheFirstFrame() {
+  ApplyPrintOptions(gStartLine);
   help::OpenHelpFiles(help::LocateHelpFile("VRNHELP.HLP", gProgramPath),
                       help::LocateHelpFile("VRNHELP.NDX", gProgramPath));
 }
@@ -133,9 +137,9 @@ int RunProgram(int argc, char** argv) {
     WriteError(error, false);
     return kUsageStatus;
   }
-  ApplyPrintOptions(line);
   InstallPrintingNotice();
   if (!line.keys.empty()) platform::SetKeyScript(std::move(line.keys));
+  gStartLine = line;
   screen::InitScreen(0);
   entry::SetAccents(line.accents);
 
@@ -154,10 +158,10 @@ int RunProgram(int argc, char** argv) {
   // 8. The menu tree and its hooks.
   BuildMenuTree();
 
-  // 9, 10. Help. Missing help files do not stop the program; asking for
-  // help reports them.
+  // 9, 10. Help (and the printer). Missing help files do not stop the
+  // program; asking for help reports them.
   gProgramPath = argv[0];
-  platform::AfterFirstFrame(OpenHelp);
+  platform::AfterFirstFrame(AfterTheFirstFrame);
   InstallHelpHook();
   screen::SetHelpTopic("general help");
 

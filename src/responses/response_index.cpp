@@ -194,10 +194,13 @@ char* FindIndexTitle(char* titleOut, const char* name) {
 }
 
 std::string IndexLockName(const std::string& indexFileName) {
-  const std::string resolved = platform::ResolveDosName(indexFileName);
-  const size_t slash = resolved.rfind('/');
+  return LockNameBeside(platform::ResolveDosName(indexFileName));
+}
+
+std::string LockNameBeside(const std::string& index) {
+  const size_t slash = index.rfind('/');
   const size_t base = slash == std::string::npos ? 0 : slash + 1;
-  return resolved.substr(0, base) + "." + resolved.substr(base) + ".lock";
+  return index.substr(0, base) + "." + index.substr(base) + ".lock";
 }
 
 bool LockIndex(const std::string& indexFileName, platform::DosLock& lock, std::string& error) {

@@ -96,6 +96,8 @@ void ReleaseIndex();
 // journals' slots).
 constexpr int kIndexLockWaitMs = 2000;
 std::string IndexLockName(const std::string& indexFileName);
+// The same for an index name already found with platform::ResolveDosName.
+std::string LockNameBeside(const std::string& index);
 bool LockIndex(const std::string& indexFileName, platform::DosLock& lock, std::string& error);
 
 // The first entry from `start` on (wrapping round to the first) whose name
