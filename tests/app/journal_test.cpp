@@ -106,6 +106,23 @@ TEST_F(JournalTest, AJournalLeftBehindIsOfferedBack) {
             "SMITH\r\nSmith family\r\nAnn Smith \r\n03/07/88\r\n");
 }
 
+// An index made in capitals: the slots are bytes of its lock file and the
+// journals are named after it, at the start as afterwards.
+TEST_F(JournalTest, TheNamesFollowTheIndexAsItIsSpelt) {
+  test::WriteFile("TAX.NDX", "");
+  platform::DosLock other;
+  std::string error;
+  ASSERT_TRUE(other.Acquire(".TAX.NDX.lock", 1, 0, error)) << error;
+  test::WriteFile(".TAX.NDX.journal.3", "\r\nLeft\r\nLeft      \r\n04/04/04\r\n");
+  ASSERT_TRUE(app::StartJournal());
+  test::Keys("y");
+  EXPECT_TRUE(app::OfferJournal());
+  EXPECT_EQ(Buffer(0), "Left      ");
+  EXPECT_FALSE(fs::exists(".TAX.NDX.journal.3"));
+  EXPECT_TRUE(fs::exists(".TAX.NDX.journal.2")) << "slot 1 is the other instance's";
+  EXPECT_FALSE(fs::exists(".TAX.ndx.lock"));
+}
+
 TEST_F(JournalTest, NoRemovesTheJournalAndAsksAboutTheNext) {
   LeaveJournal(2, "", "older", "Older", "01/01/01");
   const timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
