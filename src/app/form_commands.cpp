@@ -2,10 +2,12 @@
 // the printer job or the full-screen window they fill.
 #include "app/form_commands.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/print_in_parts.h"
 #include "app/print_job.h"
 #include "app/response_commands.h"
 #include "app/response_fields.h"
@@ -15,6 +17,7 @@
 #include "forms/form_output.h"
 #include "platform/pc.h"
 #include "prompts/recalculate.h"
+#include "responses/response_file.h"
 #include "responses/response_index.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
@@ -44,9 +47,9 @@ void TakeCurrentAnswers() {
 
 // Loads the index of the prompt file; false (the user told, when the index
 // could not be read) when there is nothing to output.
-bool LoadAnswerSets() {
+bool LoadAnswerSets(responses::IndexLoad how = responses::IndexLoad::ExistingFiles) {
   std::string reason;
-  responses::LoadIndex(gShell.indexFileName, &reason);
+  responses::LoadIndex(gShell.indexFileName, &reason, how);
   ReportRefusedRecords();
   if (!reason.empty()) {
     responses::ReleaseIndex();
@@ -85,15 +88,19 @@ screen::KeyCode WaitAtPrompt(const char* prompt) {
 
 }  // namespace
 
-bool TakeAnswerSet(const responses::IndexEntry& entry, std::string& problem) {
+bool TakeAnswerSet(const responses::IndexEntry& entry, std::string& problem, SetFiles files) {
   problem.clear();
+  if (files == SetFiles::Unchecked &&
+      responses::ResponseFileState(entry.fileName) != responses::FileState::Readable) {
+    return false;
+  }
   if (!ReadResponseFile(entry.fileName, false, &problem)) return false;
   prompts::Recalculate();
   return true;
 }
 
 bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool responsesOnly,
-                     const std::function<void(const std::string&)>& report) {
+                     const std::function<void(const std::string&)>& report, SetFiles files) {
   std::string error;
   if (!OpenPrintJob(gShell.formTitle, error)) {
     report(error);
@@ -101,14 +108,7 @@ bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool res
   }
   // Reading answers changes neither the template nor the field table.
   const forms::PrinterForm form(responsesOnly);
-  for (const responses::IndexEntry& entry : entries) {
-    std::string problem;
-    if (TakeAnswerSet(entry, problem)) {
-      PrintForm(form);
-    } else if (!problem.empty()) {
-      report(problem);
-    }
-  }
+  PrintSetsInParts(entries, form, PrintParts(entries.size()), files, report);
   if (!ClosePrintJob(error)) {
     report(error);
     return false;
@@ -160,11 +160,19 @@ uint16_t PrintCurrentForm(menu::MenuRecord*) {
 
 uint16_t PrintAllForms(menu::MenuRecord*) {
   const bool only = AskResponsesOnly();
-  if (!LoadAnswerSets()) return kCommandStays;
+  // Each file is looked at when its set is printed, by the worker that
+  // prints it, instead of all of them one after another at the load.
+  if (!LoadAnswerSets(responses::IndexLoad::Unchecked)) return kCommandStays;
   // A copy: a notice shown on the way must not see the index change.
-  const std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
+  std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
   responses::ReleaseIndex();
-  PrintAnswerSets(entries, only, Notice);
+  // As after a checked load, no job is opened when no set can be printed.
+  auto readable = [](const responses::IndexEntry& entry) {
+    return responses::ResponseFileState(entry.fileName) == responses::FileState::Readable;
+  };
+  entries.erase(entries.begin(), std::find_if(entries.begin(), entries.end(), readable));
+  if (entries.empty()) return kCommandStays;
+  PrintAnswerSets(entries, only, Notice, SetFiles::Unchecked);
   return kCommandStays;
 }
 

@@ -40,16 +40,25 @@ void PrintForm(bool responsesOnly);
 void PrintForm(const forms::PrinterForm& form);
 void ShowForm(bool responsesOnly);
 
+// Whether the files of index entries were looked at when the index was
+// loaded (IndexLoad::ExistingFiles) or are looked at as each is read
+// (IndexLoad::Unchecked).
+enum class SetFiles { Checked, Unchecked };
+
 // Reads the answers of one index entry into the fields and brings every
 // number and formula up to date, as the print commands do. False when the
 // file reads as nothing; `problem` then says why when it could not be opened.
-bool TakeAnswerSet(const responses::IndexEntry& entry, std::string& problem);
+// An Unchecked entry whose file the index load would have left out (none,
+// or one that cannot be read) is passed over without a problem.
+bool TakeAnswerSet(const responses::IndexEntry& entry, std::string& problem,
+                   SetFiles files = SetFiles::Checked);
 
 // The print job of Print -> All responses: one form per entry, in order. A
 // set that cannot be read is passed over; it, and a job that cannot be
 // opened or did not get through, are told to `report`. False when the job
 // failed.
 bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool responsesOnly,
-                     const std::function<void(const std::string&)>& report);
+                     const std::function<void(const std::string&)>& report,
+                     SetFiles files = SetFiles::Checked);
 
 }  // namespace app

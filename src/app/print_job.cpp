@@ -177,6 +177,8 @@ bool WritePrintJob(std::string_view bytes) {
   PrintJobState& jobs = Jobs();
   if (!jobs.open) return false;
   if (!jobs.pdf) {
+    // A piece's worth or more goes out as it is, after what came before.
+    if (bytes.size() >= kRawJobChunk) return SendRaw(jobs, true) && platform::PrinterWrite(bytes);
     jobs.raw.append(bytes);
     return SendRaw(jobs, false);
   }

@@ -43,8 +43,9 @@ std::string NumberedFileName(const std::string& file, int n);
 //
 // A raw job collects its bytes and sends them in pieces of kRawJobChunk
 // bytes and at the close: a few large writes cost the system far less than
-// a write per form. WritePrintJob is false once the destination has failed
-// or the job was cancelled; ClosePrintJob says why.
+// a write per form. Bytes given a piece's worth or more at once go out as
+// they are, after those collected before them. WritePrintJob is false once the destination has
+// failed or the job was cancelled; ClosePrintJob says why.
 constexpr size_t kRawJobChunk = 256 * 1024;
 bool OpenPrintJob(const std::string& title, std::string& error);
 bool WritePrintJob(std::string_view bytes);

@@ -23,6 +23,8 @@ class PrinterForm {
   explicit PrinterForm(bool responsesOnly);
   // Appends the printer bytes of the form with the current field values.
   void AppendTo(std::string& out) const;
+  // How many bytes AppendTo appends.
+  size_t Size() const { return image_.size(); }
 
  private:
   struct Value {

@@ -112,6 +112,10 @@ int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how, 
       if (gIndex.refused.size() < 10) gIndex.refused.push_back(record.fileName);
       continue;
     }
+    if (how == IndexLoad::Unchecked) {
+      if (!Keep(gIndex.entries, record, message)) break;
+      continue;
+    }
     const FileState state = ResponseFileState(record.fileName);
     if (state == FileState::Missing) continue;
     if (!Keep(state == FileState::Readable ? gIndex.entries : gIndex.unlisted, record, message))

@@ -60,11 +60,14 @@ void ResetResponseIndex();
 // the index is marked incomplete and the entries read so far are kept.
 //
 // AsStored (the batch check) keeps every record, in file order, whether its
-// response file exists or not.
+// response file exists or not. Unchecked keeps in `entries` every record
+// that names a file of this directory, sorted, without looking at the
+// files: for a caller that looks at each as it comes to it (printing every
+// set), and passes over those ExistingFiles would have left out.
 //
 // At most `maxRecords` records are read (the pick list's limit); the index
 // is then marked cut, and incomplete when records were left unread.
-enum class IndexLoad { ExistingFiles, AsStored };
+enum class IndexLoad { ExistingFiles, AsStored, Unchecked };
 constexpr size_t kEveryRecord = static_cast<size_t>(-1);
 int LoadIndex(const std::string& fileName, std::string* message = nullptr,
               IndexLoad how = IndexLoad::ExistingFiles, size_t maxRecords = kEveryRecord);

@@ -187,6 +187,22 @@ TEST_F(FormCommandsTest, NoIndexPrintsNothing) {
   EXPECT_TRUE(platform::PrinterBytes().empty());
 }
 
+TEST_F(FormCommandsTest, PrintAllFormsPassesOverListedFilesThatAreGone) {
+  SaveAnswers("ABE.RSP", "Adams", "30");
+  SaveAnswers("BOB.RSP", "Brown", "5");
+  SaveAnswers("CAL.RSP", "Cole", "9");
+  fs::remove("ABE.RSP");
+  fs::remove("CAL.RSP");
+  test::Keys("n");
+  EXPECT_NO_THROW(app::PrintAllForms(nullptr));  // no notice waits for a key
+  EXPECT_EQ(platform::PrinterBytes(), WorkForm("Brown", 5));
+  // With none left, no job at all, as with no index.
+  fs::remove("BOB.RSP");
+  platform::SetPrinterDestination("|exit 1");  // would fail loudly if a job were made
+  test::Keys("n");
+  EXPECT_NO_THROW(app::PrintAllForms(nullptr));
+}
+
 // Runs `command` with the answer N and one key for a notice; the screen
 // at the notice, or nothing when none was shown.
 #define EXPECT_NOTICE(command, text)                                                 \
