@@ -25,7 +25,7 @@ namespace app {
 constexpr size_t kSetsBeforePart = 2;
 // Fewer sets than this per part would cost more in starting a worker than
 // it saves.
-constexpr size_t kLeastSetsInPart = 50;
+constexpr size_t kLeastSetsInPart = 125;
 constexpr int kMostParts = 8;
 // The forms a part holds before they are sent: the sets beyond wait for the
 // next round of parts.

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr size_t kSets = 160;
+constexpr size_t kSets = 400;
 
 // B1 reads B2 as the set before left it: what a set leaves reaches one set
 // further. In the running total, B1 adds each set's amount to all before.
@@ -163,17 +163,18 @@ const Case kCases[] = {
      {},
      3,
      0},
-    // Sets 51 and 52, read before the second part, carry no amount: that
-    // part's worker cannot know the one of set 50, and its part is redone.
+    // Sets 131 and 132, read before the second part (which starts at 133),
+    // carry no amount: that part's worker cannot know the one of set 130,
+    // and its part is done again.
     {"ShortSetsBeforeAPart",
      kAheadFormula,
      3,
      app::kMostPartBytes,
      app::SetFiles::Checked,
-     {51, 52},
+     {131, 132},
      2,
      1},
-    // Rounds of 2 parts of 50 sets: [0, 100) in workers, [100, 160) here.
+    // Rounds of 2 parts of 125 sets: [0, 250) in workers, [250, 400) here.
     {"RoundsOfParts", kAheadFormula, 2, 1, app::SetFiles::Checked, {}, 2, 0},
     {"RunningTotal", kTotalFormula, 3, app::kMostPartBytes, app::SetFiles::Checked, {}, 1, 2},
 };
