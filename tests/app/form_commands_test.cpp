@@ -12,6 +12,7 @@
 #include "app/data_entry_screen.h"
 #include "app/form_commands.h"
 #include "app/program_state.h"
+#include "app/shell_fixture.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
 #include "entry/get_field.h"
@@ -61,16 +62,8 @@ class FormCommandsTest : public ::testing::Test {
     app::ResetProgramState();
     screen::InitScreen(0);
 
-    app::gShell.promptFileName = "WORK.pro";
     app::gShell.indexFileName = "WORK.ndx";
-    app::gShell.formFileName = "WORK.frm";
-    std::string message;
-    ASSERT_TRUE(prompts::LoadPromptFile("WORK.pro", message)) << message;
-    ASSERT_TRUE(forms::LoadFormFile("WORK.frm", message)) << message;
-    app::OpenShellWindows();
-    app::InstallDataEntryHooks();
-    app::LayoutDataEntryScreen();
-    ASSERT_NE(entry::CurrentGetList(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(apptest::LayOutShell("WORK.pro", "WORK.frm"));
   }
 
   void TearDown() override {

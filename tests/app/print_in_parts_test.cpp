@@ -14,17 +14,11 @@
 #include <vector>
 
 #include "app/carried_answers.h"
-#include "app/data_entry_screen.h"
 #include "app/print_job.h"
 #include "app/program_state.h"
-#include "app/shell_state.h"
-#include "app/shell_windows.h"
-#include "entry/get_field.h"
-#include "forms/form_loader.h"
+#include "app/shell_fixture.h"
 #include "platform/pc.h"
-#include "prompts/prompt_loader.h"
 #include "responses/response_index.h"
-#include "screen/window_table.h"
 #include "support/files.h"
 #include "support/headless.h"
 
@@ -86,15 +80,7 @@ class PrintInPartsTest : public ::testing::TestWithParam<Case> {
     test::StartHeadless();
     app::ResetProgramState();
     screen::InitScreen(0);
-    app::gShell.promptFileName = "CARRY.PRO";
-    app::gShell.formFileName = "CARRY.FRM";
-    std::string message;
-    ASSERT_TRUE(prompts::LoadPromptFile("CARRY.PRO", message)) << message;
-    ASSERT_TRUE(forms::LoadFormFile("CARRY.FRM", message)) << message;
-    app::OpenShellWindows();
-    app::InstallDataEntryHooks();
-    app::LayoutDataEntryScreen();
-    ASSERT_NE(entry::CurrentGetList(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(apptest::LayOutShell("CARRY.PRO", "CARRY.FRM"));
   }
 
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include "dialogs/dialogs.h"
 #include "entry/edit_loop.h"
 #include "entry/get_field.h"
+#include "forms/form_loader.h"
 #include "prompts/field_name.h"
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
@@ -31,6 +32,21 @@ inline std::string Cells(int row, int col, int n) {
   std::string text;
   for (int c = col; c < col + n && c < 80; ++c) text += static_cast<char>(test::CellChar(row, c));
   return text;
+}
+
+// Loads a prompt file and a form file (names as given, from the current
+// directory) and lays out the shell's windows and the data-entry screen as
+// start-up does, on the headless PC already started.
+inline void LayOutShell(const char* promptFile, const char* formFile) {
+  app::gShell.promptFileName = promptFile;
+  app::gShell.formFileName = formFile;
+  std::string message;
+  ASSERT_TRUE(prompts::LoadPromptFile(promptFile, message)) << message;
+  ASSERT_TRUE(forms::LoadFormFile(formFile, message)) << message;
+  app::OpenShellWindows();
+  app::InstallDataEntryHooks();
+  app::LayoutDataEntryScreen();
+  ASSERT_NE(entry::CurrentGetList(), nullptr);
 }
 
 class ShellScreen : public ::testing::Test {
