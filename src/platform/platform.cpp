@@ -177,8 +177,11 @@ void StdoutWrite(std::string_view text) {
     detail::HoldStdout(text);
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  // Straight to the descriptor, after anything stdio still holds: the line
+  // end before the screen starts is then written without setting up stdio's
+  // buffer for standard output, which a session on the terminal never uses.
   std::fflush(stdout);
+  detail::WriteAll(STDOUT_FILENO, text.data(), text.size());
 }
 
 const std::string& StdoutBytes() {

@@ -15,7 +15,6 @@
 #include "platform/terminal_writer.h"
 
 #include <algorithm>
-#include <map>
 
 #include "platform/pc.h"
 
@@ -387,14 +386,15 @@ void TerminalWriter::Clear(const std::vector<TermCell>& want, std::string& out) 
   // own, which is also what shows around a frame smaller than the terminal.
   int bg = kDefaultColour;
   if (ti_.bce && rows_ == termRows_ && cols_ == termCols_) {
-    std::map<int, int> counts;
+    // Counted by colour number; on a tie the lowest number.
+    int counts[256] = {};
     for (const TermCell& cell : want)
-      if (cell.glyph == ' ' && !cell.acs && Erasable(cell.style)) ++counts[cell.style.bg];
+      if (cell.glyph == ' ' && !cell.acs && Erasable(cell.style)) ++counts[cell.style.bg + 128];
     int most = 0;
-    for (auto [colour, count] : counts)
-      if (count > most) {
-        most = count;
-        bg = colour;
+    for (int i = 0; i < 256; ++i)
+      if (counts[i] > most) {
+        most = counts[i];
+        bg = i - 128;
       }
   }
   ResetAttributes(out);

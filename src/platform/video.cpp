@@ -29,11 +29,10 @@ void WaitHorizontalRetrace(uint16_t port) {
   detail::PlatformState& s = State();
   uint8_t* status = port == 0x3DA ? &s.statusColor : port == 0x3BA ? &s.statusMono : nullptr;
   if (status == nullptr) return;  // no adapter answers there: nothing to wait for
-  // Each read toggles bit 0, as InPort does.
-  do *status ^= 0x01;
-  while (*status & 0x01);
-  do *status ^= 0x01;
-  while (!(*status & 0x01));
+  // Read as InPort reads, toggling bit 0 each time, until it is 0 and then
+  // until it is 1: that always ends with bit 0 set, after three reads from
+  // 0 or two from 1, and those are all the reads leave behind.
+  *status |= 0x01;
 }
 
 uint16_t BiosEquipmentWord() {

@@ -47,6 +47,29 @@ TEST(HeadlessVideo, StatusPortsAlternateBitZero) {
   EXPECT_EQ(InPort(0x60), 0xFF);
 }
 
+// The wait of a synchronised copy leaves the port as the reads it stands
+// for would: until bit 0 is 0, then until it is 1.
+TEST(HeadlessVideo, RetraceWaitLeavesThePortAsItsReadsWould) {
+  test::StartHeadless();
+  for (uint16_t port : {uint16_t{0x3DA}, uint16_t{0x3BA}}) {
+    for (int start = 0; start < 2; ++start) {
+      while ((InPort(port) & 1) != start) {
+      }
+      WaitHorizontalRetrace(port);
+      const int waited = InPort(port) & 1;
+      while ((InPort(port) & 1) != start) {
+      }
+      while (InPort(port) & 1) {
+      }
+      while (!(InPort(port) & 1)) {
+      }
+      EXPECT_EQ(InPort(port) & 1, waited) << "port " << port << ", bit 0 last read " << start;
+    }
+  }
+  WaitHorizontalRetrace(0x60);
+  EXPECT_EQ(InPort(0x60), 0xFF);
+}
+
 TEST(HeadlessVideo, CursorHidesOffScreen) {
   test::StartHeadless();
   int row = -1, col = -1;
