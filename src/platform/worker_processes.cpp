@@ -13,6 +13,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "platform/state.h"
 #include "platform/terminal.h"
@@ -66,11 +70,61 @@ void WorkerOutput::PassAll() {
   bytes.clear();
 }
 
+int QuotaProcessors(const std::string& root, const std::string& membership) {
+  int least = 0;
+  auto quota = [&least](long long allowed, long long period) {
+    if (allowed <= 0 || period <= 0) return;  // "max" or -1: no quota
+    const int processors = static_cast<int>((allowed + period - 1) / period);
+    if (least == 0 || processors < least) least = processors;
+  };
+  auto firstLine = [](const std::string& name) {
+    std::ifstream file(name);
+    std::string line;
+    std::getline(file, line);
+    return line;
+  };
+  std::istringstream lines(membership);
+  for (std::string line; std::getline(lines, line);) {
+    // ID:CONTROLLERS:PATH; the unified hierarchy has no controllers named.
+    const size_t first = line.find(':');
+    const size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    std::string path = line.substr(second + 1);
+    bool cpu = false;
+    std::istringstream names(controllers);
+    for (std::string name; std::getline(names, name, ',');) cpu = cpu || name == "cpu";
+    if (!controllers.empty() && !cpu) continue;
+    const std::string mount = controllers.empty() ? root : root + "/" + controllers;
+    for (;;) {
+      const std::string dir = mount + (path == "/" ? "" : path);
+      if (controllers.empty()) {
+        std::istringstream max(firstLine(dir + "/cpu.max"));
+        std::string allowed;
+        long long period = 0;
+        if (max >> allowed >> period && allowed != "max")
+          quota(std::atoll(allowed.c_str()), period);
+      } else {
+        quota(std::atoll(firstLine(dir + "/cpu.cfs_quota_us").c_str()),
+              std::atoll(firstLine(dir + "/cpu.cfs_period_us").c_str()));
+      }
+      if (path.empty() || path == "/") break;
+      const size_t slash = path.rfind('/');
+      path = slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+    }
+  }
+  return least;
+}
+
 int ProcessorsAvailable() {
   cpu_set_t set;
   CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  const int count = CPU_COUNT(&set);
+  int count = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  std::ifstream file("/proc/self/cgroup");
+  const std::string membership((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+  const int quota = QuotaProcessors("/sys/fs/cgroup", membership);
+  if (quota > 0 && quota < count) count = quota;
   return count > 0 ? count : 1;
 }
 

@@ -16,8 +16,14 @@
 
 namespace platform {
 
-// The processors this process may run on (at least 1).
+// The processors this process may keep busy (at least 1): those it may run
+// on, no more than its control group's processor time allows.
 int ProcessorsAvailable();
+// What a control group's processor quota allows, in whole processors
+// (quota over period, rounded up), or 0 when none is set: `membership` is
+// the text of /proc/self/cgroup, `root` where the groups are mounted. A
+// quota of a group above the process's own counts too.
+int QuotaProcessors(const std::string& root, const std::string& membership);
 
 // A worker's bytes on their way back, in order: it appends to `bytes` and
 // calls Pass() now and then, which sends them on once they fill a piece,

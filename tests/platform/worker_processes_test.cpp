@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -111,6 +112,40 @@ TEST(WorkerProcesses, AWorkerAnswersSignalsAsAPlainProcessDoes) {
   std::string_view bytes;
   ASSERT_TRUE(workers.Take(0, bytes));
   EXPECT_EQ(bytes, "=====");
+}
+
+TEST(WorkerProcesses, AControlGroupsQuotaLimitsTheProcessors) {
+  test::ScratchDir root;
+  ASSERT_TRUE(root.Make("cgroups"));
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(root.path() + name).parent_path());
+    test::WriteFile(root.path() + name, text + "\n");
+  };
+  // The unified hierarchy: the process's own group sets none, the one
+  // above it a processor and a half.
+  write("/a/b/cpu.max", "max 100000");
+  write("/a/cpu.max", "150000 100000");
+  write("/cpu.max", "max 100000");
+  // The cpu controller of the first hierarchies: two and a half.
+  write("/cpu,cpuacct/c/cpu.cfs_quota_us", "250000");
+  write("/cpu,cpuacct/c/cpu.cfs_period_us", "100000");
+  write("/cpu,cpuacct/cpu.cfs_quota_us", "-1");
+  write("/cpu,cpuacct/cpu.cfs_period_us", "100000");
+  struct {
+    const char* membership;
+    int processors;
+  } const cases[] = {
+      {"0::/a/b\n", 2},
+      {"0::/\n", 0},
+      {"0::/elsewhere\n", 0},  // no such group: nothing to go by
+      {"4:memory:/m\n1:cpu,cpuacct:/c\n0::/\n", 3},
+      {"1:cpu,cpuacct:/\n", 0},
+      {"1:cpu,cpuacct:/c\n0::/a/b\n", 2},  // the lower quota
+      {"", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::QuotaProcessors(root.path(), c.membership), c.processors) << c.membership;
+  }
 }
 
 }  // namespace
