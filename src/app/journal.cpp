@@ -5,6 +5,7 @@
 // then one line per field, as a response file has them.
 #include "app/journal.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -88,9 +89,35 @@ bool JournalExists(const std::string& file) {
   return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The slots whose journal names are in the directory of `prefix`: one read
+// of it rather than a look for each slot's name. Every slot when it cannot
+// be read, so that each name is looked for after all.
+std::vector<int> NamedSlots(const std::string& prefix) {
+  std::vector<int> slots;
+  std::string dir, base;
+  platform::SplitPath(prefix, dir, base);
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) {
+    for (int n = 1; n <= kJournalSlots; ++n) slots.push_back(n);
+    return slots;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    if (std::strncmp(e->d_name, base.c_str(), base.size()) != 0) continue;
+    const char* number = e->d_name + base.size();
+    // The slot's number as this program writes it: no sign, no leading 0.
+    if (*number < '1' || *number > '9') continue;
+    int n = 0;
+    while (*number >= '0' && *number <= '9' && n <= kJournalSlots) n = n * 10 + (*number++ - '0');
+    if (*number == '\0' && n <= kJournalSlots) slots.push_back(n);
+  }
+  ::closedir(d);
+  std::sort(slots.begin(), slots.end());
+  return slots;
+}
+
 std::vector<Left> LeftJournals() {
   std::vector<Left> found;
-  for (int n = 1; n <= kJournalSlots; ++n) {
+  for (int n : NamedSlots(gJournal.startPrefix)) {
     std::string file = gJournal.startPrefix + std::to_string(n);
     if (!JournalExists(file)) continue;
     auto lock = std::make_unique<platform::DosLock>();

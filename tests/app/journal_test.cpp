@@ -106,6 +106,22 @@ TEST_F(JournalTest, AJournalLeftBehindIsOfferedBack) {
             "SMITH\r\nSmith family\r\nAnn Smith \r\n03/07/88\r\n");
 }
 
+// Only the names this program gives journals are journals, each asked
+// about once.
+TEST_F(JournalTest, NamesLikeAJournalsAreLeftAlone) {
+  for (const char* name : {".TAX.ndx.journal.05", ".TAX.ndx.journal.33", ".TAX.ndx.journal.2x",
+                           ".TAX.ndx.journal.", ".TAX.ndx.journal.-3", ".tax.ndx.journal.4"})
+    test::WriteFile(name, "\r\nOdd\r\nOdd       \r\n05/05/05\r\n");
+  LeaveJournal(5, "", "five", "Five", "05/05/05");
+  ASSERT_TRUE(app::StartJournal());
+  test::Keys("n");
+  EXPECT_FALSE(app::OfferJournal());
+  EXPECT_EQ(gKeysSeen.size(), 1u) << "asked about slot 5 alone";
+  EXPECT_FALSE(fs::exists(".TAX.ndx.journal.5"));
+  EXPECT_TRUE(fs::exists(".TAX.ndx.journal.05"));
+  EXPECT_TRUE(fs::exists(".tax.ndx.journal.4"));
+}
+
 // An index made in capitals: the slots are bytes of its lock file and the
 // journals are named after it, at the start as afterwards.
 TEST_F(JournalTest, TheNamesFollowTheIndexAsItIsSpelt) {
