@@ -258,6 +258,11 @@ void KeyDecoder::SetSequence(const std::string& sequence, Keystroke k) {
   sorted_ = false;
 }
 
+void KeyDecoder::SetSequences(std::vector<std::pair<std::string, Keystroke>> sequences) {
+  sequences_ = std::move(sequences);
+  sorted_ = false;
+}
+
 bool KeyDecoder::FeedSequence(int c, std::vector<Keystroke>& out) {
   if (sequences_.empty() || c < 0 || c > 0x7E) return false;
   if (!sorted_) {

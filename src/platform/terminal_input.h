@@ -20,6 +20,9 @@ class KeyDecoder {
  public:
   // A key of the terminal's description: its escape sequence (ESC first).
   void SetSequence(const std::string& sequence, Keystroke k);
+  // All of the description's keys at once, as SetSequence for each in
+  // their order, on a decoder that has none yet.
+  void SetSequences(std::vector<std::pair<std::string, Keystroke>> sequences);
   void Feed(int c, std::vector<Keystroke>& out);
   // No input came within the Esc delay: a lone Esc is the Esc key, and an
   // unfinished sequence is dropped.

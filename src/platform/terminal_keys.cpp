@@ -4,6 +4,7 @@
 // long an Esc waits for the rest of a sequence) is ESCDELAY in
 // milliseconds when set, else 25.
 #include <cstdlib>
+#include <utility>
 
 #include "platform/terminal.h"
 
@@ -11,7 +12,10 @@ namespace platform::detail {
 
 void SetUpKeys(TerminalState& t) {
   t.decoder = KeyDecoder{};
-  for (const auto& [sequence, k] : t.ti.keys) t.decoder.SetSequence(sequence, k);
+  // Handed over rather than copied: nothing reads them from the
+  // description after this.
+  t.decoder.SetSequences(std::move(t.ti.keys));
+  t.ti.keys.clear();
   const char* delay = std::getenv("ESCDELAY");
   t.escDelayMs = delay && *delay && std::atoi(delay) >= 0 ? std::atoi(delay) : 25;
 }

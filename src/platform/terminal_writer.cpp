@@ -41,21 +41,24 @@ bool IsPlainSgr(const std::string& s) {
 // Appends the pieces, with each run of plain SGR sequences (CSI params m)
 // joined into one: ESC[1m ESC[33m ESC[44m is ESC[1;33;44m to any terminal
 // that reads SGR.
-void AppendJoined(const std::vector<std::string>& pieces, std::string& out) {
-  for (size_t i = 0; i < pieces.size();) {
-    size_t j = i;
-    while (j < pieces.size() && IsPlainSgr(pieces[j])) ++j;
+void AppendJoined(const std::string* const* pieces, int count, std::string& out) {
+  for (int i = 0; i < count;) {
+    int j = i;
+    while (j < count && IsPlainSgr(*pieces[j])) ++j;
     if (j - i >= 2) {
       out += "\033[";
-      for (size_t k = i; k < j; ++k) {
-        const std::string params = pieces[k].substr(2, pieces[k].size() - 3);
+      for (int k = i; k < j; ++k) {
+        const std::string& piece = *pieces[k];
         if (k > i) out += ';';
-        out += params.empty() ? "0" : params;
+        if (piece.size() == 3)
+          out += '0';
+        else
+          out.append(piece, 2, piece.size() - 3);
       }
       out += 'm';
       i = j;
     } else {
-      out += pieces[i++];
+      out += *pieces[i++];
     }
   }
 }
@@ -193,37 +196,42 @@ void TerminalWriter::SetStyle(const CellStyle& style, std::string& out) {
                                      (bg == kDefaultColour && sgr_.bg != kDefaultColour));
   const bool reset = !sgrKnown_ || (remove & ~kAttrUnderline) ||
                      ((remove & kAttrUnderline) && ti.rmul.empty()) || (needsOp && ti.op.empty());
-  std::vector<std::string> pieces;
+  // At most a reset or rmul and op, five attributes and two colours.
+  const std::string* pieces[9];
+  int count = 0;
+  std::string sgr0;
   Sgr next = sgr_;
   if (reset) {
-    pieces.push_back(Sgr0());
+    sgr0 = Sgr0();
+    pieces[count++] = &sgr0;
     next = Sgr{};
   } else {
     if (remove & kAttrUnderline) {
-      pieces.push_back(ti.rmul);
+      pieces[count++] = &ti.rmul;
       next.attrs &= static_cast<uint8_t>(~kAttrUnderline);
     }
     if (needsOp) {
-      pieces.push_back(ti.op);
+      pieces[count++] = &ti.op;
       next.fg = next.bg = kDefaultColour;
     }
   }
   for (int i = 0; i < 5; ++i)
     if ((attrs & bits[i]) && !(next.attrs & bits[i])) {
-      pieces.push_back(*caps[i]);
+      pieces[count++] = caps[i];
       next.attrs |= bits[i];
     }
-  // A blank keeps whatever foreground the terminal has now.
+  // A blank keeps whatever foreground the terminal has now. (The formatted
+  // capabilities stay where P keeps them while more are formatted.)
   const int wantFg = style.fg == kAnyColour ? next.fg : fg;
   if (wantFg != next.fg) {
-    pieces.push_back(P(ti.setaf, wantFg));
+    pieces[count++] = &P(ti.setaf, wantFg);
     next.fg = wantFg;
   }
   if (bg != next.bg) {
-    pieces.push_back(P(ti.setab, bg));
+    pieces[count++] = &P(ti.setab, bg);
     next.bg = bg;
   }
-  AppendJoined(pieces, out);
+  AppendJoined(pieces, count, out);
   sgr_ = next;
   sgrKnown_ = true;
 }
