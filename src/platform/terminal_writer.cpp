@@ -431,28 +431,28 @@ void TerminalWriter::Clear(const std::vector<TermCell>& want, std::string& out) 
   valid_ = true;
 }
 
-void TerminalWriter::DrawRow(int row, std::string& out) {
+void TerminalWriter::DrawRow(int row, const std::vector<TermCell>& want, std::string& out) {
   const Terminfo& ti = ti_;
   const size_t base = static_cast<size_t>(row * cols_);
   int lastDirty = -1;
   for (int col = cols_ - 1; col >= 0; --col)
-    if (!(want_[base + col] == shown_[base + col])) {
+    if (!(want[base + col] == shown_[base + col])) {
       lastDirty = col;
       break;
     }
   for (int col = 0; col <= lastDirty;) {
     const size_t i = base + static_cast<size_t>(col);
-    if (want_[i] == shown_[i]) {
+    if (want[i] == shown_[i]) {
       ++col;
       continue;
     }
-    const TermCell& cell = want_[i];
+    const TermCell& cell = want[i];
     // The run of this same cell, and the part of it that needs writing.
     int run = 1;
-    while (col + run < cols_ && want_[i + run] == cell) ++run;
+    while (col + run < cols_ && want[i + run] == cell) ++run;
     int needed = 1;
     for (int k = 1; k < run; ++k)
-      if (!(want_[i + k] == shown_[i + k])) needed = k + 1;
+      if (!(want[i + k] == shown_[i + k])) needed = k + 1;
     // The terminal's bottom-right cell would scroll a terminal that wraps
     // at once: it is left as it is.
     if (ti.am && !ti.xenl && row == termRows_ - 1 && col + needed >= termCols_) {
@@ -490,7 +490,7 @@ void TerminalWriter::DrawRow(int row, std::string& out) {
       SetStyle(cell.style, out);
       const int count = way == kEl ? cols_ - col : needed;
       out += way == kEl ? ti.el : echSeq;
-      for (int k = 0; k < count; ++k) shown_[i + k] = want_[i + k];
+      for (int k = 0; k < count; ++k) shown_[i + k] = want[i + k];
       col += count;
       continue;
     }
@@ -509,13 +509,14 @@ void TerminalWriter::DrawRow(int row, std::string& out) {
   }
 }
 
-void TerminalWriter::Update(const std::vector<TermCell>& cells, int cursorRow, int cursorCol,
+void TerminalWriter::Update(std::vector<TermCell>& cells, int cursorRow, int cursorCol,
                             bool cursorShown, std::string& out) {
   if (!started_ || rows_ == 0 || cols_ == 0) return;
-  want_.resize(shown_.size());
-  for (size_t i = 0; i < want_.size() && i < cells.size(); ++i) want_[i] = Comparable(cells[i]);
-  if (!valid_) Clear(want_, out);
-  for (int row = 0; row < rows_; ++row) DrawRow(row, out);
+  // Compared where they are, rather than in a copy of the frame.
+  cells.resize(shown_.size());
+  for (TermCell& cell : cells) cell = Comparable(cell);
+  if (!valid_) Clear(cells, out);
+  for (int row = 0; row < rows_; ++row) DrawRow(row, cells, out);
   if (cursorShown && cursorRow >= 0 && cursorRow < rows_ && cursorCol >= 0 && cursorCol < cols_)
     MoveTo(cursorRow, cursorCol, false, out);
   else

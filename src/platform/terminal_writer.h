@@ -35,8 +35,9 @@ class TerminalWriter {
   void Forget();
   // Appends the bytes that bring the terminal from what it shows to `cells`
   // (rows x cols, row by row), with the cursor at (row, col) of the drawn
-  // part, or hidden.
-  void Update(const std::vector<TermCell>& cells, int cursorRow, int cursorCol, bool cursorShown,
+  // part, or hidden. The cells are left as the writer compares them: a
+  // blank's foreground and the mark of a hidden character do not count.
+  void Update(std::vector<TermCell>& cells, int cursorRow, int cursorCol, bool cursorShown,
               std::string& out);
   // Appends what turns every attribute and the line-drawing set off, when
   // any may be on. The writer then knows them off.
@@ -62,7 +63,7 @@ class TerminalWriter {
   size_t GlyphBytes(const TermCell& cell) const;
   bool Erasable(const CellStyle& style) const;
   void Advance(int count);
-  void DrawRow(int row, std::string& out);
+  void DrawRow(int row, const std::vector<TermCell>& want, std::string& out);
 
   Terminfo ti_;
   bool started_ = false;
@@ -77,7 +78,6 @@ class TerminalWriter {
   mutable std::unordered_map<uint64_t, std::string> formatted_;
 
   std::vector<TermCell> shown_;  // what the terminal shows
-  std::vector<TermCell> want_;   // the frame being drawn, blanks made comparable
   bool valid_ = false;           // shown_ is known
   Sgr sgr_;
   bool sgrKnown_ = false;

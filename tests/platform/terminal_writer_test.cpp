@@ -116,7 +116,8 @@ struct Frame {
 
 std::string Update(TerminalWriter& w, const Frame& f, int row, int col, bool shown = true) {
   std::string out;
-  w.Update(f.cells, row, col, shown, out);
+  std::vector<TermCell> cells = f.cells;
+  w.Update(cells, row, col, shown, out);
   return out;
 }
 
