@@ -2,6 +2,10 @@
 // the records they read, and the two passes in table order.
 #include "prompts/recalculate.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "formula/compiled_formula.h"
 #include "prompts/prompt_record.h"
 
@@ -31,20 +35,30 @@ void LinkFormulas() {
   gPrompts.numberFields.clear();
   gPrompts.formulaFields.clear();
   gPrompts.formulas.Clear();
-  for (int letter = 0; letter < kLetters; ++letter) {
-    for (int number = 0; number < kNumbers; ++number) {
-      PromptRecord* record = gPrompts.fieldTable[letter][number];
-      if (record == nullptr) continue;
-      if (record->kind == kNumber) {
-        gPrompts.numberFields.push_back(record);
-      } else if (record->kind == kFormula) {
-        // The loader refuses formulas that do not compile; one entered some
-        // other way and invalid runs as 0.
-        if (!record->compiled.IsCompiled()) record->compiled.Compile(record->textValue);
-        record->compiled.Link(kTableValues);
-        gPrompts.formulaFields.push_back(record);
-        gPrompts.formulas.Append(record->compiled, &record->numberValue);
-      }
+  // The records in the table, in table order (by letter, then number):
+  // found from the records rather than by reading the whole table, most of
+  // which is empty and would otherwise be touched for nothing.
+  std::vector<PromptRecord*> inTable;
+  inTable.reserve(gPrompts.records.size());
+  for (const std::unique_ptr<PromptRecord>& record : gPrompts.records) {
+    if (FindField(record->letterIndex, record->numberIndex) == record.get()) {
+      inTable.push_back(record.get());
+    }
+  }
+  std::sort(inTable.begin(), inTable.end(), [](const PromptRecord* a, const PromptRecord* b) {
+    return a->letterIndex != b->letterIndex ? a->letterIndex < b->letterIndex
+                                            : a->numberIndex < b->numberIndex;
+  });
+  for (PromptRecord* record : inTable) {
+    if (record->kind == kNumber) {
+      gPrompts.numberFields.push_back(record);
+    } else if (record->kind == kFormula) {
+      // The loader refuses formulas that do not compile; one entered some
+      // other way and invalid runs as 0.
+      if (!record->compiled.IsCompiled()) record->compiled.Compile(record->textValue);
+      record->compiled.Link(kTableValues);
+      gPrompts.formulaFields.push_back(record);
+      gPrompts.formulas.Append(record->compiled, &record->numberValue);
     }
   }
   gPrompts.linked = true;

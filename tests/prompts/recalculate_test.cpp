@@ -106,9 +106,10 @@ TEST_F(PromptsTest, AFormulaReadingItselfGrowsAtEveryRecalculation) {
 }
 
 TEST_F(PromptsTest, FormulasAreComputedInTableOrderNotByDependency) {
+  // Defined in another order than the table's: the table's counts.
+  PromptRecord* d1 = Define("D1", prompts::kFormula, "A1");
   PromptRecord* a1 = Define("A1", prompts::kNumber, "5");
   PromptRecord* c1 = Define("C1", prompts::kFormula, "D1*2");
-  PromptRecord* d1 = Define("D1", prompts::kFormula, "A1");
   prompts::Recalculate();
   EXPECT_EQ(c1->numberValue, 0.0);
   EXPECT_EQ(d1->numberValue, 5.0);
