@@ -109,8 +109,9 @@ bool LoadFormFile(const std::string& fileName, std::string& message,
   Errors errors{message, report};
   // The form and its control file, found in one look through a directory
   // when they are named in another case than their files.
+  std::vector<bool> present;
   const std::vector<std::string> paths =
-      platform::ResolveDosNames({fileName, ControlFileName(fileName)});
+      platform::ResolveDosNames({fileName, ControlFileName(fileName)}, &present);
   platform::DosFile file;
   if (!file.OpenRead(paths[0], platform::DosMode::Text)) {
     if (!platform::DosNameExists(fileName))
@@ -135,7 +136,8 @@ bool LoadFormFile(const std::string& fileName, std::string& message,
     }
   }
   file.Close();
-  LoadControlFile(paths[1]);
+  // Not looked for again when it is not there.
+  if (present[1]) LoadControlFile(paths[1]);
   return good;
 }
 

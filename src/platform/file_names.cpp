@@ -5,6 +5,8 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -40,8 +42,10 @@ void SplitPath(const std::string& name, std::string& dir, std::string& base) {
   }
 }
 
-std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names) {
+std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names,
+                                         std::vector<bool>* present) {
   std::vector<std::string> paths = names;
+  std::vector<bool> there(names.size(), false);
   // The names not there as given, each looked for in its directory.
   struct Wanted {
     size_t index;
@@ -52,7 +56,11 @@ std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names) 
   std::vector<Wanted> wanted;
   for (size_t i = 0; i < names.size(); ++i) {
     struct stat st {};
-    if (names[i].empty() || ::lstat(names[i].c_str(), &st) == 0) continue;
+    if (names[i].empty()) continue;
+    if (::lstat(names[i].c_str(), &st) == 0) {
+      there[i] = true;
+      continue;
+    }
     Wanted w{i, {}, {}, {}};
     SplitPath(names[i], w.dir, w.base);
     if (!w.base.empty()) wanted.push_back(std::move(w));
@@ -75,8 +83,11 @@ std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names) 
     ::closedir(d);
   }
   for (const Wanted& w : wanted) {
-    if (w.matches == 1) paths[w.index] = w.dir + w.found;
+    if (w.matches != 1) continue;
+    paths[w.index] = w.dir + w.found;
+    there[w.index] = true;
   }
+  if (present != nullptr) *present = std::move(there);
   return paths;
 }
 

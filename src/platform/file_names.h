@@ -27,7 +27,10 @@ void SplitPath(const std::string& name, std::string& dir, std::string& base);
 // regard to case. When there is none (or more than one), `name` as given.
 std::string ResolveDosName(const std::string& name);
 // ResolveDosName of each of `names`, in their order, with one scan of a
-// directory for all the names looked for in it.
-std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names);
+// directory for all the names looked for in it. With `present`, also
+// whether each name stands for an entry of its directory (as given, or the
+// one entry that equals it without regard to case).
+std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names,
+                                         std::vector<bool>* present = nullptr);
 
 }  // namespace platform

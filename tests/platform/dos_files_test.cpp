@@ -84,7 +84,13 @@ TEST_F(DosFiles, NamesResolvedTogetherAreTheNamesResolvedOneByOne) {
                                          dir_ + "sub/BIG.FRM", dir_ + "nodir/BIG.FRM",
                                          dir_ + "sub/",        "",
                                          dir_ + "BIG.FRM"};
-  EXPECT_EQ(ResolveDosNames(names), want);
+  // Present: found as given or as the one entry of its case; not for two
+  // entries alike ("dup.txt"), none, a missing directory or no name.
+  const std::vector<bool> present = {true, true,  true, true,  false, false,
+                                     true, false, true, false, true};
+  std::vector<bool> found;
+  EXPECT_EQ(ResolveDosNames(names, &found), want);
+  EXPECT_EQ(found, present);
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ResolveDosName(names[i]), want[i]) << i;
 }
 
