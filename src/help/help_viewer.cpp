@@ -130,9 +130,10 @@ void ShowHelpText(screen::WindowId window) {
         }
         break;  // a line feed ends its piece
       }
-      // A blank: skip every blank that follows.
+      // A blank: skip every blank that follows. Blanks that run to the end
+      // of the piece still end it as a word would: the empty word scanned
+      // there ends the output line.
       while (p < len && piece[p] == ' ') ++p;
-      if (p >= len) break;
     }
   }
   if (v.finished) return;

@@ -217,6 +217,29 @@ TEST_F(HelpTest, EscapeCarriesAcrossPieces) {
   EXPECT_EQ(Row(1), " yyyyyyy @mail kept last line");
 }
 
+// Where a piece of the file ends without a line end, the output line ends
+// before the next word, whether the piece ends inside a word or inside a
+// run of blanks.
+TEST_F(HelpTest, APieceEndedWithoutALineEndEndsTheOutputLine) {
+  struct Case {
+    const char* what;
+    std::string message;
+    std::vector<std::string> rows;
+  } const cases[] = {
+      {"inside a word",
+       "one" + std::string(72, ' ') + "abcdefgh two\n@",
+       {" one", " abcd efgh two"}},
+      {"inside blanks", "one" + std::string(80, ' ') + "two three\n@", {" one", " two three"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenMessage(c.message);
+    View("<Esc>");
+    EXPECT_TRUE(test::ScreenShows(3, HelpWindow(c.rows, "End...")));
+    screen::CloseWindow(window_);
+  }
+}
+
 TEST_F(HelpTest, PagesWithMoreAndEscStopsAtOnce) {
   std::string lines;
   for (int i = 0; i < 20; ++i) lines += "line" + std::to_string(i) + "~\n";
