@@ -16,9 +16,24 @@
 
 namespace test {
 
+// A test that starts the platform stops it when it ends: its signal
+// handlers, its files and its exit cleanups are not left to the tests that
+// come after it in the same program (a test that looks at the signals the
+// process was given would otherwise see the handlers of the one before).
+// Every test program that includes this header stops the platform after
+// each test.
+class StopPlatformAfterEachTest : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override { platform::StopPlatform(); }
+};
+inline const bool kPlatformStoppedAfterEachTest = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new StopPlatformAfterEachTest);
+  return true;
+}();
+
 // Starts the headless backend with zeroed video memory, no keys, no beeps,
 // the in-memory printer and an exit that throws platform::ExitRequest; the
-// other options (a dump file, say) as `options` gives them.
+// other options (a dump file, say) as `options` gives them. The platform is
+// stopped when the test ends.
 inline void StartHeadless(platform::PlatformOptions options) {
   options.backend = platform::Backend::Headless;
   std::string error;
