@@ -2,9 +2,11 @@
 # pane on a private server) and reads the pane back.
 set -u
 
+# Without tmux nothing here can run: 77 tells CTest the test was skipped,
+# not passed.
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: terminal test skipped"
-  exit 0
+  exit 77
 fi
 
 BIN=${VORN_BIN:-$(pwd)}
