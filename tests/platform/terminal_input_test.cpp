@@ -89,6 +89,12 @@ TEST(TerminalInput, SequencesOfTheCommonTerminals) {
       {"unknown SS3 swallowed", "\eOzq", {'q'}},
       {"keypad application mode", "\eOM\eOp\eOk", {13, '0', '+'}},
       {"focus reports swallowed", "\e[I\e[Oa", {'a'}},
+      // A reply to a cursor position query (row;column) ends in R as F3
+      // does; F3 with a modifier starts with 1, and a report always has both
+      // numbers.
+      {"cursor position report dropped, not F3",
+       "\e[12;40R\e[1;2R\e[2Rq",
+       {256 + 0x56, kKeyF3, 'q'}},
       {"sequence cut by a control byte", "\e[1;\ra", {13, 'a'}},
       {"unfinished sequence dropped at timeout", "\e[1;5", {}},
   };
