@@ -360,6 +360,15 @@ void Checker::CheckIndex() {
   responses::LoadIndex(indexName, &reason, responses::IndexLoad::AsStored);
   if (!reason.empty()) d_.Warning(shown, 0, "cannot be read whole: " + reason);
   const std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
+  for (const auto& [record, problem] : responses::gIndex.malformed) {
+    d_.Warning(shown, static_cast<unsigned>(record),
+               "record " + std::to_string(record) + " is not well formed: " + problem);
+  }
+  if (const size_t part = responses::gIndex.partRecordBytes; part > 0) {
+    d_.Warning(shown, 0,
+               "ends in " + std::to_string(part) + (part == 1 ? " byte" : " bytes") +
+                   " that are not a whole record: passed over");
+  }
   responses::ReleaseIndex();
   std::map<std::string, unsigned> seen;  // names in upper case, to their record
   for (size_t i = 0; i < entries.size(); ++i) {

@@ -80,8 +80,11 @@ int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how, 
   // Save must not replace it with one that lists only the new entry.
   if (!platform::DosFileExists(path) && !FileExists(path)) return 0;
 
+  // Binary: a record is 77 bytes whatever they hold. Read as text, a byte 26
+  // in a title would end the file there, and the next Save would write back
+  // only the records before it.
   platform::DosFile file;
-  if (!file.OpenRead(path, platform::DosMode::Text)) {
+  if (!file.OpenRead(path, platform::DosMode::Binary)) {
     gIndex.incomplete = true;
     if (message) *message = file.Error();
     return 0;
@@ -100,8 +103,14 @@ int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how, 
       if (!file.Error().empty()) {
         gIndex.incomplete = true;
         if (message) *message = file.Error();
+      } else if (how == IndexLoad::AsStored) {
+        gIndex.partRecordBytes = got;
       }
       break;
+    }
+    if (how == IndexLoad::AsStored) {
+      if (std::string problem = RecordProblem(record); !problem.empty())
+        gIndex.malformed.emplace_back(read + 1, std::move(problem));
     }
     TerminateFields(record);
     if (how == IndexLoad::AsStored) {
@@ -131,13 +140,53 @@ int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how, 
   return IndexCount();
 }
 
+namespace {
+
+// The length of a field's text, or -1 when no zero ends it within its room.
+int FieldLength(const char* field, size_t room) {
+  const void* zero = std::memchr(field, '\0', room);
+  return zero ? static_cast<int>(static_cast<const char*>(zero) - field) : -1;
+}
+
+bool HasControlCharacter(const char* text) {
+  for (; *text != '\0'; ++text) {
+    const unsigned char c = static_cast<unsigned char>(*text);
+    if (c < 0x20 || c == 0x7F) return true;
+  }
+  return false;
+}
+
+// "DD?DD?DD" with `separator` for each ?, as the stamps write dates and times.
+bool IsStamp(const char* field, size_t digitPairs, char separator) {
+  for (size_t i = 0; i < digitPairs * 3 - 1; ++i) {
+    const bool digitPlace = i % 3 != 2;
+    if (digitPlace ? !platform::IsDigit(field[i]) : field[i] != separator) return false;
+  }
+  return field[digitPairs * 3 - 1] == '\0';
+}
+
+}  // namespace
+
+std::string RecordProblem(const IndexEntry& record) {
+  const int name = FieldLength(record.fileName, kIndexNameRoom);
+  if (name < 0) return "its name has no end within its 21 bytes";
+  if (name == 0) return "it has no name";
+  if (HasControlCharacter(record.fileName)) return "its name holds a control character";
+  if (!IsStamp(record.date, 3, '/')) return "its date is not MM/DD/YY";
+  if (!IsStamp(record.time, 2, ':')) return "its time is not HH:MM";
+  if (FieldLength(record.title, kIndexTitleRoom) < 0)
+    return "its title has no end within its 41 bytes";
+  if (HasControlCharacter(record.title)) return "its title holds a control character";
+  return "";
+}
+
 int WriteIndex(const std::string& fileName, std::string& error) {
   if (gIndex.incomplete) {
     error = "the index was not read whole";
     return -1;
   }
   platform::DosFile file;
-  if (!file.OpenWrite(fileName, platform::DosMode::Text, /*atomic=*/true)) {
+  if (!file.OpenWrite(fileName, platform::DosMode::Binary, /*atomic=*/true)) {
     error = file.Error();
     return -1;
   }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pc.h"
@@ -45,6 +46,11 @@ struct ResponseIndex {
   bool incomplete = false;
   // Set when LoadIndex stopped at its limit with records left in the file.
   bool cut = false;
+  // AsStored only: the records that are not well formed (RecordProblem), by
+  // their number in the file from 1, and the bytes of a last record that
+  // is not whole.
+  std::vector<std::pair<size_t, std::string>> malformed;
+  size_t partRecordBytes = 0;
 };
 extern ResponseIndex gIndex;
 
@@ -71,6 +77,12 @@ enum class IndexLoad { ExistingFiles, AsStored, Unchecked };
 constexpr size_t kEveryRecord = static_cast<size_t>(-1);
 int LoadIndex(const std::string& fileName, std::string* message = nullptr,
               IndexLoad how = IndexLoad::ExistingFiles, size_t maxRecords = kEveryRecord);
+
+// What is wrong with a record as it lies in the file, "" when it is as Save
+// writes one: a name of 1 to 20 characters, the date as MM/DD/YY and the time
+// as HH:MM in digits, a title of at most 40 characters, each ended by a zero
+// within its field, and no control character in the name or the title.
+std::string RecordProblem(const IndexEntry& record);
 
 // Creates or replaces the index file with every entry in memory order (the
 // unlisted ones after them). The

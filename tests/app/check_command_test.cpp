@@ -179,6 +179,28 @@ TEST_F(CheckCommand, IndexEntriesAndResponseFiles) {
   EXPECT_EQ(status, app::kCheckWarnings);
 }
 
+// Records Save would not have written are named; a byte 26 or a line end
+// inside one hides none of the records after it.
+TEST_F(CheckCommand, IndexRecordsThatAreNotWellFormed) {
+  scratch_.Write("w.pro", "Title\nA1 Code\n\"xx\"\nm\n");
+  scratch_.Write("w.frm", "Form\n^A1^\n");
+  scratch_.Write("ONE.RSP", "T\nab\n");
+  scratch_.Write("TWO.RSP", "T\nab\n");
+  std::string title = IndexRecord("ONE.RSP");
+  title[40] = '\x1a';
+  std::string date = IndexRecord("TWO.RSP");
+  date.replace(21, 2, "1\n");
+  scratch_.Write("w.ndx", title + date + IndexRecord("GONE.RSP") + IndexRecord("X").substr(0, 10));
+  int status = -1;
+  EXPECT_EQ(Check("w", status),
+            "w.ndx: warning: ends in 10 bytes that are not a whole record: passed over\n"
+            "w.ndx:1: warning: record 1 is not well formed: its title holds a control character\n"
+            "w.ndx:2: warning: record 2 is not well formed: its date is not MM/DD/YY\n"
+            "w.ndx:3: warning: record 3 lists GONE.RSP, which does not exist: it is left out of "
+            "the lists\n");
+  EXPECT_EQ(status, app::kCheckWarnings);
+}
+
 TEST_F(CheckCommand, HelpFilesByTheIndexToolsRules) {
   scratch_.Write("h.pro", "Title\nA1 Name\n\"xxxx\"\nm\n");
   scratch_.Write("h.frm", "Form\n^A1 ^\n");

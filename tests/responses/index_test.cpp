@@ -145,30 +145,58 @@ TEST_F(IndexTest, EveryRecordIsKeptBeyondTwoHundred) {
   EXPECT_EQ(test::ReadFile("TAX.ndx"), file);
 }
 
-// The index is a text file: a byte 10 inside a record goes out as 13 10 and
-// comes back as 10; a byte 26 ends the file; a part record is not read.
-TEST_F(IndexTest, TextTranslationOfRecords) {
-  Touch("A");
-  Touch("B");
-  responses::AddIndexEntry("A", "line\nfeed");
-  std::string error;
-  ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0);
-  std::string bytes = test::ReadFile("TAX.ndx");
-  ASSERT_EQ(bytes.size(), 78u);
-  EXPECT_EQ(bytes.substr(36, 11), std::string("line\r\nfeed\0", 11));
-  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 1);
-  EXPECT_STREQ(gIndex.entries[0].title, "line\nfeed");
-  // A CR LF in a record goes out as 13 13 10 and comes back as it was.
-  responses::AddIndexEntry("B", "cr\r\nlf");
-  ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0);
-  ASSERT_EQ(test::ReadFile("TAX.ndx").size(), 156u);  // two records, a CR added to each
-  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 2);
+// A record is its 77 bytes, whatever they hold: a byte 26, a CR LF or a
+// line feed inside one (a damaged or crafted index) hides or shifts none of
+// the records after it, and the index written back holds every one of them
+// as it was. A part record at the end is not read.
+TEST_F(IndexTest, RecordsAreReadAndWrittenAsTheirBytes) {
+  for (const char* name : {"A", "B", "C", "D"}) Touch(name);
+  const std::string file = Record("A", "01/01/88", "10:00", "ctrl\x1a-z") +
+                           Record("B", "01/01/88", "10:00", "cr\r\nlf") +
+                           Record("C", "01/01/88", "10:00", "line\nfeed") +
+                           Record("D", "01/01/88", "10:00", "d");
+  test::WriteFile("TAX.ndx", file);
+  ASSERT_EQ(responses::LoadIndex("TAX.ndx"), 4);
+  EXPECT_STREQ(gIndex.entries[0].title, "ctrl\x1a-z");
   EXPECT_STREQ(gIndex.entries[1].title, "cr\r\nlf");
+  EXPECT_STREQ(gIndex.entries[3].fileName, "D");
+  std::string error;
+  ASSERT_EQ(responses::WriteIndex("TAX.ndx", error), 0) << error;
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), file);
 
-  test::WriteFile("TAX.ndx", Record("A", "", "", "") + "\x1a" + Record("B", "", "", ""));
-  EXPECT_EQ(responses::LoadIndex("TAX.ndx"), 1);
   test::WriteFile("TAX.ndx", Record("A", "", "", "") + Record("B", "", "", "").substr(0, 50));
   EXPECT_EQ(responses::LoadIndex("TAX.ndx"), 1);
+}
+
+// What the batch check reports of a record: anything Save would not have
+// written.
+TEST_F(IndexTest, RecordProblems) {
+  const std::string good = Record("SMITH.RSP", "03/07/88", "09:05", "Smith family");
+  struct Case {
+    size_t at;
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {0, "", ""},
+      {0, std::string(21, 'N'), "its name has no end within its 21 bytes"},
+      {0, std::string(1, '\0'), "it has no name"},
+      {2, "\x1b", "its name holds a control character"},
+      {21, "3/07/88", "its date is not MM/DD/YY"},
+      {23, "-", "its date is not MM/DD/YY"},
+      {29, "x", "its date is not MM/DD/YY"},
+      {30, "9:5", "its time is not HH:MM"},
+      {35, "0", "its time is not HH:MM"},
+      {36, std::string(41, 'T'), "its title has no end within its 41 bytes"},
+      {40, "\n", "its title holds a control character"},
+      {40, "\x7f", "its title holds a control character"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = good;
+    bytes.replace(c.at, c.bytes.size(), c.bytes);
+    responses::IndexEntry record;
+    std::memcpy(&record, bytes.data(), sizeof record);
+    EXPECT_EQ(responses::RecordProblem(record), c.problem) << c.at << " " << c.bytes;
+  }
 }
 
 TEST_F(IndexTest, UnterminatedFieldsAreCutAtTheirEnd) {
