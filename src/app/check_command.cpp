@@ -405,7 +405,8 @@ void Checker::CheckResponseFile(const responses::IndexEntry& entry) {
   std::string title;
   std::vector<std::string> lines;
   std::string error;
-  constexpr size_t kEnoughLines = 100000;
+  // Counted up to a bound, so that a file of any size is read only so far.
+  constexpr size_t kEnoughLines = responses::kMostLinesRead;
   switch (responses::ReadResponseLines(entry.fileName, kEnoughLines, title, lines, error)) {
     case responses::ResponseRead::CannotOpen:
       d_.Warning(shown, 0, "cannot be read: " + error);
@@ -431,8 +432,9 @@ void Checker::CheckResponseFile(const responses::IndexEntry& entry) {
   }
   if (lines.size() != prompts) {
     d_.Warning(shown, static_cast<unsigned>(std::min(lines.size(), prompts) + 2),
-               std::to_string(lines.size()) + " answers for the " + std::to_string(prompts) +
-                   " prompts on the screen of " + promptFile_ +
+               (lines.size() == kEnoughLines ? "at least " : "") + std::to_string(lines.size()) +
+                   " answers for the " + std::to_string(prompts) + " prompts on the screen of " +
+                   promptFile_ +
                    ": answers are read by position, so some are under other prompts than they "
                    "were saved for");
   }

@@ -37,8 +37,6 @@ extern wostream wclog;
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "pdf/paper.h"
@@ -248,20 +246,18 @@ bool CheckEqualsForms(const CLI::App& cli, int argc, char** argv, std::string& e
   return true;
 }
 
+// A key script is typed by hand or recorded: a few thousand keys. Far more
+// is not a key script (a device without end, a file given by mistake).
+constexpr size_t kMostKeyScriptBytes = 4 << 20;
+
 bool ReadKeys(CommandLine& line, std::string& error) {
-  std::ifstream in(line.keysFile, std::ios::binary);
-  if (!in) {
-    error = "cannot read --keys file " + line.keysFile + ": " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read --keys file " + line.keysFile;
-    return false;
-  }
+  std::string text;
   std::string reason;
-  if (!platform::ParseKeyScript(text.str(), line.keys, reason)) {
+  if (!platform::DosReadInput(line.keysFile, text, kMostKeyScriptBytes, reason)) {
+    error = "cannot read --keys file " + line.keysFile + ": " + reason;
+    return false;
+  }
+  if (!platform::ParseKeyScript(text, line.keys, reason)) {
     error = "--keys file " + line.keysFile + ", " + reason;
     return false;
   }

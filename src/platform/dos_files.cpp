@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -144,19 +145,20 @@ bool DosFileReadable(const std::string& name) {
   return true;
 }
 
-bool DosReadFile(const std::string& name, std::string& bytes, std::string& error) {
+bool DosReadFile(const std::string& name, std::string& bytes, std::string& error, size_t most) {
   struct stat opened {};
   const int fd = OpenDosName(name, error, &opened);
   if (fd < 0) return false;
   // One read takes the whole file; a file that has grown meanwhile, or a
-  // read cut short, takes more.
-  const size_t expected = static_cast<size_t>(opened.st_size);
+  // read cut short, takes more. Never more than `most`, whatever the file
+  // says its size is: a sparse file can claim any.
+  const size_t expected = std::min(static_cast<size_t>(opened.st_size), most);
   size_t got = 0;
   bool ok = true;
-  for (;;) {
-    const size_t room = got < expected ? expected + 1 : got + got / 2 + 4096;
+  while (got < most) {
+    const size_t room = std::min(got < expected ? expected + 1 : got + got / 2 + 4096, most);
     if (bytes.size() < room) bytes.resize(room);
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    const ssize_t n = ::read(fd, bytes.data() + got, room - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error = SystemError();
@@ -168,6 +170,42 @@ bool DosReadFile(const std::string& name, std::string& bytes, std::string& error
   }
   ::close(fd);
   bytes.resize(got);
+  return ok;
+}
+
+bool DosReadInput(const std::string& name, std::string& bytes, size_t most, std::string& error) {
+  const std::string path = ResolveDosName(name);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    error = KindOf(st.st_mode);
+    return false;
+  }
+  const int fd =
+      Injected(FileOp::Open, path) ? -1 : ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = SystemError();
+    return false;
+  }
+  bytes.clear();
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = SystemError();
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    if (static_cast<size_t>(n) > most - bytes.size()) {
+      error = "holds more than " + std::to_string(most) + " bytes";
+      ok = false;
+      break;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
   return ok;
 }
 

@@ -129,9 +129,16 @@ bool DosFileExists(const std::string& name);  // an existing regular file
 bool DosFileReadable(const std::string& name);
 // The whole of a regular file, in binary mode, opened as DosFile::OpenRead
 // opens it: `bytes` becomes the file's bytes (its storage is reused, so
-// reading many files allocates once). False with the system's reason (or
-// the kind of what is there instead) in `error`.
-bool DosReadFile(const std::string& name, std::string& bytes, std::string& error);
+// reading many files allocates once); of a longer file than `most` bytes,
+// the first `most`. False with the system's reason (or the kind of what is
+// there instead) in `error`.
+bool DosReadFile(const std::string& name, std::string& bytes, std::string& error,
+                 size_t most = static_cast<size_t>(-1));
+// The bytes of a file named on the command line for input, whatever it is:
+// a regular file, a named pipe (which waits for its writer) or a device,
+// read to its end. False with the reason in `error`, also when it holds more
+// than `most` bytes: a file without end (/dev/zero) is read no further.
+bool DosReadInput(const std::string& name, std::string& bytes, size_t most, std::string& error);
 // Anything at all under the name: a file, a directory, a named pipe, a
 // device. A file that cannot be opened for this is there, not missing.
 bool DosNameExists(const std::string& name);

@@ -1,6 +1,7 @@
 // Reading and writing response files line by line (see response_file.h).
 #include "responses/response_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/pc.h"
@@ -145,7 +146,13 @@ ResponseRead ReadResponseText(const std::string& name, size_t maxLines, Response
                               std::string& error) {
   text.title = {};
   text.lines.clear();
-  if (!platform::DosReadFile(name, text.bytes, error)) return ResponseRead::CannotOpen;
+  // Only the bytes the lines can come from: a title piece takes at most 82
+  // (80 characters and CR LF), each line piece 134, and one piece more
+  // tells a title that is the whole file from one that is not. The rest of
+  // the file is never read, however large it says it is.
+  maxLines = std::min(maxLines, kMostLinesRead);
+  const size_t most = (kTitleLineRoom + 1) + (maxLines + 1) * (kLineRoom + 1);
+  if (!platform::DosReadFile(name, text.bytes, error, most)) return ResponseRead::CannotOpen;
   TextLines reader(text.bytes);
   std::string_view piece;
   if (!reader.Next(kTitleLineRoom, piece)) return ResponseRead::NoLines;

@@ -57,7 +57,9 @@ enum class ResponseRead {
 
 // Reads the title line (at most 80 characters) and then at most `maxLines`
 // lines of at most 132 characters each; a longer line arrives in pieces,
-// each piece counting as a line.
+// each piece counting as a line. Nothing of the file after those lines is
+// read, and never more lines than kMostLinesRead.
+constexpr size_t kMostLinesRead = 100000;
 ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::string& title,
                                std::vector<std::string>& lines, std::string& error);
 

@@ -120,6 +120,7 @@ TEST(CommandLine, ErrorsNameTheirArgument) {
       {{"--", "TAX", "W2", "-x"}, "-x"},
       {{"--keys=/nonexistent/vorn/keys", "TAX"}, "/nonexistent/vorn/keys"},
       {{"--keys=" + badKeys, "TAX"}, badKeys},
+      {{"--keys=/dev/zero", "TAX"}, "/dev/zero: holds more than 4194304 bytes"},
       {{"--dump=/nonexistent/vorn/dump", "TAX"}, "/nonexistent/vorn/dump"},
       {{"--record=/nonexistent/vorn/rec", "TAX"}, "/nonexistent/vorn/rec"},
       {{"TAX", "--printer"}, "--printer"},

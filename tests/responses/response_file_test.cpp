@@ -138,5 +138,21 @@ TEST_F(ResponseFileTest, WhatCannotBeReadIsToldAsBefore) {
   EXPECT_TRUE(text.title.empty());
 }
 
+// A file is read only as far as the lines asked for go: a sparse file of
+// 64 GiB (which takes no disk space) gives its title and lines at once, in
+// the memory they take.
+TEST_F(ResponseFileTest, OnlyTheBytesOfTheLinesAskedForAreRead) {
+  test::WriteFile("BIG.RSP", "Title\r\nA\r\nB\r\n");
+  fs::resize_file("BIG.RSP", 64ull << 30);
+  responses::ResponseText text;
+  std::string error;
+  ASSERT_EQ(responses::ReadResponseText("BIG.RSP", 4, text, error), responses::ResponseRead::Read)
+      << error;
+  EXPECT_EQ(text.title, "Title");
+  // After the lines, pieces of 132 NUL bytes, each an empty line.
+  EXPECT_EQ(text.lines, (std::vector<std::string_view>{"A", "B", "", ""}));
+  EXPECT_LT(text.bytes.capacity(), 4096u);
+}
+
 }  // namespace
 }  // namespace responses_test
