@@ -222,14 +222,24 @@ void MakeParser(CLI::App& cli, CommandLine& line) {
   }
 }
 
-// What CLI11 would take in its own way: "--name=" with nothing after the
-// "=" (it would take the next argument instead) and a value given to a flag.
+// What CLI11 would take in its own way: an empty value, "--name=" (it would
+// take the next argument instead) or "--name" and "" (it would take the
+// empty text), and a value given to a flag.
 bool CheckEqualsForms(const CLI::App& cli, int argc, char** argv, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--") break;
     size_t eq = arg.find('=');
-    if (arg.substr(0, 2) != "--" || eq == std::string_view::npos) continue;
+    if (arg.substr(0, 2) != "--") continue;
+    if (eq == std::string_view::npos) {
+      const CLI::Option* opt = cli.get_option_no_throw(std::string(arg));
+      if (opt != nullptr && opt->get_expected_max() > 0 && i + 1 < argc && argv[i + 1][0] == '\0') {
+        error = "option " + std::string(arg) + " needs a value (" + std::string(arg) +
+                opt->get_option_text() + ")";
+        return false;
+      }
+      continue;
+    }
     std::string name(arg.substr(0, eq));
     const CLI::Option* opt = cli.get_option_no_throw(name);
     if (opt == nullptr) continue;  // unknown: reported after the parse
