@@ -157,7 +157,7 @@ void Finish() {
 }
 
 // Number and formula fields in the table.
-int CountKind(uint8_t kind) {
+int CountKind(prompts::PromptKind kind) {
   int n = 0;
   for (auto& column : prompts::gPrompts.fieldTable) {
     for (prompts::PromptRecord* record : column) n += record && record->kind == kind;

@@ -27,7 +27,8 @@ void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
   std::fclose(file);
 }
 
-void Define(const char* name, uint8_t kind, double number, uint8_t decimals, const char* text) {
+void Define(const char* name, prompts::PromptKind kind, double number, uint8_t decimals,
+            const char* text) {
   prompts::PromptRecord* record = prompts::CreatePromptRecord();
   if (record == nullptr) return;
   record->letterIndex = static_cast<int8_t>(name[0] - 'A');

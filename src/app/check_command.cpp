@@ -26,6 +26,7 @@
 #include "platform/pc.h"
 #include "platform/text.h"
 #include "prompts/load_report.h"
+#include "prompts/prompt_kind.h"
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
 #include "responses/response_file.h"
@@ -94,21 +95,6 @@ std::string FieldName(const PromptRecord& record) {
 // The name a file is found under, for the FILE: of its lines.
 std::string OnDisk(const std::string& name) {
   return platform::ResolveDosName(name);
-}
-
-const char* KindName(uint8_t kind) {
-  switch (kind) {
-    case prompts::kDate:
-      return "date";
-    case prompts::kTelephone:
-      return "telephone";
-    case prompts::kZip:
-      return "ZIP code";
-    case prompts::kSocialSecurity:
-      return "social security";
-    default:
-      return "text";
-  }
 }
 
 // The field table's record is the one forms, formulas and conditions see;
@@ -299,10 +285,14 @@ void Checker::CheckFormulaReads(const PromptRecord& formula, unsigned line, int 
                  "the formula of " + name + " reads the text field " + read +
                      ": it gives the error value");
       return;
-    default:
+    case prompts::kDate:
+    case prompts::kTelephone:
+    case prompts::kZip:
+    case prompts::kSocialSecurity:
       d_.Warning(promptFile_, line,
-                 "the formula of " + name + " reads the " + KindName(field->kind) + " field " +
-                     read + ", which has no number value: it counts as 0");
+                 "the formula of " + name + " reads the " +
+                     prompts::KindFacts(field->kind).checkName + " field " + read +
+                     ", which has no number value: it counts as 0");
       return;
   }
 }

@@ -12,6 +12,7 @@
 #include "app/shell_windows.h"
 #include "entry/edit_loop.h"
 #include "entry/picture.h"
+#include "prompts/prompt_kind.h"
 #include "prompts/prompt_record.h"
 #include "screen/fatal_error.h"
 #include "screen/keyboard.h"
@@ -61,7 +62,8 @@ void LayoutDataEntryScreen() {
     prompt->textValue[length] = '\0';
     int widthLimit = length > kOpenFieldLength ? kOpenFieldLength : -1;
 
-    entry::ValidHook valid = prompt->kind == prompts::kDate ? entry::CheckDate : nullptr;
+    entry::ValidHook valid =
+        prompts::KindFacts(prompt->kind).checksDate ? entry::CheckDate : nullptr;
     if (entry::atget(nullptr, -1, i, kFieldColumn, prompt->textValue, prompt->picture, valid,
                      prompt->message, nullptr, -1, -1, widthLimit, entry::TextValue, nullptr,
                      nullptr, nullptr) == -1)

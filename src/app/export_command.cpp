@@ -13,6 +13,7 @@
 #include "app/form_commands.h"
 #include "app/shell_state.h"
 #include "platform/pc.h"
+#include "prompts/prompt_kind.h"
 #include "prompts/prompt_record.h"
 #include "transfer/answer_table.h"
 #include "transfer/cp437_text.h"
@@ -21,25 +22,6 @@ namespace app {
 namespace {
 
 using prompts::PromptRecord;
-
-const char* KindName(uint8_t kind) {
-  switch (kind) {
-    case prompts::kDate:
-      return "date";
-    case prompts::kNumber:
-      return "number";
-    case prompts::kFormula:
-      return "formula";
-    case prompts::kTelephone:
-      return "telephone";
-    case prompts::kZip:
-      return "zip";
-    case prompts::kSocialSecurity:
-      return "ssn";
-    default:
-      return "text";
-  }
-}
 
 std::string Trimmed(const char* text) {
   std::string s = text;
@@ -97,7 +79,7 @@ int RunExportCommand(const CommandLine& line) {
   for (const PromptRecord* field : fields) {
     const std::string name = std::string(1, static_cast<char>('A' + field->letterIndex)) +
                              std::to_string(field->numberIndex + 1);
-    columns.push_back({name, Trimmed(field->label), KindName(field->kind)});
+    columns.push_back({name, Trimmed(field->label), prompts::KindFacts(field->kind).exportName});
   }
 
   bool passedOver = false;

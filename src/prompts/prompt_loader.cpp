@@ -257,33 +257,8 @@ bool Loader::ParseTypeLine(PromptRecord* record) {
       return Fail(true, typeLine, "Too many prompts in %s", fileName_);
     record->kind = kText;
   } else {
-    const char* picture = nullptr;
-    switch (first) {
-      case 'd':
-      case 'D':
-        record->kind = kDate;
-        picture = "99/99/99";
-        break;
-      case 'p':
-      case 'P':
-        record->kind = kTelephone;
-        picture = "(999) 999-9999";
-        break;
-      case 'z':
-      case 'Z':
-        record->kind = kZip;
-        picture = "99999";
-        break;
-      case 's':
-      case 'S':
-        record->kind = kSocialSecurity;
-        picture = "999-99-9999";
-        break;
-      default:
-        record->kind = kText;
-        break;
-    }
-    if (picture != nullptr) {
+    record->kind = KindOfTypeLetter(first);
+    if (const char* picture = KindFacts(record->kind).defaultPicture) {
       record->picture = OwnText(picture);
       if (record->picture == nullptr)
         return Fail(true, typeLine, "Too many prompts in %s", fileName_);

@@ -14,22 +14,13 @@
 
 #include "formula/compiled_formula.h"
 #include "formula/formula.h"
+#include "prompts/prompt_kind.h"
 
 namespace entry {
 struct GetField;
 }
 
 namespace prompts {
-
-enum PromptKind : uint8_t {
-  kText = 1,
-  kDate = 2,
-  kNumber = 3,
-  kFormula = 4,
-  kTelephone = 5,
-  kZip = 7,
-  kSocialSecurity = 8,
-};
 
 constexpr int kLetters = formula::kFieldLetters;
 constexpr int kNumbers = formula::kFieldNumbers;
@@ -45,7 +36,7 @@ struct PromptRecord {
   char* picture = nullptr;  // owned, or none
   char label[kLabelSize] = {};
   char* message = nullptr;  // owned, or none
-  uint8_t kind = kText;
+  PromptKind kind = kText;
   double numberValue = 0.0;
   uint8_t width = 0;
   uint8_t decimals = 0;

@@ -226,3 +226,21 @@ TEST_F(CheckCommand, HelpFilesByTheIndexToolsRules) {
 }
 
 }  // namespace
+
+TEST_F(CheckCommand, AFormulaReadingAFieldWithoutANumberNamesItsKind) {
+  scratch_.Write("k.pro",
+                 "Kinds\nA1 Phone\nP\nm\nA2 Zip\nZ\nm\nA3 SSN\nS\nm\nA4 Born\nD\nm\n"
+                 "B1 Sum\n=A1+A2+A3+A4\n\n");
+  scratch_.Write("k.frm", "Form\n^A1^ ^A2^ ^A3^ ^A4^ ^B1 ^\n");
+  int status = -1;
+  EXPECT_EQ(Check("k", status),
+            "k.pro:15: warning: the formula of B1 reads the telephone field A1, which has no "
+            "number value: it counts as 0\n"
+            "k.pro:15: warning: the formula of B1 reads the ZIP code field A2, which has no "
+            "number value: it counts as 0\n"
+            "k.pro:15: warning: the formula of B1 reads the social security field A3, which has "
+            "no number value: it counts as 0\n"
+            "k.pro:15: warning: the formula of B1 reads the date field A4, which has no number "
+            "value: it counts as 0\n");
+  EXPECT_EQ(status, app::kCheckWarnings);
+}

@@ -68,6 +68,12 @@ batch --export=- --format=json --sets=smith.rsp TAX
 expect_status 0
 python3 -c 'import json,sys; d=json.load(open("out.txt")); assert [s["name"] for s in d]==["SMITH.RSP"]; f=d[0]["fields"][0]; assert f=={"field":"A1","label":"Your name","kind":"text","value":"Mary A Smith"}, f' ||
   fail "--format=json: $(head -c 300 out.txt)"
+# Every kind goes out under its name.
+kinds='import json,sys; k={f["field"]: f["kind"] for f in json.load(open("out.txt"))[0]["fields"]}; w=json.loads(sys.argv[1]); assert {f: k[f] for f in w}==w, k'
+python3 -c "$kinds" '{"A1":"text","A2":"ssn","A8":"zip","B1":"number","B4":"formula","C5":"date"}' ||
+  fail "--format=json kinds of TAX"
+(cd ../out_member && batch --export=- --format=json MEMBER && python3 -c "$kinds" '{"A4":"date","B5":"telephone"}') ||
+  fail "--format=json kinds of MEMBER"
 batch --export=x.csv --sets=NOBODY.RSP TAX
 expect_status 1
 grep -q "no answer set of TAX.ndx is named NOBODY.RSP" err.txt || fail "--sets NOBODY: $(cat err.txt)"

@@ -28,7 +28,7 @@ class FormsTest : public ::testing::Test {
 
   // Defines field `name` (such as "A1") of `kind`, holding `text` (padded
   // to 80 blanks as after loading) or, for numbers, `number`.
-  prompts::PromptRecord* Field(const char* name, uint8_t kind, const char* text = "",
+  prompts::PromptRecord* Field(const char* name, prompts::PromptKind kind, const char* text = "",
                                double number = 0.0, uint8_t decimals = 0) {
     prompts::PromptRecord* record = prompts::CreatePromptRecord();
     record->letterIndex = static_cast<int8_t>(name[0] - 'A');

@@ -91,7 +91,7 @@ TEST_F(PromptsTest, ATitleAloneLoadsWithNoPrompts) {
 TEST_F(PromptsTest, LoadsEveryKindFromTheTypeLine) {
   struct Case {
     const char* type;
-    uint8_t kind;
+    prompts::PromptKind kind;
     uint8_t decimals;
     const char* picture;  // null: none
   } cases[] = {
@@ -315,9 +315,9 @@ TEST_F(PromptsTest, TheSampleFixtureLoadsEveryKind) {
   ASSERT_TRUE(prompts::LoadPromptFile(path.c_str(), message_)) << message_;
   EXPECT_STREQ(gPrompts.promptTitle, "Customer record");
   ASSERT_EQ(gPrompts.promptsOnScreen, 8);
-  const uint8_t kinds[] = {prompts::kText,      prompts::kDate, prompts::kNumber,
-                           prompts::kTelephone, prompts::kZip,  prompts::kSocialSecurity,
-                           prompts::kText,      prompts::kText};
+  const prompts::PromptKind kinds[] = {
+      prompts::kText, prompts::kDate,           prompts::kNumber, prompts::kTelephone,
+      prompts::kZip,  prompts::kSocialSecurity, prompts::kText,   prompts::kText};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(gPrompts.promptOrder[i]->kind, kinds[i]) << i;
   EXPECT_STREQ(Field('A', 1)->picture, "xxxxxxxxxxxxxxxxxxxx");
   EXPECT_STREQ(Field('A', 1)->message, "Enter the customer's full name");

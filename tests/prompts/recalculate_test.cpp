@@ -23,7 +23,8 @@ using prompts::PromptRecord;
 using promptstest::PromptsTest;
 
 // Defines field `name` ("A1") of `kind` with `text` as its textValue.
-PromptRecord* Define(const char* name, uint8_t kind, const char* text = "", double number = 0.0) {
+PromptRecord* Define(const char* name, prompts::PromptKind kind, const char* text = "",
+                     double number = 0.0) {
   PromptRecord* record = prompts::CreatePromptRecord();
   record->letterIndex = static_cast<int8_t>(name[0] - 'A');
   record->numberIndex = static_cast<uint8_t>(std::atoi(name + 1) - 1);
