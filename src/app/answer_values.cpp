@@ -37,8 +37,15 @@ const char* WhatGoesUnder(int placeholder) {
   }
 }
 
-// Values and pictures are CP437 here; messages go out as UTF-8, the CSV's own.
+// Values and pictures are CP437 here; messages go out as UTF-8, the CSV's own,
+// and no longer than a line.
 std::string Quoted(std::string_view text) {
+  if (text.size() <= kMostQuotedChars) return "\"" + transfer::Cp437ToUtf8(text) + "\"";
+  return "\"" + transfer::Cp437ToUtf8(text.substr(0, kMostQuotedChars)) + "...\"";
+}
+
+// A picture is the prompt file's own, never longer than a line.
+std::string QuotedWhole(std::string_view text) {
   return "\"" + transfer::Cp437ToUtf8(text) + "\"";
 }
 
@@ -99,11 +106,14 @@ bool TypeNumber(entry::GetField& field, std::string_view value, std::string& rea
 bool TypeText(entry::GetField& field, std::string_view value, std::string& reason) {
   const char* picture = field.effectivePicture;
   const size_t length = std::min<size_t>(std::strlen(picture), field.bufferLength);
-  // The value may give every position of the field, its literals included
-  // ("111-22-3333"), or only what is typed at the places ("111223333").
-  bool whole = value.size() == length;
+  // The value may give the positions of the field from the first on, its
+  // literals included ("111-22-3333", or "12 -  -" as a partly filled
+  // answer is exported without its trailing blanks), or only what is typed
+  // at the places ("111223333").
+  bool whole = value.size() <= length;
   for (size_t i = 0; whole && i < length; ++i) {
-    if (!IsPlace(picture, i) && value[i] != picture[i]) whole = false;
+    const char given = i < value.size() ? value[i] : ' ';
+    if (!IsPlace(picture, i) && given != picture[i]) whole = false;
   }
   size_t place = 0;
   for (size_t k = 0; k < value.size(); ++k) {
@@ -113,7 +123,7 @@ bool TypeText(entry::GetField& field, std::string_view value, std::string& reaso
     } else {
       while (place < length && !IsPlace(picture, place)) ++place;
       if (place >= length) {
-        reason = Quoted(value) + " is longer than the field's picture " + Quoted(picture) +
+        reason = Quoted(value) + " is longer than the field's picture " + QuotedWhole(picture) +
                  " has places";
         return false;
       }
@@ -123,7 +133,7 @@ bool TypeText(entry::GetField& field, std::string_view value, std::string& reaso
     if (c != ' ') {
       if (!entry::AcceptsChar(c, placeholder)) {
         reason = "character " + std::to_string(k + 1) + " of " + Quoted(value) +
-                 " cannot be typed under the picture " + Quoted(picture) + ": " +
+                 " cannot be typed under the picture " + QuotedWhole(picture) + ": " +
                  WhatGoesUnder(placeholder) + " goes there";
         if (c > 127 && !entry::Accents() && entry::IsExtendedLetter(c) &&
             std::strchr("AaXx", placeholder) != nullptr)
@@ -151,6 +161,17 @@ std::string FormulaText(const prompts::PromptRecord& prompt) {
   char text[400];
   std::snprintf(text, sizeof text, "%.*f", static_cast<int>(prompt.decimals), prompt.numberValue);
   return text;
+}
+
+std::string ShortenedText(std::string_view utf8) {
+  size_t at = 0;
+  for (size_t chars = 0; at < utf8.size(); ++at) {
+    // A character starts at every byte that does not continue one.
+    if ((static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80 && chars++ == kMostQuotedChars) {
+      return std::string(utf8.substr(0, at)) + "...";
+    }
+  }
+  return std::string(utf8);
 }
 
 void ClearAnswer(entry::GetField& field) {

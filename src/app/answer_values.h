@@ -31,6 +31,11 @@ std::string FormulaText(const prompts::PromptRecord& prompt);
 // as Clear leaves it.
 bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& reason);
 
+// A text of the CSV (UTF-8) as a message quotes it: at most
+// kMostQuotedChars characters, and "..." when there were more.
+constexpr size_t kMostQuotedChars = 40;
+std::string ShortenedText(std::string_view utf8);
+
 // Empties the field as Clear does.
 void ClearAnswer(entry::GetField& field);
 

@@ -5,10 +5,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +30,12 @@ namespace {
 constexpr size_t kMostNameChars = 12;   // what the Save dialog's name field takes
 constexpr size_t kMostTitleChars = 40;  // and its title field
 
+// A text from the CSV as a message quotes it: a value may be as long as the
+// reader takes, a message line is not.
+std::string Shortened(const std::string& text) {
+  return ShortenedText(text);
+}
+
 struct Column {
   enum Kind { Name, Title, Passed, Field } kind = Passed;
   entry::GetField* field = nullptr;
@@ -41,7 +45,9 @@ struct Column {
 struct GoodRow {
   std::string name;   // CP437
   std::string title;  // CP437; "" when the row gives none
-  std::map<entry::GetField*, std::string> values;
+  // Each field's edit buffer as the row's value typed it: as long as the
+  // field, whatever the CSV held.
+  std::map<entry::GetField*, std::string> buffers;
 };
 
 class Import {
@@ -54,6 +60,8 @@ class Import {
   bool ReadHeader(const transfer::CsvRecord& header);
   void CheckRow(const transfer::CsvRecord& record);
   bool ToCp437(const std::string& text, unsigned row, unsigned column, std::string& out);
+  bool TakeValue(entry::GetField& field, const std::string& cell, unsigned row, unsigned column);
+  bool ReadRecords(const std::vector<transfer::CsvRecord>& records);
   std::optional<std::string> NameProblem(const std::string& name) const;
   std::string PatternName(unsigned dataRow) const;
   bool Save();
@@ -66,6 +74,7 @@ class Import {
   std::vector<GoodRow> good_;
   unsigned badRows_ = 0;
   bool rowFailed_ = false;
+  bool header_ = false;  // the header row has been read
   // What the save changed, so that a failure can take it back.
   struct Written {
     std::string name;
@@ -86,6 +95,18 @@ bool Import::ToCp437(const std::string& text, unsigned row, unsigned column, std
   std::string reason;
   if (transfer::Utf8ToCp437(text, out, position, reason)) return true;
   Error(row, column, "character " + std::to_string(position) + ": " + reason);
+  return false;
+}
+
+// Every value of a field's column comes in here: from the CSV's UTF-8 to the
+// PC character set, then typed into the field as a user would type it.
+bool Import::TakeValue(entry::GetField& field, const std::string& cell, unsigned row,
+                       unsigned column) {
+  std::string value;
+  if (!ToCp437(cell, row, column, value)) return false;
+  std::string reason;
+  if (TypeAnswer(field, value, reason)) return true;
+  Error(row, column, reason);
   return false;
 }
 
@@ -116,7 +137,7 @@ bool Import::ReadHeader(const transfer::CsvRecord& header) {
     auto [it, first] = seen.insert({upper, column});
     if (!first) {
       Error(header.row, column,
-            name + " is given again (column " + std::to_string(it->second) + ")");
+            Shortened(name) + " is given again (column " + std::to_string(it->second) + ")");
       columns_.push_back({});
       continue;
     }
@@ -133,7 +154,7 @@ bool Import::ReadHeader(const transfer::CsvRecord& header) {
           ReadFieldName(name, letter, number) ? prompts::FindField(letter, number) : nullptr;
       if (prompt == nullptr) {
         Error(header.row, column,
-              "\"" + name + "\" is neither name, title, date, time nor a field of " +
+              "\"" + Shortened(name) + "\" is neither name, title, date, time nor a field of " +
                   gShell.promptFileName);
         columns_.push_back({});
       } else if (prompt->kind == prompts::kFormula) {
@@ -159,7 +180,8 @@ std::string Import::PatternName(unsigned dataRow) const {
 std::optional<std::string> Import::NameProblem(const std::string& name) const {
   if (name.empty()) return "the name is empty";
   if (name.size() > kMostNameChars) {
-    return "the name " + name + " is longer than " + std::to_string(kMostNameChars) + " characters";
+    return "the name " + Shortened(name) + " is longer than " + std::to_string(kMostNameChars) +
+           " characters";
   }
   for (char c : name) {
     if (!entry::AcceptsChar(static_cast<unsigned char>(c), 'x')) {
@@ -191,6 +213,12 @@ void Import::CheckRow(const transfer::CsvRecord& record) {
     const unsigned column = static_cast<unsigned>(i + 1);
     std::string value;
     if (columns_[i].kind == Column::Passed) continue;
+    if (columns_[i].kind == Column::Field) {
+      if (TakeValue(*columns_[i].field, record.fields[i], row, column)) {
+        good.buffers[columns_[i].field] = columns_[i].field->buffer;
+      }
+      continue;
+    }
     if (!ToCp437(record.fields[i], row, column, value)) continue;
     switch (columns_[i].kind) {
       case Column::Name:
@@ -216,15 +244,8 @@ void Import::CheckRow(const transfer::CsvRecord& record) {
         good.title = value;
         break;
       }
-      case Column::Field: {
-        std::string reason;
-        if (TypeAnswer(*columns_[i].field, value, reason)) {
-          good.values[columns_[i].field] = value;
-        } else {
-          Error(row, column, reason);
-        }
+      case Column::Field:
         break;
-      }
       case Column::Passed:
         break;
     }
@@ -251,15 +272,6 @@ void Import::CheckRow(const transfer::CsvRecord& record) {
     return;
   }
   good_.push_back(std::move(good));
-}
-
-bool ReadBytes(const std::string& name, std::string& bytes) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  bytes = text.str();
-  return !in.bad();
 }
 
 void Import::TakeBack() {
@@ -307,12 +319,9 @@ bool Import::Save() {
     }
     row.title.resize(kMostTitleChars, ' ');
     for (entry::GetField* f = list != nullptr ? list->first : nullptr; f; f = f->next) {
-      auto value = row.values.find(f);
-      if (value == row.values.end()) {
-        ClearAnswer(*f);
-      } else {
-        TypeAnswer(*f, value->second, reason);  // it passed the check: it goes in again
-      }
+      auto typed = row.buffers.find(f);
+      ClearAnswer(*f);
+      if (typed != row.buffers.end()) std::strcpy(f->buffer, typed->second.c_str());
     }
     Written before{row.name, responses::KeepFileBefore(row.name)};
     if (before.before.existed && !before.before.kept) {
@@ -333,24 +342,62 @@ bool Import::Save() {
   return true;
 }
 
+// The header, then every row as it comes: only the rows that pass are kept,
+// and those only as their fields' buffers.
+bool Import::ReadRecords(const std::vector<transfer::CsvRecord>& records) {
+  for (const transfer::CsvRecord& record : records) {
+    if (!header_) {
+      header_ = true;
+      if (!ReadHeader(record)) return false;
+      continue;
+    }
+    CheckRow(record);
+  }
+  return true;
+}
+
 int Import::Run() {
-  std::string text;
-  if (!ReadBytes(file_, text)) {
-    BatchError("cannot read " + file_ + ": " + std::strerror(errno));
+  platform::DosFile in;
+  const bool standardInput = file_ == "-";
+  if (!(standardInput ? in.OpenStandardInput(platform::DosMode::Binary)
+                      : in.OpenRead(file_, platform::DosMode::Binary))) {
+    BatchError("cannot read " + file_ + ": " + in.Error());
     return kBatchFailed;
   }
+  // Read in pieces: the text is never held whole, nor any value longer than
+  // the reader's limit.
+  transfer::CsvReader reader;
   std::vector<transfer::CsvRecord> records;
   transfer::CsvError fault;
-  if (!transfer::ReadCsv(text, records, fault)) {
+  std::string piece(64 * 1024, '\0');
+  for (;;) {
+    const size_t got = in.Read(piece.data(), piece.size());
+    if (got == 0) {
+      if (!in.Error().empty()) {
+        BatchError("cannot read " + file_ + ": " + in.Error());
+        return kBatchFailed;
+      }
+      break;
+    }
+    records.clear();
+    const bool read = reader.Read(std::string_view(piece.data(), got), records, fault);
+    if (!ReadRecords(records)) return kBatchFailed;
+    if (!read) {
+      Error(fault.row, fault.column, fault.message);
+      return kBatchFailed;
+    }
+  }
+  records.clear();
+  const bool finished = reader.Finish(records, fault);
+  if (!ReadRecords(records)) return kBatchFailed;
+  if (!finished) {
     Error(fault.row, fault.column, fault.message);
     return kBatchFailed;
   }
-  if (records.empty()) {
+  if (!header_) {
     std::fprintf(BatchMessages(), "%s: error: no header row\n", file_.c_str());
     return kBatchFailed;
   }
-  if (!ReadHeader(records.front())) return kBatchFailed;
-  for (size_t i = 1; i < records.size(); ++i) CheckRow(records[i]);
   if (badRows_ > 0 && !line_.skipBad) {
     BatchError(std::to_string(badRows_) + (badRows_ == 1 ? " row has" : " rows have") +
                " errors: nothing is written");

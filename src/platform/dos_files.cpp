@@ -381,6 +381,21 @@ bool DosFile::OpenRead(const std::string& name, DosMode mode) {
   return true;
 }
 
+bool DosFile::OpenStandardInput(DosMode mode) {
+  Close();
+  error_.clear();
+  // A descriptor of its own, so that closing the file leaves descriptor 0.
+  const int fd = Injected(FileOp::Open, "-") ? -1 : ::fcntl(0, F_DUPFD_CLOEXEC, 3);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+  if (!f) {
+    error_ = SystemError();
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  impl_ = new Impl(f, mode, /*forReading=*/true);
+  return true;
+}
+
 bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic, unsigned newFileMode) {
   Close();
   error_.clear();
@@ -627,6 +642,105 @@ bool DosFile::Close() {
   }
   delete impl;
   return ok;
+}
+
+bool DosFile::ClosePending(DosPendingFile& pending) {
+  if (!impl_ || impl_->tempPath.empty()) {
+    if (error_.empty()) error_ = std::strerror(EBADF);
+    Abandon();
+    return false;
+  }
+  Impl* impl = impl_;
+  bool ok = !impl->failed;
+  const auto fail = [&] {
+    ok = false;
+    if (error_.empty()) error_ = SystemError();
+  };
+  if (ok && std::fflush(impl->f) != 0) fail();
+  if (ok && ::fsync(::fileno(impl->f)) != 0) fail();
+  if (ok && Injected(FileOp::Close, impl->target)) fail();
+  struct stat st {};
+  if (ok && ::fstat(::fileno(impl->f), &st) != 0) fail();
+  if (!ok) {
+    Abandon();
+    return false;
+  }
+  pending.temp = impl->tempPath;
+  pending.target = impl->target;
+  pending.mode = impl->finalMode;
+  pending.inode = st.st_ino;
+  impl_ = nullptr;
+  std::fclose(impl->f);
+  delete impl;
+  return true;
+}
+
+bool DosCommitPending(const DosPendingFile& pending, std::string& error) {
+  // The temporary file is opened before the rename and given its
+  // permissions after it, so that it has them only under its own name.
+  const int fd = ::open(pending.temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_ino != pending.inode) {
+    error = fd < 0 ? SystemError() : "is not the file this program wrote";
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  if (Injected(FileOp::Rename, pending.target) ||
+      std::rename(pending.temp.c_str(), pending.target.c_str()) != 0) {
+    error = SystemError();
+    ::close(fd);
+    return false;
+  }
+  ::fchmod(fd, pending.mode);
+  ::close(fd);
+  return true;
+}
+
+DosFileStamp DosStamp(const std::string& path) {
+  DosFileStamp stamp;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return stamp;
+  stamp.exists = true;
+  stamp.regular = S_ISREG(st.st_mode);
+  stamp.device = st.st_dev;
+  stamp.inode = st.st_ino;
+  stamp.size = static_cast<unsigned long long>(st.st_size);
+  stamp.modifiedSeconds = st.st_mtim.tv_sec;
+  stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
+  stamp.owner = st.st_uid;
+  stamp.mode = st.st_mode & 07777;
+  return stamp;
+}
+
+unsigned DosUser() {
+  return ::geteuid();
+}
+
+bool DosLinkFile(const std::string& existing, const std::string& name, std::string& error) {
+  if (Injected(FileOp::Create, name) || ::link(existing.c_str(), name.c_str()) != 0) {
+    error = SystemError();
+    return false;
+  }
+  return true;
+}
+
+bool DosRenameFile(const std::string& from, const std::string& to, std::string& error) {
+  if (Injected(FileOp::Rename, to) || std::rename(from.c_str(), to.c_str()) != 0) {
+    error = SystemError();
+    return false;
+  }
+  return true;
+}
+
+bool DosSetMode(const std::string& path, unsigned mode, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 || ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    error = SystemError();
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  ::close(fd);
+  return true;
 }
 
 void DosFile::Abandon() {

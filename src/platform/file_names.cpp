@@ -5,6 +5,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cctype>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace platform {
@@ -65,19 +68,30 @@ std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names,
     SplitPath(names[i], w.dir, w.base);
     if (!w.base.empty()) wanted.push_back(std::move(w));
   }
-  // One scan of each directory, for every name wanted in it.
+  // One scan of each directory for every name wanted in it, each entry
+  // found among them by its name in letters of one case.
+  const auto folded = [](const char* name) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+  };
   for (size_t i = 0; i < wanted.size(); ++i) {
     if (wanted[i].looked) continue;
     const std::string dir = wanted[i].dir;
-    for (Wanted& w : wanted) w.looked = w.looked || w.dir == dir;
+    std::unordered_multimap<std::string, Wanted*> byName;
+    for (Wanted& w : wanted) {
+      if (w.looked || w.dir != dir) continue;
+      w.looked = true;
+      byName.emplace(folded(w.base.c_str()), &w);
+    }
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) continue;
     while (const dirent* e = ::readdir(d)) {
-      for (Wanted& w : wanted) {
-        if (w.dir == dir && ::strcasecmp(e->d_name, w.base.c_str()) == 0) {
-          w.found = e->d_name;
-          ++w.matches;
-        }
+      const auto [from, to] = byName.equal_range(folded(e->d_name));
+      for (auto it = from; it != to; ++it) {
+        if (::strcasecmp(e->d_name, it->second->base.c_str()) != 0) continue;
+        it->second->found = e->d_name;
+        ++it->second->matches;
       }
     }
     ::closedir(d);

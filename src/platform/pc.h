@@ -168,6 +168,7 @@ bool DosSameFile(const std::string& a, const std::string& b);
 int DosRemoveStaleTemporaries(const std::string& dir);
 
 enum class DosMode { Text, Binary };
+struct DosPendingFile;
 
 // One open DOS file. Text mode writes CR LF for "\n", and on reading drops a
 // CR before an LF and ends the file at the first Ctrl-Z (26). Closed by the
@@ -182,6 +183,9 @@ class DosFile {
   // Opens an existing file (found with ResolveDosName) for reading. A
   // directory or a missing file fails.
   bool OpenRead(const std::string& name, DosMode mode);
+  // Reads what the program's standard input gives (a file, a pipe, a
+  // terminal), from where it stands; closing leaves standard input open.
+  bool OpenStandardInput(DosMode mode);
   // Creates or truncates for writing. An existing file of that DOS name is
   // the one rewritten. With `atomic`, the bytes go to a temporary file in the
   // same directory, and Close() flushes it to disk and renames it over the
@@ -217,6 +221,10 @@ class DosFile {
   bool Close();
   // Closes without keeping anything of an atomic write.
   void Abandon();
+  // Flushes an atomic write to disk and closes it without the rename: the
+  // bytes stay in the private temporary file until DosCommitPending puts
+  // them in place (or DosDeleteFile drops them). False as Close.
+  bool ClosePending(DosPendingFile& pending);
   const std::string& Error() const { return error_; }
 
  private:
@@ -225,6 +233,39 @@ class DosFile {
   Impl* impl_ = nullptr;
   std::string error_;
 };
+
+// An atomic write whose bytes are on disk but not yet in place: several
+// files can then be put in place together, in a few renames.
+struct DosPendingFile {
+  std::string temp;    // the temporary file beside the target, readable by its owner alone
+  std::string target;  // the file it replaces or makes (for a link, the file it names)
+  unsigned mode = 0;   // the permissions it gets in place
+  unsigned long long inode = 0;  // the temporary file's, which the target has once in place
+};
+// Renames the temporary file over its target and gives it its permissions.
+// False with the reason.
+bool DosCommitPending(const DosPendingFile& pending, std::string& error);
+
+// What is under a name itself (a link is not followed; no DOS name is
+// looked for): enough to tell whether a file is the one seen before.
+struct DosFileStamp {
+  bool exists = false;
+  bool regular = false;  // a regular file, not a link
+  unsigned long long device = 0, inode = 0, size = 0;
+  long long modifiedSeconds = 0, modifiedNanoseconds = 0;
+  unsigned owner = 0;
+  unsigned mode = 0;  // permission bits
+  bool operator==(const DosFileStamp&) const = default;
+};
+DosFileStamp DosStamp(const std::string& path);
+// The user the program runs as, the owner of what it makes.
+unsigned DosUser();
+// Another name for an existing file (a hard link; the name must be free),
+// and a rename; neither looks for DOS names. False with the reason.
+bool DosLinkFile(const std::string& existing, const std::string& name, std::string& error);
+bool DosRenameFile(const std::string& from, const std::string& to, std::string& error);
+// Changes a file's permission bits (the file itself, not through a link).
+bool DosSetMode(const std::string& path, unsigned mode, std::string& error);
 
 // A lock on a file shared by every instance of the program (DOS function
 // 5Ch, played by fcntl record locks, which also hold over NFS). Each lock
@@ -255,9 +296,10 @@ class DosLock {
 // name component is `name` (case ignored; "" for any file) fails with errno
 // `error`, after `skip` such operations have succeeded. Each fault fails
 // once. Open is an open for reading; Create one for writing or appending
-// (for an atomic write, of its temporary file); Write each DosFile::Write;
-// Close the flush and close; Rename the rename of an atomic write; Unlink
-// DosDeleteFile; Lock DosLock::Acquire. StartPlatform clears them.
+// (for an atomic write, of its temporary file; DosLinkFile, of the new
+// name); Write each DosFile::Write; Close the flush and close; Rename the
+// rename of an atomic write, DosCommitPending (of its target) and
+// DosRenameFile (of `to`); Unlink DosDeleteFile; Lock DosLock::Acquire. StartPlatform clears them.
 enum class FileOp { Open, Create, Write, Close, Rename, Unlink, Lock };
 void InjectFileFault(FileOp op, int error, const std::string& name = "", int skip = 0);
 // True while an injected fault has not been used.

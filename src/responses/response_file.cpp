@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/file_names.h"
 #include "platform/pc.h"
 
 namespace responses {
@@ -17,6 +18,17 @@ FileState ResponseFileState(const std::string& name) {
   // name that cannot be opened is looked at again.
   if (FileExists(name)) return FileState::Readable;
   return platform::DosFileExists(name) ? FileState::Unreadable : FileState::Missing;
+}
+
+std::vector<FileState> ResponseFileStates(const std::vector<std::string>& names) {
+  std::vector<bool> present;
+  const std::vector<std::string> paths = platform::ResolveDosNames(names, &present);
+  std::vector<FileState> states(names.size(), FileState::Missing);
+  for (size_t i = 0; i < names.size(); ++i) {
+    // Found as it is spelt now: no further look for it.
+    if (present[i]) states[i] = ResponseFileState(paths[i]);
+  }
+  return states;
 }
 
 bool IsResponseFileName(const char* name) {
@@ -55,9 +67,10 @@ bool DeleteFile(const std::string& name, std::string* error) {
   return false;
 }
 
-bool WriteResponseLines(const std::string& name, const std::string& title,
-                        const std::vector<std::string>& lines, std::string& error) {
-  platform::DosFile file;
+namespace {
+
+bool WriteLines(platform::DosFile& file, const std::string& name, const std::string& title,
+                const std::vector<std::string>& lines, std::string& error) {
   if (!file.OpenWrite(name, platform::DosMode::Text, /*atomic=*/true)) {
     error = file.Error();
     return false;
@@ -69,7 +82,28 @@ bool WriteResponseLines(const std::string& name, const std::string& title,
     file.Abandon();
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool WriteResponseLines(const std::string& name, const std::string& title,
+                        const std::vector<std::string>& lines, std::string& error) {
+  platform::DosFile file;
+  if (!WriteLines(file, name, title, lines, error)) return false;
   if (!file.Close()) {
+    error = file.Error();
+    return false;
+  }
+  return true;
+}
+
+bool WriteResponsePending(const std::string& name, const std::string& title,
+                          const std::vector<std::string>& lines, platform::DosPendingFile& pending,
+                          std::string& error) {
+  platform::DosFile file;
+  if (!WriteLines(file, name, title, lines, error)) return false;
+  if (!file.ClosePending(pending)) {
     error = file.Error();
     return false;
   }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc.h"
+
 namespace responses {
 
 constexpr int kTitleLineRoom = 81;  // a title line is read 80 characters at a time
@@ -21,6 +23,10 @@ bool FileExists(const std::string& name);
 // is there but cannot be read (another user's, say).
 enum class FileState { Missing, Readable, Unreadable };
 FileState ResponseFileState(const std::string& name);
+
+// ResponseFileState of many names at once, each name looked for once: as
+// given first, then the names not there in one scan of their directory.
+std::vector<FileState> ResponseFileStates(const std::vector<std::string>& names);
 
 // A response file is a file of the directory it is used in: its name is one
 // component of a path, neither "." nor "..", with no "/" and no leading dot
@@ -36,6 +42,12 @@ bool DeleteFile(const std::string& name, std::string* error = nullptr);
 // failure leaves the old file as it was. Returns false with the reason.
 bool WriteResponseLines(const std::string& name, const std::string& title,
                         const std::vector<std::string>& lines, std::string& error);
+
+// WriteResponseLines to a private temporary file beside `name`, left there
+// for the caller to put in place (platform::DosCommitPending) or drop.
+bool WriteResponsePending(const std::string& name, const std::string& title,
+                          const std::vector<std::string>& lines, platform::DosPendingFile& pending,
+                          std::string& error);
 
 // A response file as it was before a save replaced it, so that a save that
 // fails after the file was written (its index could not be) can put it back.

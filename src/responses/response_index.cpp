@@ -2,8 +2,10 @@
 #include "responses/response_index.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 #include "platform/date_text.h"
 #include "platform/file_names.h"
@@ -125,12 +127,25 @@ int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how, 
       if (!Keep(gIndex.entries, record, message)) break;
       continue;
     }
-    const FileState state = ResponseFileState(record.fileName);
-    if (state == FileState::Missing) continue;
-    if (!Keep(state == FileState::Readable ? gIndex.entries : gIndex.unlisted, record, message))
-      break;
+    // Looked at below, all together.
+    if (!Keep(gIndex.entries, record, message)) break;
   }
   file.Close();
+
+  if (how == IndexLoad::ExistingFiles) {
+    std::vector<std::string> names;
+    names.reserve(gIndex.entries.size());
+    for (const IndexEntry& e : gIndex.entries) names.emplace_back(e.fileName);
+    const std::vector<FileState> states = ResponseFileStates(names);
+    std::vector<IndexEntry> read;
+    read.swap(gIndex.entries);
+    for (size_t i = 0; i < read.size(); ++i) {
+      if (states[i] == FileState::Missing) continue;
+      if (!Keep(states[i] == FileState::Readable ? gIndex.entries : gIndex.unlisted, read[i],
+                message))
+        break;
+    }
+  }
 
   if (how == IndexLoad::AsStored) return IndexCount();
   std::stable_sort(gIndex.entries.begin(), gIndex.entries.end(),
@@ -178,6 +193,21 @@ std::string RecordProblem(const IndexEntry& record) {
     return "its title has no end within its 41 bytes";
   if (HasControlCharacter(record.title)) return "its title holds a control character";
   return "";
+}
+
+IndexSeen LoadIndexToChange(const std::string& fileName, std::string* message) {
+  IndexSeen seen;
+  const std::string path = platform::ResolveDosName(fileName);
+  seen.stamp = platform::DosStamp(path);
+  LoadIndex(path, message);
+  seen.same = !gIndex.incomplete && platform::DosStamp(path) == seen.stamp;
+  return seen;
+}
+
+void LoadIndexUnderLock(const std::string& fileName, const IndexSeen& seen, std::string* message) {
+  const std::string path = platform::ResolveDosName(fileName);
+  if (seen.same && platform::DosStamp(path) == seen.stamp) return;
+  LoadIndex(path, message, IndexLoad::Unchecked);
 }
 
 int WriteIndex(const std::string& fileName, std::string& error) {
@@ -228,6 +258,44 @@ int AddIndexEntry(const char* name, const char* title) {
   platform::TimeText(time);
   time[kIndexTimeRoom - 1] = '\0';
   SetField(entry->time, kIndexTimeRoom, time);
+  return 0;
+}
+
+int AddIndexEntries(const std::vector<NamedTitle>& sets) {
+  // Each entry found by its name in letters of one case, once.
+  std::unordered_map<std::string, IndexEntry*> byName;
+  const auto key = [](const char* name) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+  };
+  try {
+    gIndex.entries.reserve(gIndex.entries.size() + sets.size());
+    for (std::vector<IndexEntry>* list : {&gIndex.unlisted, &gIndex.entries}) {
+      for (IndexEntry& e : *list) byName[key(e.fileName)] = &e;
+    }
+  } catch (const std::bad_alloc&) {
+    platform::StdoutWrite(kNoMemoryText);
+    return -1;
+  }
+  char date[kIndexDateRoom + 8] = {};
+  platform::DateText(date);
+  char time[16] = {};
+  platform::TimeText(time);
+  time[kIndexTimeRoom - 1] = '\0';
+  for (const NamedTitle& set : sets) {
+    IndexEntry*& entry = byName[key(set.name.c_str())];
+    if (entry == nullptr) {
+      // Room was made above: the entries found so far stay where they are.
+      IndexEntry& added = gIndex.entries.emplace_back();
+      std::memset(&added, 0, sizeof added);
+      SetField(added.fileName, kIndexNameRoom, set.name.c_str());
+      entry = &added;
+    }
+    SetField(entry->title, kIndexTitleRoom, set.title.c_str());
+    SetField(entry->date, kIndexDateRoom, date);
+    SetField(entry->time, kIndexTimeRoom, time);
+  }
   return 0;
 }
 

@@ -84,6 +84,23 @@ int LoadIndex(const std::string& fileName, std::string* message = nullptr,
 // within its field, and no control character in the name or the title.
 std::string RecordProblem(const IndexEntry& record);
 
+// For a change of the index under its lock (Save, the import): every look
+// at the response files is done before the lock, and the lock is held only
+// for reading the index again, changing it and writing it.
+// LoadIndexToChange loads it as LoadIndex does (ExistingFiles) and notes
+// which file it read; LoadIndexUnderLock, with the lock held, keeps that
+// when the file is still the one read, and otherwise reads it again
+// without looking at any response file (every record kept, so that the
+// records another instance wrote meanwhile stay in it: those whose files
+// are gone are left out by a later change).
+struct IndexSeen {
+  platform::DosFileStamp stamp;
+  bool same = false;  // the file did not change while it was read
+};
+IndexSeen LoadIndexToChange(const std::string& fileName, std::string* message = nullptr);
+void LoadIndexUnderLock(const std::string& fileName, const IndexSeen& seen,
+                        std::string* message = nullptr);
+
 // Creates or replaces the index file with every entry in memory order (the
 // unlisted ones after them). The
 // file is written beside the old one and renamed over it, so a failure leaves
@@ -95,6 +112,14 @@ int WriteIndex(const std::string& fileName, std::string& error);
 // day. The entry keeps the spelling it was first saved with. Returns 0, or
 // -1 when no memory is left for a new entry.
 int AddIndexEntry(const char* name, const char* title);
+
+// AddIndexEntry for every name (with its title), each name looked for once:
+// for many names at a time.
+struct NamedTitle {
+  std::string name;
+  std::string title;
+};
+int AddIndexEntries(const std::vector<NamedTitle>& sets);
 
 // Copies the title of name's entry (case ignored) into titleOut, which holds
 // at least 41 bytes; 40 blanks when the name has no entry. Returns titleOut.

@@ -3,6 +3,8 @@
 // a comma, a quote or a line end, a quote inside doubled.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,11 +22,39 @@ struct CsvError {
   std::string message;
 };
 
-// Reads every record of `text` (a UTF-8 byte-order mark at its start is
-// passed over; empty lines hold no record). Blanks belong to the fields.
-// False with the place of the first fault for a quote inside a field that
-// does not start with one, characters after a closing quote, or a quoted
-// field that is never closed; the records before it are kept.
+// What one field and one record may hold. No value the program writes comes
+// near them; a text past them is not a table of answers, and reading it
+// whole would take memory without bound.
+constexpr size_t kMostCsvFieldBytes = 4096;
+constexpr size_t kMostCsvFields = 8192;
+
+// Reads records from text that arrives in pieces, so that a file of any
+// length is read in bounded memory: each piece gives the records it
+// completes. A UTF-8 byte-order mark at the start is passed over; empty
+// lines hold no record; blanks belong to the fields. A fault stops the
+// reading with its place: a quote inside a field that does not start with
+// one, characters after a closing quote, a quoted field never closed, a NUL
+// byte (the text is not a table), a field or a record past the limits above.
+class CsvReader {
+ public:
+  CsvReader();
+  ~CsvReader();
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  // The next piece of the text; the records it completes are appended to
+  // `records`. False at the first fault (and on every call after it).
+  bool Read(std::string_view piece, std::vector<CsvRecord>& records, CsvError& error);
+  // The end of the text: the last record, if it lacks its line end.
+  bool Finish(std::vector<CsvRecord>& records, CsvError& error);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Reads every record of `text` as CsvReader does; the records before a
+// fault are kept.
 bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, CsvError& error);
 
 // One record: the fields joined by commas, quoted where they must be, and

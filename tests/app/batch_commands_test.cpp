@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -92,6 +93,46 @@ TEST_F(BatchSession, ValuesAreTypedAsTheEditorsTakeKeys) {
       EXPECT_FALSE(reason.empty());
     }
   }
+}
+
+// Whatever an answer holds, the value export writes for it types back into
+// the same bytes: partly filled pictured answers too, which export writes
+// without their trailing blanks.
+TEST_F(BatchSession, ExportedValuesTypeBackIntoTheSameAnswer) {
+  struct Case {
+    int letter;
+    int number;
+    const char* buffer;
+  };
+  const Case cases[] = {
+      {0, 2, "12 -  -    "},  // an SSN begun
+      {0, 2, "   -4 -    "},  // an SSN with a digit in the middle only
+      {0, 2, "111-22-333 "}, {0, 1, "  Ada                         "},  // leading blanks kept
+      {0, 8, "123  "},                                                  // a ZIP code begun
+      {2, 5, "02/29/24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buffer);
+    prompts::PromptRecord& prompt = *prompts::FindField(c.letter, c.number - 1);
+    std::snprintf(prompt.textValue, sizeof prompt.textValue, "%s", c.buffer);
+    const std::string exported = app::AnswerText(prompt);
+    std::string reason;
+    EXPECT_TRUE(app::TypeAnswer(*prompt.getField, exported, reason)) << exported << ": " << reason;
+    EXPECT_EQ(std::string(prompt.getField->buffer), c.buffer) << exported;
+  }
+}
+
+// A value is quoted in messages at most a few dozen characters long.
+TEST_F(BatchSession, LongValuesAreQuotedShort) {
+  std::string reason;
+  EXPECT_FALSE(app::TypeAnswer(Field(0, 2), std::string(4000, '7'), reason));
+  EXPECT_LT(reason.size(), 200u) << reason;
+  EXPECT_NE(reason.find("\"" + std::string(app::kMostQuotedChars, '7') + "...\""),
+            std::string::npos)
+      << reason;
+  EXPECT_EQ(app::ShortenedText("\xC3\xA9" + std::string(50, 'x')),
+            "\xC3\xA9" + std::string(app::kMostQuotedChars - 1, 'x') + "...");
+  EXPECT_EQ(app::ShortenedText("short"), "short");
 }
 
 // A refused value is quoted in the CSV's own UTF-8, not in the field's CP437

@@ -109,6 +109,35 @@ name,A1\nTAX.ndx,Mary\n|bad.csv:2:1: error: Unable to write TAX.ndx: it is the r
 name,Q9\nX.RSP,Mary\n|bad.csv:1:2: error: "Q9" is neither name, title, date, time nor a field of TAX.pro
 name,A1\nX.RSP,Mary\nx.rsp,Ann\n|bad.csv:3:1: error: the name x.rsp is taken by row 2 already
 CASES
+# What is not a file of rows never keeps the import waiting or takes its
+# memory: a named pipe nobody writes to and a device are refused at once,
+# standard input is read for "-", and a huge value is stopped where it is,
+# with a short message.
+mkfifo nobody.fifo
+while IFS='|' read -r source input want; do
+  status=0
+  timeout 20 "$PROGRAM" --import="$source" TAX <"$input" >out.txt 2>err.txt || status=$?
+  expect_status 1
+  grep -q -- "$want" err.txt || fail "--import=$source <$input: $(head -c 300 err.txt)"
+done <<'CASES'
+nobody.fifo|/dev/null|cannot read nobody.fifo: Is a named pipe
+/dev/zero|/dev/null|cannot read /dev/zero: Is a character device
+-|/dev/zero|-:1:1: error: a NUL byte: this is not a text file
+CASES
+rm nobody.fifo
+{ printf 'name,A1\nBIG.RSP,'; head -c 150000000 /dev/zero | tr '\0' v; printf '\n'; } >big.csv
+peak=$(python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open("err.txt", "w"))
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024)' "$PROGRAM" --import=big.csv TAX)
+rm big.csv
+[ "$peak" -lt 100 ] || fail "a 150 MB value took $peak MiB"
+[ "$(cat err.txt)" = "big.csv:2:2: error: a value longer than 4096 bytes" ] ||
+  fail "a 150 MB value: $(head -c 300 err.txt)"
+printf 'name,A1\nSTDIN.RSP,From standard input\n' |
+  "$PROGRAM" --import=- TAX >out.txt 2>err.txt || fail "--import=-: $(cat err.txt)"
+grep -q "^From standard input" STDIN.RSP || fail "--import=-: STDIN.RSP holds $(cat -A STDIN.RSP)"
+rm STDIN.RSP TAX.ndx
+
 # Every bad row is reported, not only the first; the good row is not
 # written unless --skip-bad asks for it.
 printf 'name,title,A2,A3\nONE.RSP,One,111-22-3333,y\nTWO.RSP,Two,bad,N\nTHREE.RSP,Three,123456789,N\nFOUR.RSP,Four,,Q\n' >rows.csv

@@ -56,6 +56,61 @@ TEST(Csv, FaultsGiveTheirRowAndColumn) {
   }
 }
 
+// Text read in pieces gives the records the whole text gives, wherever the
+// pieces break (inside a byte-order mark, a quoted line end, a doubled quote).
+TEST(Csv, PiecesReadAsTheWhole) {
+  const std::string text = "\xEF\xBB\xBFname,A1\r\n\"a,\"\"b\"\"\",\"x\r\ny\"\nlast,";
+  const std::vector<Fields> whole = Read(text);
+  ASSERT_EQ(whole, (std::vector<Fields>{{"name", "A1"}, {"a,\"b\"", "x\r\ny"}, {"last", ""}}));
+  for (size_t cut = 0; cut <= text.size(); ++cut) {
+    SCOPED_TRACE(cut);
+    transfer::CsvReader reader;
+    std::vector<transfer::CsvRecord> records;
+    transfer::CsvError error;
+    ASSERT_TRUE(reader.Read(std::string_view(text).substr(0, cut), records, error));
+    ASSERT_TRUE(reader.Read(std::string_view(text).substr(cut), records, error));
+    ASSERT_TRUE(reader.Finish(records, error));
+    std::vector<Fields> fields;
+    for (const transfer::CsvRecord& r : records) fields.push_back(r.fields);
+    EXPECT_EQ(fields, whole);
+    EXPECT_EQ(records.back().row, 3u);
+  }
+}
+
+// What no table of answers holds stops the reading where it is, so that
+// its memory stays bounded: a value past the limit (quoted or not), a row
+// of too many values, a NUL byte.
+TEST(Csv, TextThatIsNoTableStopsTheReading) {
+  const std::string longValue(transfer::kMostCsvFieldBytes + 1, 'v');
+  const std::string manyValues(transfer::kMostCsvFields, ',');
+  struct Case {
+    std::string text;
+    unsigned row;
+    unsigned column;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a,b\nc," + longValue + "\n", 2, 2, "longer than 4096 bytes"},
+      {"a,b\nc,\"" + longValue + longValue, 2, 2, "longer than 4096 bytes"},
+      {"a\n" + manyValues + "\n", 2, transfer::kMostCsvFields + 1, "more than 8192 values"},
+      {std::string("a,b\nc,d\0e\n", 10), 2, 2, "NUL byte"},
+      {std::string(3, '\0'), 1, 1, "NUL byte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::vector<transfer::CsvRecord> records;
+    transfer::CsvError error;
+    EXPECT_FALSE(transfer::ReadCsv(c.text, records, error));
+    EXPECT_EQ(error.row, c.row);
+    EXPECT_EQ(error.column, c.column);
+    EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
+  }
+  // A value of the limit itself is read.
+  const std::vector<Fields> fields = Read(std::string(transfer::kMostCsvFieldBytes, 'v'));
+  ASSERT_EQ(fields.size(), 1u);
+  EXPECT_EQ(fields[0][0].size(), transfer::kMostCsvFieldBytes);
+}
+
 TEST(Csv, LinesReadBackAsTheyWereWritten) {
   const Fields fields = {"plain", "a,b", "say \"hi\"", "two\r\nlines", "", " blank "};
   const std::string line = transfer::CsvLine(fields);
