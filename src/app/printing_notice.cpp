@@ -36,6 +36,11 @@ bool PrintingWait(long waitedMs) {
     if (key == screen::kKeyEsc) return true;
     if (screen::PushKey(key) != 0) screen::Beep();
   }
+  // With no key kept for after the job, the next key the program wants is
+  // one that may never come: a headless run whose script is used up ends
+  // here with the status of a key wait, rather than waiting for a command
+  // that may never end.
+  if (screen::KeyReady() == 0) platform::WaitForKeystroke(0);
   return false;
 }
 
