@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -175,6 +176,72 @@ std::string CannotStart(const std::string& command) {
   return "cannot start printer command \"" + command + "\": " + std::strerror(errno);
 }
 
+// Passes the shell's end on as the guard's own, so that the program reads
+// the command's status from the guard: the same exit status, or the same
+// signal (without a core file of the guard's).
+[[noreturn]] void EndAsTheShell(int status) {
+  if (!WIFSIGNALED(status)) ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+  const int sig = WTERMSIG(status);
+  const rlimit noCore = {0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  ::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::kill(::getpid(), sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::_exit(128 + sig);
+}
+
+// The first process of the command's group, between the program and the
+// shell: the kernel tells it when the program ends, however it ends (a
+// SIGKILL included), and it then ends the whole group, the shell's children
+// too. The program reads the command's end from it. Runs with every signal
+// blocked (it inherits none of the program's handlers' work) and only calls
+// what is safe in a forked child.
+[[noreturn]] void GuardCommand(pid_t parent, const char* command, int input, int output,
+                               const sigset_t& programMask) {
+  ::setpgid(0, 0);
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() != parent) ::_exit(127);
+  // The shell's end must come as a status to wait for, whatever the
+  // program was started with.
+  ::signal(SIGCHLD, SIG_DFL);
+  const pid_t shell = ::fork();
+  if (shell < 0) ::_exit(127);
+  if (shell == 0) {
+    ::dup2(input, 0);
+    ::dup2(output, 1);
+    ::dup2(output, 2);
+    // Ignored signals stay ignored across exec: the command gets its own.
+    ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
+    ::sigprocmask(SIG_SETMASK, &programMask, nullptr);
+    ::execl("/bin/sh", "sh", "-c", command, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // Nothing of the program's stays open here: a pipe end held by the guard
+  // would keep the command or a worker from seeing its end.
+  if (::close_range(0, ~0U, 0) != 0) {
+    for (int fd = 0; fd < 65536; ++fd) ::close(fd);
+  }
+  sigset_t wanted;
+  sigemptyset(&wanted);
+  sigaddset(&wanted, SIGCHLD);
+  sigaddset(&wanted, SIGTERM);
+  for (;;) {
+    // The second's timeout is only a fallback: the signals wake it.
+    const timespec second = {1, 0};
+    ::sigtimedwait(&wanted, nullptr, &second);
+    if (::getppid() != parent) {
+      ::kill(0, SIGKILL);
+      ::_exit(127);
+    }
+    int status = 0;
+    if (::waitpid(shell, &status, WNOHANG) == shell) EndAsTheShell(status);
+  }
+}
+
 bool StartCommand(const std::string& command, detail::PrinterJob& job, std::string& error) {
   int input[2];
   if (::pipe2(input, O_CLOEXEC) != 0) {
@@ -192,26 +259,18 @@ bool StartCommand(const std::string& command, detail::PrinterJob& job, std::stri
   // The command shares the terminal and may write to it.
   detail::TerminalBeforeCommand();
   const pid_t parent = ::getpid();
+  // Blocked across the fork, so that no handler of the program's ever runs
+  // in the guard.
+  sigset_t all, programMask;
+  sigfillset(&all);
+  ::sigprocmask(SIG_SETMASK, &all, &programMask);
   const pid_t pid = ::fork();
+  if (pid == 0) GuardCommand(parent, command.c_str(), input[0], output[1], programMask);
+  ::sigprocmask(SIG_SETMASK, &programMask, nullptr);
   if (pid < 0) {
     error = CannotStart(command);
     for (const int fd : {input[0], input[1], output[0], output[1]}) ::close(fd);
     return false;
-  }
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    // A program killed with SIGKILL runs no cleanup: the shell is told
-    // by the kernel instead.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (::getppid() != parent) ::_exit(127);
-    ::dup2(input[0], 0);
-    ::dup2(output[1], 1);
-    ::dup2(output[1], 2);
-    // Ignored signals stay ignored across exec: the command gets its own.
-    ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGXFSZ, SIG_DFL);
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
   }
   // Also here, so that a cancel straight after the fork finds the group.
   ::setpgid(pid, pid);

@@ -37,20 +37,56 @@ snap 2 | grep -q 'was cancelled' || fail "the notice does not say the job was ca
 gone shell.pid || fail "the printer command's shell still runs"
 gone child.pid || fail "the printer command's child still runs"
 
-# Killed while printing: with SIGTERM, and with SIGKILL (no handler runs).
+# The sleep 1000 processes started in this directory, and so by this test
+# (a zombie has no directory). Builtins only, to look often.
+here=$(pwd -P)
+sleeps_here() {
+  local p comm
+  for p in /proc/[0-9]*; do
+    read -r comm 2>/dev/null <"$p/comm" || continue
+    [ "$comm" = sleep ] || continue
+    [ "$(readlink "$p/cwd" 2>/dev/null)" = "$here" ] || continue
+    [ "$(tr '\0' ' ' <"$p/cmdline" 2>/dev/null)" = "sleep 1000 " ] && echo "${p#/proc/}"
+  done
+  return 0
+}
+
+# Killed while printing: with SIGTERM, and with SIGKILL (no handler runs),
+# while the command's shell waits for a child of its own. A key typed
+# ahead (x) keeps the program waiting for the job.
 for sig in TERM KILL; do
-  rm -f shell.pid child.pid
-  printf '/p<Enter><Enter>y' >keys.txt
-  "$PROGRAM" --headless --keys=keys.txt TAX "--printer=|echo \$\$ >shell.pid; exec sleep 1000" \
+  rm -f shell.pid
+  printf '/p<Enter><Enter>yx' >keys.txt
+  "$PROGRAM" --headless --keys=keys.txt TAX "--printer=|echo \$\$ >shell.pid; sleep 1000; echo done" \
     >/dev/null 2>&1 &
   program=$!
   for ((i = 0; i < 500; i++)); do
-    [ -s shell.pid ] && break
+    [ -s shell.pid ] && [ -n "$(sleeps_here)" ] && break
     sleep 0.01
   done
-  [ -s shell.pid ] || fail "SIG$sig: the printer command did not start"
+  [ -n "$(sleeps_here)" ] || fail "SIG$sig: the printer command did not start"
   kill -"$sig" "$program"
   wait "$program" 2>/dev/null
   gone shell.pid || fail "SIG$sig: the printer command outlived the program"
+  for ((i = 0; i < 200; i++)); do
+    [ -z "$(sleeps_here)" ] && break
+    sleep 0.01
+  done
+  left=$(sleeps_here)
+  if [ -n "$left" ]; then
+    fail "SIG$sig: the printer command's sleep 1000 outlived the program"
+    kill -KILL $left
+  fi
 done
+# The keys used up while a command runs (here one that writes without
+# end): the run ends as a wait for a key ends then, with status 3, and the
+# command ends with it.
+rm -f shell.pid
+printf '/p<Enter><Enter>y' >keys.txt
+status=0
+timeout 20 "$PROGRAM" --headless --keys=keys.txt --dump=dump TAX \
+  "--printer=|echo \$\$ >shell.pid; exec yes" >/dev/null 2>&1 || status=$?
+expect_status 3
+expect_snap 1 'Printing ...  Press Esc to cancel'
+gone shell.pid || fail "the printer command outlived the headless run"
 finish

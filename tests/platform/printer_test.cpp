@@ -47,7 +47,8 @@ class Printer : public ::testing::Test {
     SetPrinterDestination("");
   }
   // The process whose number the command wrote to `name`, waited for until
-  // it is gone (true) or two seconds have passed (false).
+  // it is gone (true) or two seconds have passed (false, and it is killed,
+  // so that no test leaves it behind).
   bool Ends(const std::string& name) {
     const pid_t pid = std::atoi(scratch_.Read(name).c_str());
     EXPECT_GT(pid, 1) << name;
@@ -61,6 +62,7 @@ class Printer : public ::testing::Test {
         return true;
       ::usleep(10000);
     }
+    ::kill(pid, SIGKILL);
     return false;
   }
   test::ScratchDir scratch_;
@@ -184,7 +186,11 @@ TEST_F(Printer, CommandEndsWithTheProgram) {
   StopPlatform();
   EXPECT_TRUE(Ends("shell"));
 
+  // Killed outright, with the command's shell waiting for a child of its
+  // own: neither outlives the program.
   ::unlink((dir_ + "shell").c_str());
+  SetPrinterDestination("|echo $$ > '" + dir_ + "shell'; sh -c 'echo $$ > \"" + dir_ +
+                        "child\"; exec sleep 1000'; echo done");
   const pid_t program = ::fork();
   ASSERT_GE(program, 0);
   if (program == 0) {
@@ -195,10 +201,11 @@ TEST_F(Printer, CommandEndsWithTheProgram) {
     PrinterClose(e);
     ::_exit(0);
   }
-  while (scratch_.Read("shell").empty()) ::usleep(10000);
+  while (scratch_.Read("child").empty()) ::usleep(10000);
   ::kill(program, SIGKILL);
   ::waitpid(program, nullptr, 0);
   EXPECT_TRUE(Ends("shell"));
+  EXPECT_TRUE(Ends("child"));
 }
 
 }  // namespace
