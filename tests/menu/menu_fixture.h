@@ -120,7 +120,16 @@ class MenuDriverTest : public ::testing::Test {
     return RunMenu(menu);
   }
 
-  static const Shot& LastShot() { return Rec().shots.back(); }
+  // The screen at the last key the driver read; a test whose menu read no
+  // key fails here, and goes on with an empty screen instead of crashing.
+  static const Shot& LastShot() {
+    static const Shot kNoShot{};
+    if (Rec().shots.empty()) {
+      ADD_FAILURE() << "the menu read no key, so no screen was taken";
+      return kNoShot;
+    }
+    return Rec().shots.back();
+  }
 };
 
 }  // namespace menutest

@@ -307,7 +307,7 @@ TEST_F(MenuKeys, ActionResultsCloseOrKeepTheMenu) {
     EXPECT_EQ(result, c.closes ? kMenuResultClosed : kMenuResultEscape);
     EXPECT_EQ(Rec().chosen.size(), 1u);
     EXPECT_EQ(bar->actionResult, c.actionResult);
-    EXPECT_EQ(Rec().shots.size(), c.closes ? 1u : 2u);
+    ASSERT_EQ(Rec().shots.size(), c.closes ? 1u : 2u);
     if (!c.closes) {
       EXPECT_EQ(Rec().shots[1].attr[1][1], 0x71);  // redrawn, highlighted
     }
