@@ -2,6 +2,7 @@
 // limits, the keys that end the mode, the prompt row and the frame, and the
 // hot key path through GetKey.
 #include "screen_fixture.h"
+#include "support/screen_block.h"
 
 namespace screentest {
 namespace {
@@ -247,6 +248,48 @@ TEST_F(WindowMoveTest, HelpKeyWorksInsideTheMode) {
   EXPECT_EQ(DragWindow(id), 0);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(Window(id)->top, 3);
+}
+
+// While the window is resized the outline shows the size it will have:
+// sides the whole height, row by row, corners at the new bottom; made
+// smaller again, it gives back what it covered.
+TEST_F(WindowMoveTest, ResizeOutlineHasTheNewHeight) {
+  static std::vector<test::ScreenImage> shots;
+  shots.clear();
+  WindowId id = OpenWindow(2, 2, 6, 20, "W", 0x000E, 10, 0);
+  ASSERT_GT(id, 0);
+  SetKeyFilter([](KeyCode key) {
+    if (key == 'q') shots.push_back(test::DisplayedScreen());
+    return key;
+  });
+  test::Keys("<End><Down><Down><Down>q<Up><Up><Up><Up>q<Enter>");
+  EXPECT_EQ(DragWindow(id), 0);
+  SetKeyFilter(nullptr);
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_TRUE(test::BlockIs(shots[0], 1, R"(
+
+  ┌─────────────────┐
+  │                 │
+  │                 │
+  │                 │
+  │═════════════════│
+  │                 │
+  │                 │
+  └─────────────────┘
+
+)",
+                            0, 30));
+  EXPECT_TRUE(test::BlockIs(shots[1], 1, R"(
+
+  ┌─────────────────┐
+  │                 │
+  │                 │
+  └─────────────────┘
+  ╚═════════════════╝
+
+)",
+                            0, 30));
+  EXPECT_EQ(RectOf(id), (Rect{2, 2, 5, 20}));
 }
 
 TEST_F(WindowMoveTest, FrameDrawingAndErasing) {

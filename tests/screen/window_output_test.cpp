@@ -93,6 +93,25 @@ TEST_F(ScreenTest, ViewBackStepKeepsTheCursorInsideANarrowInterior) {
   }
 }
 
+// A field drawn with the view held where it is may run past the view: what
+// lies outside it, to the right or below, goes into the buffer only, never
+// onto the border or the screen beside the window.
+TEST_F(ScreenTest, ACharacterOutsideTheViewIsNotDrawn) {
+  WindowId id = OpenWindow(2, 2, 5, 13, nullptr, 0x000E, 6, 30);  // a 2 x 10 view of 6 x 30
+  ASSERT_GT(id, 0);
+  auto before = VideoBytes();
+  WindowDrawAt(id, 1, 6, "abcdefgh", -1);  // columns 6-13: four in the view
+  WindowDrawAt(id, 4, 0, "below", -1);     // a row under the view
+  EXPECT_EQ(Window(id)->viewRow, 0);
+  EXPECT_EQ(Window(id)->viewCol, 0);
+  const auto changed = Changed(before, VideoBytes());
+  EXPECT_EQ(changed.size(), 4u);
+  EXPECT_TRUE(AllInside(changed, 4, 9, 4, 12));
+  EXPECT_EQ(Chars(4, 9, 4), "abcd");
+  EXPECT_EQ(Window(id)->buffer[1 * 30 + 13].ch, 'h') << "kept in the buffer";
+  EXPECT_EQ(Window(id)->buffer[4 * 30 + 0].ch, 'b') << "kept in the buffer";
+}
+
 TEST_F(ScreenTest, CharactersUnderACoverWaitForSelect) {
   WindowId a = OpenSimpleWindow(2, 2, 10, 30, "A");
   WindowId b = OpenSimpleWindow(4, 10, 8, 40, "B");
