@@ -119,6 +119,28 @@ TEST_F(Dialogs, ALongMessageKeepsItsStartAndEnd) {
   EXPECT_EQ(row.size(), 79u);
 }
 
+// A message as long as the dialog's line is shown whole; one character more
+// and its middle gives way to "...".
+TEST_F(Dialogs, AMessageThatFitsIsNotCut) {
+  for (const size_t length : {77u, 78u}) {
+    SCOPED_TRACE(length);
+    std::string message = "Start";
+    while (message.size() < length - 3) message += static_cast<char>('a' + message.size() % 26);
+    message += "End";
+    test::Keys("");
+    try {
+      dialogs::ShowNotice(message.c_str());
+    } catch (const platform::ExitRequest&) {
+    }
+    const std::string row = test::RowTrimmed(1);
+    if (length == 77) {
+      EXPECT_EQ(row, "  " + message);
+    } else {
+      EXPECT_EQ(row, "  " + message.substr(0, 37) + "..." + message.substr(length - 37));
+    }
+  }
+}
+
 TEST_F(DialogScreen, WithoutADialogWindowQuestionsAreCancelled) {
   while (screen::OpenWindow(20, 0, 20, 10, nullptr, screen::WIN_VISIBLE, 0, 0) > 0) {
   }
