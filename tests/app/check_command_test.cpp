@@ -138,6 +138,25 @@ TEST_F(CheckCommand, WarningsOnPromptsFormulasAndSlots) {
   EXPECT_EQ(status, app::kCheckWarnings);
 }
 
+// A formula that reads its own field sees the value it had before, as one
+// that reads a formula computed after it does; one computed before is fine.
+TEST_F(CheckCommand, AFormulaReadingItsOwnFieldIsWarnedAbout) {
+  scratch_.Write("s.pro",
+                 "Self\n"
+                 "A1 Amount\n2\nm\n"       // 2
+                 "B1 Before\n=A1*2\n\n"    // 5
+                 "B2 Itself\n=B1+B2\n\n"   // 8
+                 "B3 Range\n=B1:B3\n\n");  // 11
+  scratch_.Write("s.frm", "Form\n^A1   ^ ^B1   ^ ^B2   ^ ^B3   ^\n");
+  int status = -1;
+  EXPECT_EQ(Check("s", status),
+            "s.pro:9: warning: the formula of B2 reads the formula field B2, which is computed "
+            "after it: it sees the value of the calculation before\n"
+            "s.pro:12: warning: the formula of B3 reads the formula field B3, which is computed "
+            "after it: it sees the value of the calculation before\n");
+  EXPECT_EQ(status, app::kCheckWarnings);
+}
+
 TEST_F(CheckCommand, ControlFileLinesThatArePassedOver) {
   scratch_.Write("c.pro", "Title\nA1 Name\n\"xxxx\"\nm\n");
   scratch_.Write("c.frm", "Form\n^A1 ^\n");
