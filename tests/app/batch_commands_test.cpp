@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,6 +80,11 @@ TEST_F(BatchSession, ValuesAreTypedAsTheEditorsTakeKeys) {
       {2, 5, "02/29/24", "02/29/24"},  // a leap day
       {2, 5, "022924", "02/29/24"},
       {2, 5, "02/29/23", nullptr},  // the date check refuses it
+      {2, 5, "04/31/26", nullptr},  // and the 31st of every month of 30 days
+      {2, 5, "06/31/26", nullptr},
+      {2, 5, "09/31/26", nullptr},
+      {2, 5, "11/31/26", nullptr},
+      {2, 5, "11/30/26", "11/30/26"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>('A' + c.letter)) + std::to_string(c.number) +
@@ -164,6 +170,45 @@ TEST_F(BatchSession, ExportThatCannotWriteLeavesNoFile) {
   EXPECT_EQ(app::RunExportCommand(line_), app::kBatchFailed);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("out.csv"), std::string::npos);
   EXPECT_FALSE(fs::exists("out.csv"));
+}
+
+// Without a name column the rows are named from the pattern, the first row
+// after the header as ROW0001.RSP. A title may have the 40 characters of the
+// Save dialog's field and no more: one longer is refused, and nothing is
+// written.
+TEST_F(BatchSession, ImportNamesRowsFromOneAndTakesTitlesOfForty) {
+  const std::string forty = std::string(39, 't') + "X";
+  std::ofstream("long.csv") << "title,A1\nShort,First\n" << forty << "Y,Second\n";
+  line_.importFile = "long.csv";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunImportCommand(line_), app::kBatchFailed);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("long.csv:3:1: error: the title is longer than 40 characters"),
+            std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists("ROW0001.RSP"));
+
+  std::ofstream("rows.csv") << "title,A1\n" << forty << ",First\nSecond,Second\n";
+  line_.importFile = "rows.csv";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunImportCommand(line_), app::kBatchDone);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(fs::exists("ROW0000.RSP"));
+  EXPECT_FALSE(fs::exists("ROW0003.RSP"));
+  EXPECT_EQ(test::ReadFile("ROW0001.RSP").substr(0, 47), forty + "\r\nFirst");
+  EXPECT_EQ(test::ReadFile("ROW0002.RSP").substr(0, 48),
+            "Second" + std::string(34, ' ') + "\r\nSecond");
+  // And the index lists it under that title.
+  const std::string index = test::ReadFile("TAX.ndx");
+  std::string listed;
+  for (size_t at = 0; at + responses::kIndexRecordSize <= index.size();
+       at += responses::kIndexRecordSize) {
+    responses::IndexEntry entry{};
+    std::memcpy(&entry, index.data() + at, sizeof entry);
+    if (std::strncmp(entry.fileName, "ROW0001.RSP", sizeof entry.fileName) == 0)
+      listed.assign(entry.title, strnlen(entry.title, sizeof entry.title));
+  }
+  EXPECT_EQ(listed, forty);
 }
 
 // A failure in the middle of an import takes back every file it wrote: new
