@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/check_command.h"
@@ -66,10 +67,29 @@ void BatchError(const std::string& text) {
 }
 
 bool SelectAnswerSets(const std::vector<std::string>& names,
-                      std::vector<responses::IndexEntry>& sets, std::string& error) {
+                      std::vector<responses::IndexEntry>& sets,
+                      std::vector<std::string>& passedOver, std::string& error) {
   std::string reason;
   responses::LoadIndex(gShell.indexFileName, &reason);
   std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
+  const std::vector<responses::IndexEntry>& unreadable = responses::gIndex.unlisted;
+  entries.insert(entries.end(), unreadable.begin(), unreadable.end());
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const responses::IndexEntry& a, const responses::IndexEntry& b) {
+                     return std::strcmp(a.fileName, b.fileName) < 0;
+                   });
+  passedOver.clear();
+  if (names.empty()) {
+    for (const std::string& name : responses::gIndex.refused) {
+      passedOver.push_back(gShell.indexFileName + " lists " + name +
+                           ", which is not a file of this directory: it is left out");
+    }
+    const size_t more = responses::gIndex.refusedCount - responses::gIndex.refused.size();
+    if (more > 0) {
+      passedOver.push_back(gShell.indexFileName + " lists " + std::to_string(more) +
+                           " more names of files elsewhere: they are left out");
+    }
+  }
   responses::ReleaseIndex();
   if (!reason.empty()) {
     error = "cannot read " + gShell.indexFileName + ": " + reason;

@@ -36,9 +36,13 @@ void SetBatchMessages(std::FILE* file);
 
 // The indexed answer sets whose response files exist, in the order the pick
 // list shows them, or of those only the ones `names` gives (letters compared
-// without regard to case), in the order given. False with the reason when the
-// index cannot be read or a name has no entry.
+// without regard to case), in the order given. A set whose file is there but
+// cannot be read is among them, so that reading it says why; the records
+// that name no file of this directory are passed over, and when every set is
+// asked for `passedOver` gets a line for each. False with the reason when
+// the index cannot be read or a name has no entry.
 bool SelectAnswerSets(const std::vector<std::string>& names,
-                      std::vector<responses::IndexEntry>& sets, std::string& error);
+                      std::vector<responses::IndexEntry>& sets,
+                      std::vector<std::string>& passedOver, std::string& error);
 
 }  // namespace app

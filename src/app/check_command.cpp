@@ -367,11 +367,20 @@ void Checker::CheckIndex() {
     const std::string name = entry.fileName;
     std::string upper = name;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!responses::IsResponseFileName(entry.fileName)) {
+      // Never opened: every command passes the record over.
+      d_.Warning(shown, record,
+                 "record " + std::to_string(record) + " lists " + name +
+                     ", which is not a file of this directory: it is left out");
+      continue;
+    }
     auto [it, first] = seen.insert({upper, record});
     if (!first) {
+      const bool sameSpelling = name == entries[it->second - 1].fileName;
       d_.Warning(shown, record,
                  "record " + std::to_string(record) + " lists " + name + " again (record " +
-                     std::to_string(it->second) + "), in letters of another case");
+                     std::to_string(it->second) + ")" +
+                     (sameSpelling ? "" : ", in letters of another case"));
       continue;
     }
     if (!platform::DosFileExists(name)) {

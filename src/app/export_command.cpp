@@ -69,11 +69,13 @@ bool WriteOutput(const std::string& file, const std::string& text, std::string& 
 
 int RunExportCommand(const CommandLine& line) {
   std::vector<responses::IndexEntry> sets;
+  std::vector<std::string> passedOverRecords;
   std::string error;
-  if (!SelectAnswerSets(line.setNames, sets, error)) {
+  if (!SelectAnswerSets(line.setNames, sets, passedOverRecords, error)) {
     BatchError(error);
     return kBatchFailed;
   }
+  for (const std::string& problem : passedOverRecords) BatchError(problem);
   const std::vector<const PromptRecord*> fields = ExportedFields();
   std::vector<transfer::FieldColumn> columns;
   for (const PromptRecord* field : fields) {
@@ -82,13 +84,12 @@ int RunExportCommand(const CommandLine& line) {
     columns.push_back({name, Trimmed(field->label), prompts::KindFacts(field->kind).exportName});
   }
 
-  bool passedOver = false;
+  bool passedOver = !passedOverRecords.empty();
   std::vector<transfer::AnswerRow> rows;
   for (const responses::IndexEntry& entry : sets) {
     std::string problem;
     if (!TakeAnswerSet(entry, problem)) {
-      BatchError(problem.empty() ? std::string(entry.fileName) + " is empty: it is left out"
-                                 : problem);
+      BatchError(problem.empty() ? EmptySetText(entry) : problem);
       passedOver = true;
       continue;
     }

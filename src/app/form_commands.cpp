@@ -99,8 +99,13 @@ bool TakeAnswerSet(const responses::IndexEntry& entry, std::string& problem, Set
   return true;
 }
 
+std::string EmptySetText(const responses::IndexEntry& entry) {
+  return std::string(entry.fileName) + " is empty: it is left out";
+}
+
 bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool responsesOnly,
-                     const std::function<void(const std::string&)>& report, SetFiles files) {
+                     const std::function<void(const std::string&)>& report, SetFiles files,
+                     EmptySets empty) {
   std::string error;
   if (!OpenPrintJob(gShell.formTitle, error)) {
     report(error);
@@ -108,7 +113,7 @@ bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool res
   }
   // Reading answers changes neither the template nor the field table.
   const forms::PrinterForm form(responsesOnly);
-  PrintSetsInParts(entries, form, PrintParts(entries.size()), files, report);
+  PrintSetsInParts(entries, form, PrintParts(entries.size()), files, report, kMostPartBytes, empty);
   if (!ClosePrintJob(error)) {
     report(error);
     return false;

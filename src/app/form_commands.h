@@ -53,12 +53,18 @@ enum class SetFiles { Checked, Unchecked };
 bool TakeAnswerSet(const responses::IndexEntry& entry, std::string& problem,
                    SetFiles files = SetFiles::Checked);
 
+// Whether a set whose file reads as nothing is passed over in silence, as
+// the menu commands pass it over, or told as well (the batch commands).
+enum class EmptySets { Silent, Told };
+// What is told of such a set.
+std::string EmptySetText(const responses::IndexEntry& entry);
+
 // The print job of Print -> All responses: one form per entry, in order. A
 // set that cannot be read is passed over; it, and a job that cannot be
 // opened or did not get through, are told to `report`. False when the job
 // failed.
 bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool responsesOnly,
                      const std::function<void(const std::string&)>& report,
-                     SetFiles files = SetFiles::Checked);
+                     SetFiles files = SetFiles::Checked, EmptySets empty = EmptySets::Silent);
 
 }  // namespace app

@@ -74,9 +74,19 @@ bool ReadIndex(std::string_view index, uint64_t formBytes, std::vector<Record>& 
 struct Job {
   const std::vector<responses::IndexEntry>& entries;
   SetFiles files;
+  EmptySets empty;
   const forms::PrinterForm& form;
   const std::function<void(const std::string&)>& report;
 };
+
+// What is told of the entry k that TakeAnswerSet did not take: its problem,
+// or for a file read as nothing (a checked entry: nothing else reads so)
+// what EmptySets asks; "" for nothing.
+std::string Untaken(const Job& job, size_t k, const std::string& problem) {
+  if (!problem.empty() || job.empty == EmptySets::Silent || job.files != SetFiles::Checked)
+    return problem;
+  return EmptySetText(job.entries[k]);
+}
 
 // The sets [first, end) as one loop prints them.
 void PrintHere(const Job& job, size_t first, size_t end) {
@@ -84,7 +94,7 @@ void PrintHere(const Job& job, size_t first, size_t end) {
     std::string problem;
     if (TakeAnswerSet(job.entries[k], problem, job.files)) {
       PrintForm(job.form);
-    } else if (!problem.empty()) {
+    } else if (!(problem = Untaken(job, k, problem)).empty()) {
       job.report(problem);
     }
   }
@@ -105,7 +115,7 @@ void MakePart(const Job& job, size_t first, size_t end, platform::WorkerOutput& 
       index += kForm;
       AppendLength(index, out.bytes.size() - before);
       out.Pass();
-    } else if (!problem.empty()) {
+    } else if (!(problem = Untaken(job, k, problem)).empty()) {
       AppendRecord(index, kReport, problem);
     }
   }
@@ -185,8 +195,8 @@ int PrintParts(size_t sets) {
 PartsPrinted PrintSetsInParts(const std::vector<responses::IndexEntry>& entries,
                               const forms::PrinterForm& form, int parts, SetFiles files,
                               const std::function<void(const std::string&)>& report,
-                              size_t mostPartBytes) {
-  const Job job{entries, files, form, report};
+                              size_t mostPartBytes, EmptySets empty) {
+  const Job job{entries, files, empty, form, report};
   PartsPrinted done;
   const size_t count = static_cast<size_t>(std::max(parts, 1));
   // The forms of a round are all held until sent: a round is as many sets

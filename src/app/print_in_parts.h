@@ -43,10 +43,12 @@ struct PartsPrinted {
 // most `parts` parts (1: all here, in one loop), each part holding at most
 // `mostPartBytes` of forms (but for one of kLeastSetsInPart sets); a round
 // of too few sets for two parts is printed here. A set that cannot be read
-// is passed over and told to `report` in its place in the order.
+// is passed over and told to `report` in its place in the order (an empty
+// one only when `empty` says so).
 PartsPrinted PrintSetsInParts(const std::vector<responses::IndexEntry>& entries,
                               const forms::PrinterForm& form, int parts, SetFiles files,
                               const std::function<void(const std::string&)>& report,
-                              size_t mostPartBytes = kMostPartBytes);
+                              size_t mostPartBytes = kMostPartBytes,
+                              EmptySets empty = EmptySets::Silent);
 
 }  // namespace app

@@ -46,12 +46,22 @@ __attribute__((format(printf, 3, 4))) bool Fail(Errors& errors, unsigned line, c
 
 // Checks the slots of one template line, giving each field its width and,
 // at its first slot, a picture when it has none. False, with the message set,
-// on the first error.
+// on the first error; with a report, every slot of the line is looked at, so
+// that each one in error is reported.
 bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& position,
                const std::string& fileName, Errors& message) {
+  bool ok = true;
   size_t at = 0;
+  size_t close = 0;
+  // After a slot in error: false when the load stops there, true when the
+  // report goes on with the next slot.
+  const auto goOn = [&] {
+    ok = false;
+    at = close + 1;
+    return message.report != nullptr;
+  };
   while ((at = line.find('^', at)) != std::string::npos) {
-    size_t close = line.find('^', at + 1);
+    close = line.find('^', at + 1);
     if (close == std::string::npos) {
       return Fail(message, lineNumber, "Missing closing field delimiter on line %u of Form File %s",
                   lineNumber, fileName.c_str());
@@ -61,8 +71,10 @@ bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& posi
       // A name that cannot be read is shown as far as it was written.
       SlotName name = ReadSlotName(inside);
       if (!name.valid) {
-        return Fail(message, lineNumber, "On line %u of %s, use of undefined field %s.", lineNumber,
-                    fileName.c_str(), name.shown.c_str());
+        Fail(message, lineNumber, "On line %u of %s, use of undefined field %s.", lineNumber,
+             fileName.c_str(), name.shown.c_str());
+        if (!goOn()) return false;
+        continue;
       }
       position = name.position;
     } else {
@@ -70,8 +82,10 @@ bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& posi
     }
     prompts::PromptRecord* field = FieldAt(position);
     if (field == nullptr) {
-      return Fail(message, lineNumber, "On line %u of %s, use of undefined field %c%d.", lineNumber,
-                  fileName.c_str(), 'A' + position.letter, position.number + 1);
+      Fail(message, lineNumber, "On line %u of %s, use of undefined field %c%d.", lineNumber,
+           fileName.c_str(), 'A' + position.letter, position.number + 1);
+      if (!goOn()) return false;
+      continue;
     }
 
     const int width = static_cast<int>(close - at + 1);
@@ -80,15 +94,17 @@ bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& posi
       // A number's picture needs a place for the point before its decimals;
       // without one no value of the field could ever be shown in the slot.
       if (field->kind == prompts::kNumber && field->decimals > 0 && field->decimals >= width) {
-        return Fail(message, lineNumber,
-                    "On line %u of %s, field %c%d has too many decimals for its slot.", lineNumber,
-                    fileName.c_str(), 'A' + position.letter, position.number + 1);
+        Fail(message, lineNumber,
+             "On line %u of %s, field %c%d has too many decimals for its slot.", lineNumber,
+             fileName.c_str(), 'A' + position.letter, position.number + 1);
+        if (!goOn()) return false;
+        continue;
       }
       field->picture = prompts::OwnText(MakeDefaultPicture(*field, width));
     }
     at = close + 1;
   }
-  return true;
+  return ok;
 }
 
 }  // namespace

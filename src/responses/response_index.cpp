@@ -121,6 +121,7 @@ int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how, 
     }
     if (!IsResponseFileName(record.fileName)) {
       if (gIndex.refused.size() < 10) gIndex.refused.push_back(record.fileName);
+      ++gIndex.refusedCount;
       continue;
     }
     if (how == IndexLoad::Unchecked) {

@@ -39,8 +39,10 @@ struct ResponseIndex {
   // but kept in the file when the index is written back.
   std::vector<IndexEntry> unlisted;
   // Names of records passed over because they name no file of the index's
-  // directory (IsResponseFileName), for the caller to report.
+  // directory (IsResponseFileName), for the caller to report: the first
+  // ten of them, and how many there were.
   std::vector<std::string> refused;
+  size_t refusedCount = 0;
   // Set when the index file exists but could not be read whole: writing the
   // index back would then lose the records that were not read.
   bool incomplete = false;

@@ -163,6 +163,54 @@ TEST_F(BatchSession, PrintPassesOverASetThatCannotBeReadAndSaysSo) {
   EXPECT_EQ(printed.find("Mary A Smith"), std::string::npos);
 }
 
+// Print and export pass over a set they cannot take and say so, each one,
+// with the status that says something was left out.
+TEST_F(BatchSession, PrintAndExportTellEverySetTheyPassOver) {
+  const std::string smith = test::ReadFile("SMITH.RSP");
+  const std::string index = test::ReadFile("TAX.ndx");
+  responses::IndexEntry elsewhere{};
+  std::strcpy(elsewhere.fileName, "/etc/passwd");
+  struct Case {
+    const char* what;
+    const char* told;  // in what standard error says
+    bool smithLeftOut;
+  };
+  const Case cases[] = {
+      {"empty", "SMITH.RSP is empty", true},
+      {"unreadable", "SMITH.RSP", true},
+      {"elsewhere", "/etc/passwd, which is not a file of this directory", false},
+  };
+  line_.exportFile = "out.csv";
+  for (const bool print : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(print ? "print, " : "export, ") + c.what);
+      const std::string what = c.what;
+      if (what == "empty") test::WriteFile("SMITH.RSP", "");
+      if (what == "unreadable") {
+        // The index's look at the file, then the read.
+        platform::InjectFileFault(platform::FileOp::Open, EIO, "SMITH.RSP");
+        platform::InjectFileFault(platform::FileOp::Open, EIO, "SMITH.RSP");
+      }
+      if (what == "elsewhere")
+        test::WriteFile("TAX.ndx", index + std::string(reinterpret_cast<const char*>(&elsewhere),
+                                                       sizeof elsewhere));
+      std::remove("printed.prn");
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(print ? app::RunPrintCommand(line_) : app::RunExportCommand(line_),
+                app::kBatchPartly);
+      const std::string err = testing::internal::GetCapturedStderr();
+      EXPECT_NE(err.find(c.told), std::string::npos) << err;
+      EXPECT_FALSE(platform::FileFaultPending());
+      const std::string out = test::ReadFile(print ? "printed.prn" : "out.csv");
+      EXPECT_NE(out.find("John Q Public"), std::string::npos);
+      EXPECT_EQ(out.find("Mary A Smith") == std::string::npos, c.smithLeftOut);
+      EXPECT_EQ(out.find("root"), std::string::npos);
+      test::WriteFile("SMITH.RSP", smith);
+      test::WriteFile("TAX.ndx", index);
+    }
+  }
+}
+
 TEST_F(BatchSession, ExportThatCannotWriteLeavesNoFile) {
   line_.exportFile = "out.csv";
   platform::InjectFileFault(platform::FileOp::Rename, ENOSPC);

@@ -69,7 +69,7 @@ TEST_F(CheckCommand, EveryLoaderErrorWithItsLine) {
                  "Form\n"
                  "^A3^\n"
                  "^A3 x\n"
-                 "^Q7^\n"
+                 "^Q7^ ^Y8^ ^A3^ ^Z9^\n"  // every slot in error on the line
                  "^A5^\n");
   int status = -1;
   EXPECT_EQ(Check("e", status),
@@ -79,6 +79,8 @@ TEST_F(CheckCommand, EveryLoaderErrorWithItsLine) {
             "e.pro:17: error: On line 17 of e.pro, no type specified for Field A,4\n"
             "e.frm:3: error: Missing closing field delimiter on line 3 of Form File e.frm\n"
             "e.frm:4: error: On line 4 of e.frm, use of undefined field Q7.\n"
+            "e.frm:4: error: On line 4 of e.frm, use of undefined field Y8.\n"
+            "e.frm:4: error: On line 4 of e.frm, use of undefined field Z9.\n"
             "e.frm:5: error: On line 5 of e.frm, field A5 has too many decimals for its slot.\n");
   EXPECT_EQ(status, app::kCheckErrors);
 }
@@ -184,6 +186,7 @@ TEST_F(CheckCommand, IndexEntriesAndResponseFiles) {
   scratch_.Write("FOUR.RSP", "T\nabcdef\ncd\nextra\n");
   scratch_.Write("i.ndx", IndexRecord("ONE.RSP") + IndexRecord("TWO.RSP") +
                               IndexRecord("three.rsp") + IndexRecord("one.rsp") +
+                              IndexRecord("FOUR.RSP") + IndexRecord("/etc/passwd") +
                               IndexRecord("FOUR.RSP"));
   int status = -1;
   EXPECT_EQ(Check("i", status),
@@ -192,6 +195,9 @@ TEST_F(CheckCommand, IndexEntriesAndResponseFiles) {
             "i.ndx:3: warning: record 3 lists three.rsp, which exists only as THREE.RSP\n"
             "i.ndx:4: warning: record 4 lists one.rsp again (record 1), in letters of another "
             "case\n"
+            "i.ndx:6: warning: record 6 lists /etc/passwd, which is not a file of this directory: "
+            "it is left out\n"
+            "i.ndx:7: warning: record 7 lists FOUR.RSP again (record 5)\n"
             "FOUR.RSP:2: warning: the answer to A1 is longer than its 4 characters and is cut\n"
             "FOUR.RSP:4: warning: 3 answers for the 2 prompts on the screen of i.pro: answers are "
             "read by position, so some are under other prompts than they were saved for\n");
