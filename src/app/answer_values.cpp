@@ -103,13 +103,14 @@ bool TypeNumber(entry::GetField& field, std::string_view value, std::string& rea
   return true;
 }
 
-bool TypeText(entry::GetField& field, std::string_view value, std::string& reason) {
+// `end` becomes the position after the last one the value gave.
+bool TypeText(entry::GetField& field, std::string_view value, std::string& reason, size_t& end) {
   const char* picture = field.effectivePicture;
   const size_t length = std::min<size_t>(std::strlen(picture), field.bufferLength);
   // The value may give the positions of the field from the first on, its
-  // literals included ("111-22-3333", or "12 -  -" as a partly filled
-  // answer is exported without its trailing blanks), or only what is typed
-  // at the places ("111223333").
+  // literals included ("111-22-3333", or "AB-" as a partly filled answer
+  // of "AA-AA" is exported without its trailing blanks), or only what is
+  // typed at the places ("111223333").
   bool whole = value.size() <= length;
   for (size_t i = 0; whole && i < length; ++i) {
     const char given = i < value.size() ? value[i] : ' ';
@@ -145,15 +146,71 @@ bool TypeText(entry::GetField& field, std::string_view value, std::string& reaso
     }
     ++place;
   }
+  end = whole ? value.size() : place;
   return true;
 }
 
+// The places of `picture` that `text` fills and leaves empty.
+struct PlaceCount {
+  size_t filled = 0;
+  size_t places = 0;
+};
+PlaceCount CountPlaces(std::string_view text, const char* picture) {
+  PlaceCount count;
+  for (size_t i = 0; picture[i] != '\0'; ++i) {
+    if (!IsPlace(picture, i)) continue;
+    ++count.places;
+    if (i < text.size() && text[i] != ' ') ++count.filled;
+  }
+  return count;
+}
+
+// The characters at the places of the buffer moved to the last places, in
+// their order, and zeros in the places before them.
+void FillWithZeros(char* buffer, const char* picture) {
+  std::string digits;
+  for (size_t i = 0; picture[i] != '\0'; ++i) {
+    if (IsPlace(picture, i) && buffer[i] != ' ') digits += buffer[i];
+  }
+  size_t left = CountPlaces("", picture).places - digits.size();
+  size_t next = 0;
+  for (size_t i = 0; picture[i] != '\0'; ++i) {
+    if (!IsPlace(picture, i)) continue;
+    buffer[i] = left > 0 ? '0' : digits[next++];
+    if (left > 0) --left;
+  }
+}
+
+// The position of the last place of a picture whose places are all digit
+// places; npos for any other picture.
+size_t LastDigitPlace(const char* picture) {
+  if (picture == nullptr) return std::string_view::npos;
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; picture[i] != '\0'; ++i) {
+    if (picture[i] == '#') return std::string_view::npos;  // a number, aligned on the right
+    if (!IsPlace(picture, i)) continue;
+    if (picture[i] != '9') return std::string_view::npos;
+    last = i;
+  }
+  return last;
+}
+
 }  // namespace
+
+bool LostLeadingZeros(std::string_view text, const char* picture) {
+  const size_t last = LastDigitPlace(picture);
+  if (last == std::string_view::npos) return false;
+  const bool lastEmpty = last >= text.size() || text[last] == ' ';
+  return lastEmpty && CountPlaces(text, picture).filled > 0;
+}
 
 std::string AnswerText(const prompts::PromptRecord& prompt) {
   const char* text = prompt.textValue;
   if (prompt.picture != nullptr && !entry::FieldHasData(text, prompt.picture)) return "";
   if (IsNumericPicture(prompt.picture)) return Trim(text);
+  // Cut short, it would read as a value that lost its leading zeros.
+  if (LostLeadingZeros(text, prompt.picture))
+    return std::string(text, std::min(std::strlen(text), std::strlen(prompt.picture)));
   return TrimRight(text);
 }
 
@@ -185,17 +242,35 @@ void ClearAnswer(entry::GetField& field) {
   entry::ShowField(&field, field.window, field.normalAttribute, 0);
 }
 
-bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& reason) {
+bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& reason,
+                bool zeroFill) {
   ClearAnswer(field);
   if (field.buffer == nullptr || field.effectivePicture == nullptr) {
     reason = "the field has no edit buffer";
     return false;
   }
+  size_t end = 0;
   const bool typed =
-      field.numeric ? TypeNumber(field, value, reason) : TypeText(field, value, reason);
+      field.numeric ? TypeNumber(field, value, reason) : TypeText(field, value, reason, end);
   if (!typed) {
     ClearAnswer(field);
     return false;
+  }
+  // A value that gives its places blank up to the last is meant so; one
+  // that stops before the last place has lost something at its front.
+  const size_t last = LastDigitPlace(field.effectivePicture);
+  if (!field.numeric && last != std::string_view::npos && end <= last &&
+      LostLeadingZeros(field.buffer, field.effectivePicture)) {
+    if (!zeroFill) {
+      const PlaceCount count = CountPlaces(field.buffer, field.effectivePicture);
+      reason = Quoted(value) + " fills " + std::to_string(count.filled) + " of the " +
+               std::to_string(count.places) + " digit places of " + Quoted(field.effectivePicture) +
+               ": its leading zeros were probably lost (a spreadsheet drops them); give the "
+               "value with them, or import with --zero-fill to put them back";
+      ClearAnswer(field);
+      return false;
+    }
+    FillWithZeros(field.buffer, field.effectivePicture);
   }
   entry::ShowField(&field, field.window, field.normalAttribute, 0);
   if (field.validHook != nullptr && field.validHook(field.buffer, nullptr) != 0) {

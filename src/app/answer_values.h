@@ -14,7 +14,8 @@ namespace app {
 
 // The answer a screen prompt holds in its textValue (as a response file
 // line fills it): "" when no placeholder holds a character, a number without
-// the blanks that align it, any other text without its trailing blanks.
+// the blanks that align it, any other text without its trailing blanks but
+// one that LostLeadingZeros would take for a value cut short.
 std::string AnswerText(const prompts::PromptRecord& prompt);
 
 // A formula field's value, computed as printing computes it (the caller has
@@ -29,7 +30,19 @@ std::string FormulaText(const prompts::PromptRecord& prompt);
 // decimals than the picture has places. The field's valid hook (the date
 // check) then judges the text. False with the reason; the buffer is then
 // as Clear leaves it.
-bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& reason);
+//
+// A value that stops before the last place of a digits-only picture and
+// leaves it as LostLeadingZeros says is refused, or with `zeroFill` moved
+// to the picture's end with zeros before it.
+bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& reason,
+                bool zeroFill = false);
+
+// Whether `text`, as a field of `picture` holds it, has a character at some
+// place of a picture whose places are all digit places (9: a member number,
+// a ZIP code, a telephone or social security number, a date) and its last
+// place empty. Typed from the left, that is what is left of a value whose
+// leading zeros were taken off, as a spreadsheet takes them off 01001.
+bool LostLeadingZeros(std::string_view text, const char* picture);
 
 // A text of the CSV (UTF-8) as a message quotes it: at most
 // kMostQuotedChars characters, and "..." when there were more.

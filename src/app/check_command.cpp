@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/answer_values.h"
 #include "app/data_entry_screen.h"
 #include "app/shell_state.h"
 #include "forms/control_file.h"
@@ -427,6 +428,11 @@ void Checker::CheckResponseFile(const responses::IndexEntry& entry) {
       d_.Warning(shown, static_cast<unsigned>(i + 2),
                  "the answer to " + FieldName(record) + " is longer than its " +
                      std::to_string(width) + " characters and is cut");
+    } else if (LostLeadingZeros(lines[i], record.picture)) {
+      d_.Warning(shown, static_cast<unsigned>(i + 2),
+                 "the answer to " + FieldName(record) + ", \"" + lines[i].substr(0, width) +
+                     "\", leaves the last digit places of \"" + record.picture +
+                     "\" empty: its leading zeros were probably lost (a spreadsheet drops them)");
     }
   }
   if (lines.size() != prompts) {

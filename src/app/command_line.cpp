@@ -199,6 +199,11 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
   cli.add_flag("--replace", line.replace, "--import: replace answer sets that exist")
       ->needs(importing)
       ->group(kBatchOptions);
+  cli.add_flag("--zero-fill", line.zeroFill,
+               "--import: put back the leading zeros of a value that\n"
+               "leaves the last digit places of its picture empty")
+      ->needs(importing)
+      ->group(kBatchOptions);
 }
 
 void MakeParser(CLI::App& cli, CommandLine& line) {

@@ -39,6 +39,7 @@ struct CommandLine {
   std::string namePattern = "ROW####.RSP";  // --names=PATTERN
   bool skipBad = false;                     // --skip-bad
   bool replace = false;                     // --replace
+  bool zeroFill = false;                    // --zero-fill
 };
 
 // True when the command line asks for a batch command.

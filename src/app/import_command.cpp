@@ -105,7 +105,7 @@ bool Import::TakeValue(entry::GetField& field, const std::string& cell, unsigned
   std::string value;
   if (!ToCp437(cell, row, column, value)) return false;
   std::string reason;
-  if (TypeAnswer(field, value, reason)) return true;
+  if (TypeAnswer(field, value, reason, line_.zeroFill)) return true;
   Error(row, column, reason);
   return false;
 }

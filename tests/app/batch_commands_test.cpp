@@ -141,6 +141,48 @@ TEST_F(BatchSession, LongValuesAreQuotedShort) {
   EXPECT_EQ(app::ShortenedText("short"), "short");
 }
 
+// A value that stops before the last place of a digits-only picture is
+// what a spreadsheet leaves of one whose leading zeros it took off: refused,
+// or with --zero-fill given its zeros back.
+TEST_F(BatchSession, LeadingZerosLostOnTheWayAreRefusedOrPutBack) {
+  struct Case {
+    int letter;
+    int number;
+    const char* value;
+    bool zeroFill;
+    const char* buffer;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {0, 8, "1001", false, nullptr},  // A8, a ZIP code
+      {0, 8, "1001", true, "01001"},
+      {0, 8, "01001", false, "01001"},
+      {0, 8, "", false, "     "},          // empty is no lost zero
+      {0, 8, "10 01", false, "10 01"},     // a blank inside leaves its place empty, as typed
+      {0, 2, "11223333", false, nullptr},  // A2, a social security number
+      {0, 2, "12 -  -", false, nullptr},
+      {0, 2, "111-22-333 ", false, "111-22-333 "},  // the last place given, as a blank
+      {0, 2, "11223333", true, "011-22-3333"},
+      {2, 5, "41026", false, nullptr},  // C5, a date: the zero is back before the date check
+      {2, 5, "41026", true, "04/10/26"},
+      {2, 5, "13245", true, nullptr},  // 01/32/45: the date check still judges it
+      {0, 1, "1001", false, "1001                          "},  // not a picture of digits
+      {1, 1, "7", true, "        7.00"},                        // numbers are right-aligned anyway
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, static_cast<char>('A' + c.letter)) + std::to_string(c.number) +
+                 " <- " + c.value + (c.zeroFill ? " --zero-fill" : ""));
+    entry::GetField& field = Field(c.letter, c.number);
+    std::string reason;
+    EXPECT_EQ(app::TypeAnswer(field, c.value, reason, c.zeroFill), c.buffer != nullptr) << reason;
+    if (c.buffer != nullptr) {
+      EXPECT_EQ(std::string(field.buffer), c.buffer);
+    } else if (!c.zeroFill) {
+      EXPECT_NE(reason.find("leading zeros were probably lost"), std::string::npos) << reason;
+      EXPECT_NE(reason.find("--zero-fill"), std::string::npos) << reason;
+    }
+  }
+}
+
 // A refused value is quoted in the CSV's own UTF-8, not in the field's CP437
 // bytes, which a UTF-8 terminal shows as a broken character.
 TEST_F(BatchSession, RefusedValuesAreQuotedInUtf8) {

@@ -226,6 +226,26 @@ TEST_F(CheckCommand, IndexRecordsThatAreNotWellFormed) {
   EXPECT_EQ(status, app::kCheckWarnings);
 }
 
+// Stored answers whose digits stand in the first places of a digits-only
+// picture and leave the last ones empty: what a spreadsheet's round trip
+// leaves of a leading zero.
+TEST_F(CheckCommand, AnswersThatLostTheirLeadingZeros) {
+  scratch_.Write("z.pro",
+                 "Title\nA1 Number\n\"99999\"\nm\nA2 ZIP\nZ\nm\nA3 Phone\nP\nm\n"
+                 "A4 Work phone\nP\nm\nA5 Code\n\"9X999\"\nm\n");
+  scratch_.Write("z.frm", "Form\n^A1 ^ ^A2 ^ ^A3         ^ ^A4         ^ ^A5 ^\n");
+  scratch_.Write("Z.RSP", "T\n1001 \n01001\n(763) 555-010 \n(   ) 555-0101\n1A01 \n");
+  scratch_.Write("z.ndx", IndexRecord("Z.RSP"));
+  int status = -1;
+  EXPECT_EQ(Check("z", status),
+            "Z.RSP:2: warning: the answer to A1, \"1001 \", leaves the last digit places of "
+            "\"99999\" empty: its leading zeros were probably lost (a spreadsheet drops them)\n"
+            "Z.RSP:4: warning: the answer to A3, \"(763) 555-010 \", leaves the last digit "
+            "places of \"(999) 999-9999\" empty: its leading zeros were probably lost (a "
+            "spreadsheet drops them)\n");
+  EXPECT_EQ(status, app::kCheckWarnings);
+}
+
 TEST_F(CheckCommand, HelpFilesByTheIndexToolsRules) {
   scratch_.Write("h.pro", "Title\nA1 Name\n\"xxxx\"\nm\n");
   scratch_.Write("h.frm", "Form\n^A1 ^\n");

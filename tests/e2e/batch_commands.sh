@@ -56,6 +56,27 @@ for example in tax:TAX invoice:INVOICE member:MEMBER; do
     fail "--import $dir.csv: titles differ"
   cd ..
 done
+# --- a spreadsheet's round trip takes the leading zero off the member
+# number (01001 read as the number 1001): the import refuses the value and
+# says why, --zero-fill puts the zero back, and --check warns about such an
+# answer saved before.
+mkdir zeros && cd zeros || exit 1
+copy_example member
+sed 's/,01001,/,1001,/' ../member.csv >lost.csv
+batch --import=lost.csv MEMBER
+expect_status 1
+grep -q '^lost.csv:2:5: error: "1001" fills 4 of the 5 digit places of "99999": its leading zeros were probably lost (a spreadsheet drops them); give the value with them, or import with --zero-fill to put them back$' err.txt ||
+  fail "import of a lost zero: $(cat err.txt)"
+[ -e ADAMS.RSP ] && fail "import of a lost zero wrote ADAMS.RSP"
+batch --import=lost.csv --zero-fill MEMBER
+expect_status 0
+expect_same_file ../out_member/ADAMS.RSP ADAMS.RSP
+sed -i '2s/^01001/1001 /' ADAMS.RSP
+batch --check MEMBER
+expect_status 4
+[ "$(cat out.txt)" = 'ADAMS.RSP:2: warning: the answer to A1, "1001 ", leaves the last digit places of "99999" empty: its leading zeros were probably lost (a spreadsheet drops them)' ] ||
+  fail "--check of a lost zero: $(cat out.txt)"
+cd ..
 # The CSV: header, UTF-8, formulas computed as printed, CR LF line ends.
 head -1 tax.csv | grep -q $'^name,title,date,time,A1,A2,A3,A4,A5,A6,A7,A8,B1,B2,B3,B5,C1,C3,C5,B4,B6,C2,C4\r$' ||
   fail "export header: $(head -1 tax.csv)"
