@@ -24,7 +24,7 @@ bool Matches(const char* have, const char* want) {
 ChoiceItem* NewChoiceItem() {
   ChoiceItem* item = new (std::nothrow) ChoiceItem{};
   if (item == nullptr) {
-    screen::ErrorCode = kErrNoMemory;
+    screen::SetErrorCode(kErrNoMemory);
     return nullptr;
   }
   item->tag = kChoiceItemTag;
@@ -46,7 +46,7 @@ ChoiceItem* AddChoice(ChoiceItem* list, const char* text, const char* value) {
 }
 
 ChoiceItem* MakeChoicePairs(const ChoicePair* pairs) {
-  screen::ErrorCode = 0;
+  screen::SetErrorCode(0);
   ChoiceItem* first = nullptr;
   ChoiceItem* last = nullptr;
   for (const ChoicePair* pair = pairs; pair->text != nullptr; ++pair) {
@@ -59,7 +59,7 @@ ChoiceItem* MakeChoicePairs(const ChoicePair* pairs) {
 }
 
 ChoiceItem* MakeChoiceList(const char* const* texts) {
-  screen::ErrorCode = 0;
+  screen::SetErrorCode(0);
   ChoiceItem* first = nullptr;
   ChoiceItem* last = nullptr;
   for (const char* const* text = texts; *text != nullptr; ++text) {
@@ -73,18 +73,18 @@ ChoiceItem* MakeChoiceList(const char* const* texts) {
 
 ChoiceItem* RemoveChoice(ChoiceItem* list, ChoiceItem* item) {
   if (!IsItem(list)) {
-    screen::ErrorCode = kErrNotChoiceList;
+    screen::SetErrorCode(kErrNotChoiceList);
     return nullptr;
   }
   if (!IsItem(item)) {
-    screen::ErrorCode = kErrNotChoiceItem;
+    screen::SetErrorCode(kErrNotChoiceItem);
     return nullptr;
   }
   if (item->prev != nullptr) item->prev->next = item->next;
   if (item->next != nullptr) item->next->prev = item->prev;
   ChoiceItem* first = item == list ? item->next : list;
   if (first == nullptr) {
-    screen::ErrorCode = kErrChoiceListEmpty;
+    screen::SetErrorCode(kErrChoiceListEmpty);
     return nullptr;
   }
   return first;
@@ -92,13 +92,13 @@ ChoiceItem* RemoveChoice(ChoiceItem* list, ChoiceItem* item) {
 
 ChoiceItem* FindChoice(ChoiceItem* list, const char* text, const char* value) {
   if (!IsItem(list)) {
-    screen::ErrorCode = kErrNotChoiceList;
+    screen::SetErrorCode(kErrNotChoiceList);
     return nullptr;
   }
   for (ChoiceItem* item = list; item != nullptr; item = item->next) {
     if (Matches(item->text, text) && Matches(item->value, value)) return item;
   }
-  screen::ErrorCode = kErrChoiceNotFound;
+  screen::SetErrorCode(kErrChoiceNotFound);
   return nullptr;
 }
 

@@ -107,7 +107,7 @@ int RunGetList(GetList* list) {
       break;
     }
     if (field->tag != kGetFieldTag) {
-      screen::ErrorCode = kErrBadField;
+      screen::SetErrorCode(kErrBadField);
       return -1;
     }
     if (screen::OpenWindowCount() > 0 && field->window > 0) screen::SelectWindow(field->window);
@@ -192,7 +192,7 @@ int RunGetList(GetList* list) {
 int RunCurrentGetList() {
   GetList* list = Entry().currentList;
   if (list == nullptr) {
-    screen::ErrorCode = kErrNoCurrentList;
+    screen::SetErrorCode(kErrNoCurrentList);
     return -1;
   }
   const int result = RunGetList(list);
@@ -202,11 +202,11 @@ int RunCurrentGetList() {
 
 int EditField(GetList* list, GetField* field) {
   if (field == nullptr || field->tag != kGetFieldTag) {
-    screen::ErrorCode = kErrNotList;
+    screen::SetErrorCode(kErrNotList);
     return 0;
   }
   if (!FieldEditable(field) && !FieldVisible(field)) {
-    screen::ErrorCode = kErrNoAccess;
+    screen::SetErrorCode(kErrNoAccess);
     return 0;
   }
   if (field->enterHook != nullptr) field->enterHook(list);

@@ -44,7 +44,7 @@ bool FieldVisible(const GetField* field) {
 GetList* CreateGetList(const char* name) {
   GetList* list = new (std::nothrow) GetList{};
   if (list == nullptr) {
-    screen::ErrorCode = kErrNoMemory;
+    screen::SetErrorCode(kErrNoMemory);
     return nullptr;
   }
   if (name != nullptr) std::strncpy(list->name, name, sizeof list->name - 1);
@@ -61,11 +61,11 @@ static void FreeField(GetField* field) {
 
 bool UsableList(const GetList* list, bool needsFields) {
   if (list == nullptr || list->tag != kGetListTag) {
-    screen::ErrorCode = kErrNotList;
+    screen::SetErrorCode(kErrNotList);
     return false;
   }
   if (needsFields && list->first == nullptr) {
-    screen::ErrorCode = kErrEmptyList;
+    screen::SetErrorCode(kErrEmptyList);
     return false;
   }
   return true;
@@ -126,7 +126,7 @@ static bool BuildBuffer(GetField* field) {
     const size_t length = std::strlen(text);
     field->buffer = new (std::nothrow) char[length + 1]();
     if (field->buffer == nullptr) {
-      screen::ErrorCode = kErrNoMemory;
+      screen::SetErrorCode(kErrNoMemory);
       return false;
     }
     std::memcpy(field->buffer, text, length);
@@ -164,13 +164,13 @@ int atget(GetList* list, int window, int row, int column, void* value, const cha
     list = Entry().currentList;
   }
   if (list->tag != kGetListTag) {
-    screen::ErrorCode = kErrNotList;
+    screen::SetErrorCode(kErrNotList);
     return -1;
   }
 
   GetField* field = new (std::nothrow) GetField{};
   if (field == nullptr) {
-    screen::ErrorCode = kErrNoMemory;
+    screen::SetErrorCode(kErrNoMemory);
     return -1;
   }
   field->tag = kGetFieldTag;

@@ -210,7 +210,7 @@ class NumberEdit {
 
 int EditNumber(GetList* /*list*/, GetField* field) {
   if (field == nullptr || field->tag != kGetFieldTag) {
-    screen::ErrorCode = kErrBadField;
+    screen::SetErrorCode(kErrBadField);
     return 0;
   }
   NumberEdit edit(field);

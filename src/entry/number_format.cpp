@@ -161,7 +161,7 @@ int MakeNumberBuffer(const void* value, const char* picture, unsigned flags, cha
 
   char* made = new (std::nothrow) char[length + 1]();
   if (made == nullptr) {
-    screen::ErrorCode = kErrNoMemory;
+    screen::SetErrorCode(kErrNoMemory);
     return -1;
   }
   std::memset(made, ' ', length);

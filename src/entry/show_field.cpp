@@ -53,11 +53,11 @@ void WriteField(int window, int row, int column, const char* text, int attribute
 
 int ShowField(GetField* field, int window, int attribute, int firstColumn) {
   if (field == nullptr || field->tag != kGetFieldTag) {
-    screen::ErrorCode = kErrNotList;
+    screen::SetErrorCode(kErrNotList);
     return -1;
   }
   if (!FieldEditable(field) && !FieldVisible(field)) {
-    screen::ErrorCode = kErrNoAccess;
+    screen::SetErrorCode(kErrNoAccess);
     return 0;
   }
   const char* picture = field->effectivePicture;

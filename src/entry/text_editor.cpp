@@ -212,7 +212,7 @@ class TextEdit {
 
 int EditText(GetList* /*list*/, GetField* field, int hint) {
   if (field == nullptr || field->tag != kGetFieldTag) {
-    screen::ErrorCode = kErrBadField;
+    screen::SetErrorCode(kErrBadField);
     return 0;
   }
   TextEdit edit(field);

@@ -23,7 +23,7 @@ char* MakePicture(const char* text, char character) {
   size_t n = std::strlen(text);
   char* picture = new (std::nothrow) char[n + 1]();
   if (picture == nullptr) {
-    screen::ErrorCode = kErrNoMemory;
+    screen::SetErrorCode(kErrNoMemory);
     return nullptr;
   }
   std::memset(picture, character == '\0' ? 'x' : character, n);

@@ -1,7 +1,7 @@
 // The menu engine: menu styles, menus and items built once at start-up, and
 // the driver that runs a menu (and, through its submenu items, a tree of
 // menus) with the keyboard. Failures return null, -1 or 2048 and set the
-// shared screen::ErrorCode; nothing here shows a message.
+// shared screen::ErrorCode(); nothing here shows a message.
 #pragma once
 
 #include <cstdint>

@@ -41,7 +41,7 @@ MenuItem* AddMenuItem(MenuRecord* menu, const char* label, const char* hotText, 
                       MenuAction action, void* submenu, const char* description,
                       const char* helpTopic, uint16_t flags) {
   if (menu == nullptr || menu->tag != kMenuRecordTag) {
-    screen::ErrorCode = kErrNotMenu;
+    screen::SetErrorCode(kErrNotMenu);
     return nullptr;
   }
   MenuItem* item = new (std::nothrow) MenuItem{};
@@ -78,28 +78,28 @@ MenuItem* AddSimpleMenuItem(MenuRecord* menu, const char* label, MenuAction acti
 MenuRecord* FindMenu(const char* title) {
   for (MenuRecord* menu = Engine().newestMenu; menu != nullptr; menu = menu->next) {
     if (menu->tag != kMenuRecordTag) {
-      screen::ErrorCode = kErrNotMenu;
+      screen::SetErrorCode(kErrNotMenu);
       return nullptr;
     }
     if (SameText(menu->title, title)) return menu;
   }
-  screen::ErrorCode = kErrNotFound;
+  screen::SetErrorCode(kErrNotFound);
   return nullptr;
 }
 
 MenuItem* FindMenuItem(MenuRecord* menu, const char* label) {
   if (menu == nullptr || menu->tag != kMenuRecordTag) {
-    screen::ErrorCode = kErrNotMenu;
+    screen::SetErrorCode(kErrNotMenu);
     return nullptr;
   }
   for (MenuItem* item = menu->firstItem; item != nullptr; item = item->next) {
     if (item->tag != kMenuItemTag) {
-      screen::ErrorCode = kErrBadItem;
+      screen::SetErrorCode(kErrBadItem);
       return nullptr;
     }
     if (SameText(item->label, label)) return item;
   }
-  screen::ErrorCode = kErrNotFound;
+  screen::SetErrorCode(kErrNotFound);
   return nullptr;
 }
 

@@ -54,7 +54,7 @@ bool LayOutVertical(MenuRecord* menu, int b, Rect& rect) {
   if (left + layoutWidth > 79) left = 79 - layoutWidth;  // right edge on column 79
   const int bottom = menu->row + menu->itemCount + b - 1;
   if (bottom > 24) {
-    screen::ErrorCode = kErrTooTall;
+    screen::SetErrorCode(kErrTooTall);
     return false;
   }
   rect = {menu->row, left, bottom, left + layoutWidth};
@@ -74,7 +74,7 @@ bool LayOutHorizontal(MenuRecord* menu, int b, Rect& rect) {
   int rightmost = 0;
   for (MenuItem* item = menu->firstItem; item != nullptr; item = item->next) {
     if (item->tag != kMenuItemTag) {
-      screen::ErrorCode = kErrBadItem;
+      screen::SetErrorCode(kErrBadItem);
       return false;
     }
     const int n = TextLength(item->label);
@@ -176,9 +176,9 @@ void ChooseItem(MenuRecord* menu) {
 }  // namespace
 
 uint16_t RunMenu(MenuRecord* menu) {
-  screen::ErrorCode = 0;
+  screen::SetErrorCode(0);
   if (menu == nullptr || menu->tag != kMenuRecordTag) {
-    screen::ErrorCode = kErrNotMenu;
+    screen::SetErrorCode(kErrNotMenu);
     return kMenuResultBadRecord;
   }
   menu->result = 0;

@@ -67,7 +67,7 @@ void DrawSeparator(const MenuRecord* menu, const MenuItem* item) {
 
 bool DrawOne(MenuRecord* menu, MenuItem* item) {
   if (item->tag != kMenuItemTag) {
-    screen::ErrorCode = kErrBadItem;
+    screen::SetErrorCode(kErrBadItem);
     return false;
   }
   const int attr = (item->flags & kItemInactive) ? menu->inactiveAttr : menu->normalAttr;
@@ -119,7 +119,7 @@ void Step(MenuRecord* menu, MenuItem* (*advance)(const MenuRecord*, const MenuIt
   if (start == nullptr) return;
   MenuItem* item = advance(menu, start);
   while (item != start && !MayBeCurrent(item)) item = advance(menu, item);
-  if (item == start) screen::ErrorCode = kErrNoOtherItem;
+  if (item == start) screen::SetErrorCode(kErrNoOtherItem);
   MakeCurrent(menu, item);
 }
 
@@ -170,17 +170,17 @@ void NextItem(MenuRecord* menu) {
 bool FirstSelectableItem(MenuRecord* menu) {
   MenuItem* first = menu->currentItem;
   if (first == nullptr) {
-    screen::ErrorCode = kErrBadItem;
+    screen::SetErrorCode(kErrBadItem);
     return false;
   }
   if (first->tag != kMenuItemTag) {
-    screen::ErrorCode = kErrBadItem;
+    screen::SetErrorCode(kErrBadItem);
     return false;
   }
   if (MayBeCurrent(first)) return true;
   for (MenuItem* item = After(menu, first); item != first; item = After(menu, item)) {
     if (item->tag != kMenuItemTag) {
-      screen::ErrorCode = kErrBadItem;
+      screen::SetErrorCode(kErrBadItem);
       return false;
     }
     if (MayBeCurrent(item)) {
@@ -188,7 +188,7 @@ bool FirstSelectableItem(MenuRecord* menu) {
       return true;
     }
   }
-  screen::ErrorCode = kErrNoOtherItem;
+  screen::SetErrorCode(kErrNoOtherItem);
   return true;
 }
 

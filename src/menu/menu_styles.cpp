@@ -24,16 +24,16 @@ int DefineMenuStyle(const char* name, uint16_t flags, int16_t width, uint16_t no
   if (name == nullptr) return -1;
   MenuStyle* last = Head();
   if (last->tag != kMenuStyleTag) {
-    screen::ErrorCode = kErrBadStyleList;
+    screen::SetErrorCode(kErrBadStyleList);
     return -1;
   }
   for (MenuStyle* style = Head(); style != nullptr; style = style->next) {
     if (style->tag != kMenuStyleTag) {
-      screen::ErrorCode = kErrBadStyleList;
+      screen::SetErrorCode(kErrBadStyleList);
       return -1;
     }
     if (SameText(style->name, name)) {
-      screen::ErrorCode = kErrStyleExists;
+      screen::SetErrorCode(kErrStyleExists);
       return -1;
     }
     last = style;
@@ -56,29 +56,29 @@ int DefineMenuStyle(const char* name, uint16_t flags, int16_t width, uint16_t no
 MenuStyle* FindMenuStyle(const char* name) {
   for (MenuStyle* style = Head(); style != nullptr; style = style->next) {
     if (style->tag != kMenuStyleTag) {
-      screen::ErrorCode = kErrBadStyleList;
+      screen::SetErrorCode(kErrBadStyleList);
       return nullptr;
     }
     if (name != nullptr && SameText(style->name, name)) return style;
   }
-  screen::ErrorCode = kErrNoSuchStyle;
+  screen::SetErrorCode(kErrNoSuchStyle);
   return nullptr;
 }
 
 int RemoveMenuStyle(const char* name) {
   MenuStyle* head = Head();
   if (head->tag != kMenuStyleTag) {
-    screen::ErrorCode = kErrBadStyleList;
+    screen::SetErrorCode(kErrBadStyleList);
     return -1;
   }
   if (head->next == nullptr) {
-    screen::ErrorCode = kErrOnlyDefault;
+    screen::SetErrorCode(kErrOnlyDefault);
     return -1;
   }
   for (MenuStyle* before = head; before->next != nullptr; before = before->next) {
     MenuStyle* style = before->next;
     if (style->tag != kMenuStyleTag) {
-      screen::ErrorCode = kErrBadStyleList;
+      screen::SetErrorCode(kErrBadStyleList);
       return -1;
     }
     if (name != nullptr && SameText(style->name, name)) {
@@ -87,7 +87,7 @@ int RemoveMenuStyle(const char* name) {
       return 0;
     }
   }
-  screen::ErrorCode = kErrNoSuchStyle;
+  screen::SetErrorCode(kErrNoSuchStyle);
   return -1;
 }
 

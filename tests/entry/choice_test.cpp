@@ -31,7 +31,7 @@ const std::vector<const char*> kStates = {"Alabama",  "Alaska",   "Arizona", "Ar
 TEST(ChoiceLists, BuildRemoveFind) {
   const char* texts[] = {"one", "two", "three", nullptr};
   ChoiceItem* list = MakeChoiceList(texts);
-  EXPECT_EQ(screen::ErrorCode, 0);
+  EXPECT_EQ(screen::ErrorCode(), 0);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->tag, kChoiceItemTag);
   EXPECT_STREQ(list->next->value, "two");
@@ -40,10 +40,10 @@ TEST(ChoiceLists, BuildRemoveFind) {
   EXPECT_EQ(FindChoice(list, "", ""), list);
   EXPECT_EQ(FindChoice(list, nullptr, "three"), list->next->next);
   EXPECT_EQ(FindChoice(list, "two", "three"), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrChoiceNotFound);
+  EXPECT_EQ(screen::ErrorCode(), kErrChoiceNotFound);
   ChoiceItem notItem{};
   EXPECT_EQ(FindChoice(&notItem, "one", nullptr), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrNotChoiceList);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotChoiceList);
 
   // Removing the first of several gives the second; the item is untouched.
   ChoiceItem* first = list;
@@ -52,15 +52,15 @@ TEST(ChoiceLists, BuildRemoveFind) {
   EXPECT_EQ(first->next, second);
   EXPECT_EQ(second->prev, nullptr);
   EXPECT_EQ(RemoveChoice(&notItem, second), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrNotChoiceList);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotChoiceList);
   EXPECT_EQ(RemoveChoice(second, &notItem), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrNotChoiceItem);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotChoiceItem);
   ChoiceItem* third = second->next;
   EXPECT_EQ(RemoveChoice(second, third), second);
   EXPECT_EQ(second->next, nullptr);
   // Removing the only item empties the list.
   EXPECT_EQ(RemoveChoice(second, second), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrChoiceListEmpty);
+  EXPECT_EQ(screen::ErrorCode(), kErrChoiceListEmpty);
   delete first;
   delete second;
   delete third;

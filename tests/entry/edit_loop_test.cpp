@@ -319,9 +319,9 @@ TEST_F(EntryTest, BadFieldTagEndsTheRun) {
   ASSERT_EQ(atgetIn(list, -1, 0, 0, a, nullptr, nullptr, nullptr, nullptr, -1, -1), 0);
   list->first->tag = 0;
   EXPECT_EQ(RunGetList(list), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrBadField);
+  EXPECT_EQ(screen::ErrorCode(), kErrBadField);
   EXPECT_EQ(EditText(list, list->first, -1), 0);
-  EXPECT_EQ(screen::ErrorCode, kErrBadField);
+  EXPECT_EQ(screen::ErrorCode(), kErrBadField);
   list->first->tag = kGetFieldTag;
   DeleteGetList(list);
 }

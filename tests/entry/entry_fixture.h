@@ -35,7 +35,7 @@ class EntryTest : public ::testing::Test {
     screen::ResetScreenState();
     screen::InitScreen(0);
     entry::ResetEntryState();
-    screen::ErrorCode = 0;
+    screen::SetErrorCode(0);
     screen::SetKeyFilter(ProbeFilter);
   }
   void TearDown() override {

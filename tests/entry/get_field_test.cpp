@@ -141,39 +141,39 @@ TEST_F(EntryTest, StoreGetListCopiesTextWithLiteralsAndReadsNumbers) {
 TEST_F(EntryTest, ListErrors) {
   GetList* list = CreateGetList(nullptr);
   EXPECT_EQ(ClearGetList(list), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrEmptyList);
+  EXPECT_EQ(screen::ErrorCode(), kErrEmptyList);
   EXPECT_EQ(ClearGetList(nullptr), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrNotList);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotList);
   EXPECT_EQ(RunGetList(list), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrEmptyList);
+  EXPECT_EQ(screen::ErrorCode(), kErrEmptyList);
   EXPECT_EQ(RunGetList(nullptr), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrNotList);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotList);
   EXPECT_EQ(RunCurrentGetList(), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrNoCurrentList);
+  EXPECT_EQ(screen::ErrorCode(), kErrNoCurrentList);
 
   GetList fake{};
   char text[] = "abc";
   EXPECT_EQ(atgetIn(&fake, -1, 0, 0, text, nullptr, nullptr, nullptr, nullptr, -1, -1), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrNotList);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotList);
 
   // Neither a type flag nor a picture: nothing is made and ErrorCode stays.
-  screen::ErrorCode = 0;
+  screen::SetErrorCode(0);
   double real = 0;
   EXPECT_EQ(atget(list, -1, 0, 0, &real, nullptr, nullptr, nullptr, nullptr, -1, -1, -1, 0, nullptr,
                   nullptr, nullptr),
             -1);
-  EXPECT_EQ(screen::ErrorCode, 0);
+  EXPECT_EQ(screen::ErrorCode(), 0);
   EXPECT_EQ(list->first, nullptr);  // not left half-made in the list
 
   GetField notField{};
   EXPECT_EQ(EditField(list, &notField), 0);
-  EXPECT_EQ(screen::ErrorCode, kErrNotList);
-  screen::ErrorCode = 0;
+  EXPECT_EQ(screen::ErrorCode(), kErrNotList);
+  screen::SetErrorCode(0);
   EXPECT_EQ(ShowField(&notField, 0, 0x07, 0), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrNotList);
-  screen::ErrorCode = 0;
+  EXPECT_EQ(screen::ErrorCode(), kErrNotList);
+  screen::SetErrorCode(0);
   EXPECT_EQ(ShowField(nullptr, 0, 0x07, 0), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrNotList);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotList);
   DeleteGetList(list);
 }
 
@@ -217,7 +217,7 @@ TEST_F(EntryTest, AccessLevelsDecideWhatIsDrawnAndEdited) {
   ASSERT_EQ(atget(list, -1, 0, 0, hidden, nullptr, nullptr, nullptr, nullptr, -1, -1, -1,
                   TextValue | 11, nullptr, nullptr, nullptr),
             0);
-  EXPECT_EQ(screen::ErrorCode, kErrNoAccess);
+  EXPECT_EQ(screen::ErrorCode(), kErrNoAccess);
   EXPECT_EQ(Cells(0, 0, 6), "      ");
   // Level 10: may be seen, not edited.
   ASSERT_EQ(atget(list, -1, 1, 0, readOnly, nullptr, nullptr, nullptr, nullptr, -1, -1, -1,
@@ -228,7 +228,7 @@ TEST_F(EntryTest, AccessLevelsDecideWhatIsDrawnAndEdited) {
   EXPECT_TRUE(FieldVisible(list->last));
 
   EXPECT_EQ(EditField(list, list->first), 0);
-  EXPECT_EQ(screen::ErrorCode, kErrNoAccess);
+  EXPECT_EQ(screen::ErrorCode(), kErrNoAccess);
 
   // Every changing key beeps in the read-only field; moving is allowed.
   const int before = platform::BeepCount();

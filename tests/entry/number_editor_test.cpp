@@ -181,7 +181,7 @@ TEST_F(EntryTest, ReadOnlyNumberBeepsButMoves) {
 TEST_F(EntryTest, EditNumberChecksTheTag) {
   GetField notField{};
   EXPECT_EQ(EditNumber(nullptr, &notField), 0);
-  EXPECT_EQ(screen::ErrorCode, kErrBadField);
+  EXPECT_EQ(screen::ErrorCode(), kErrBadField);
 }
 
 }  // namespace

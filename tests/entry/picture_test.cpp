@@ -143,9 +143,9 @@ TEST(NumberConversions, MakeNumberBuffer) {
   ASSERT_EQ(MakeNumberBuffer(&real, "###", 0, &buffer, &picture), 0);
   EXPECT_STREQ(buffer, "   ");
   delete[] buffer;
-  screen::ErrorCode = 77;
+  screen::SetErrorCode(77);
   EXPECT_EQ(MakeNumberBuffer(&real, nullptr, 0, &buffer, &picture), -1);
-  EXPECT_EQ(screen::ErrorCode, 77);
+  EXPECT_EQ(screen::ErrorCode(), 77);
 }
 
 TEST(NumberConversions, PutNumberTextAlignsOnThePoint) {

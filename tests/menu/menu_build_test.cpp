@@ -14,7 +14,7 @@ class MenuBuild : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetMenuEngine();
-    screen::ErrorCode = 0;
+    screen::SetErrorCode(0);
   }
   void TearDown() override { ResetMenuEngine(); }
 
@@ -51,30 +51,30 @@ TEST_F(MenuBuild, DefineAndFindStyle) {
   EXPECT_EQ(FindMenuStyle("DEFAULT")->next, style);  // appended after the head
 
   EXPECT_EQ(FindMenuStyle("stdhoriz"), nullptr);  // names are case-sensitive
-  EXPECT_EQ(screen::ErrorCode, kErrNoSuchStyle);
+  EXPECT_EQ(screen::ErrorCode(), kErrNoSuchStyle);
 }
 
 TEST_F(MenuBuild, StyleNamesAreUnique) {
   ASSERT_EQ(DefineStdHoriz(), 0);
   EXPECT_EQ(DefineStdHoriz(), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrStyleExists);
-  screen::ErrorCode = 0;
+  EXPECT_EQ(screen::ErrorCode(), kErrStyleExists);
+  screen::SetErrorCode(0);
   EXPECT_EQ(DefineMenuStyle("DEFAULT", 1, 10, 0, 0, 0, 0, 0), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrStyleExists);
+  EXPECT_EQ(screen::ErrorCode(), kErrStyleExists);
 }
 
 TEST_F(MenuBuild, RemoveStyle) {
   EXPECT_EQ(RemoveMenuStyle("DEFAULT"), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrOnlyDefault);
+  EXPECT_EQ(screen::ErrorCode(), kErrOnlyDefault);
 
   ASSERT_EQ(DefineMenuStyle("A", 1, -1, 0, 0, 0, 0, 0), 0);
   ASSERT_EQ(DefineMenuStyle("B", 2, -1, 0, 0, 0, 0, 0), 0);
   ASSERT_EQ(DefineMenuStyle("C", 2, -1, 0, 0, 0, 0, 0), 0);
   EXPECT_EQ(RemoveMenuStyle("DEFAULT"), -1);  // the head is never compared
-  EXPECT_EQ(screen::ErrorCode, kErrNoSuchStyle);
-  screen::ErrorCode = 0;
+  EXPECT_EQ(screen::ErrorCode(), kErrNoSuchStyle);
+  screen::SetErrorCode(0);
   EXPECT_EQ(RemoveMenuStyle("X"), -1);
-  EXPECT_EQ(screen::ErrorCode, kErrNoSuchStyle);
+  EXPECT_EQ(screen::ErrorCode(), kErrNoSuchStyle);
 
   EXPECT_EQ(RemoveMenuStyle("B"), 0);
   EXPECT_EQ(FindMenuStyle("B"), nullptr);
@@ -94,18 +94,18 @@ TEST_F(MenuBuild, DamagedStyleList) {
     MenuStyle* style = FindMenuStyle(damaged);
     ASSERT_NE(style, nullptr);
     style->tag = 0;
-    screen::ErrorCode = 0;
+    screen::SetErrorCode(0);
     EXPECT_EQ(DefineMenuStyle("C", 1, -1, 0, 0, 0, 0, 0), -1);
-    EXPECT_EQ(screen::ErrorCode, kErrBadStyleList);
-    screen::ErrorCode = 0;
+    EXPECT_EQ(screen::ErrorCode(), kErrBadStyleList);
+    screen::SetErrorCode(0);
     EXPECT_EQ(FindMenuStyle("B"), nullptr);
-    EXPECT_EQ(screen::ErrorCode, kErrBadStyleList);
-    screen::ErrorCode = 0;
+    EXPECT_EQ(screen::ErrorCode(), kErrBadStyleList);
+    screen::SetErrorCode(0);
     EXPECT_EQ(RemoveMenuStyle("B"), -1);
-    EXPECT_EQ(screen::ErrorCode, kErrBadStyleList);
-    screen::ErrorCode = 0;
+    EXPECT_EQ(screen::ErrorCode(), kErrBadStyleList);
+    screen::SetErrorCode(0);
     EXPECT_EQ(CreateMenu(0, 0, "M", nullptr, "B"), nullptr);
-    EXPECT_EQ(screen::ErrorCode, kErrBadStyleList);
+    EXPECT_EQ(screen::ErrorCode(), kErrBadStyleList);
     style->tag = kMenuStyleTag;
   }
   EXPECT_NE(FindMenuStyle("B"), nullptr);
@@ -137,7 +137,7 @@ TEST_F(MenuBuild, CreateMenuCopiesTheStyle) {
   EXPECT_EQ(menu->width, 40);
 
   EXPECT_EQ(CreateMenu(0, 0, "X", nullptr, "NOSUCH"), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrNoSuchStyle);
+  EXPECT_EQ(screen::ErrorCode(), kErrNoSuchStyle);
 }
 
 TEST_F(MenuBuild, MenuListIsNewestFirst) {
@@ -152,12 +152,12 @@ TEST_F(MenuBuild, MenuListIsNewestFirst) {
   EXPECT_EQ(other->next, first);
   EXPECT_EQ(first->previous, other);
   EXPECT_EQ(FindMenu("same"), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrNotFound);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotFound);
 
   other->tag = 0;  // a damaged record stops the walk before it reaches `first`
-  screen::ErrorCode = 0;
+  screen::SetErrorCode(0);
   EXPECT_EQ(FindMenu("Nothing"), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrNotMenu);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotMenu);
   EXPECT_EQ(FindMenu("Same"), second);
   other->tag = kMenuRecordTag;
 }
@@ -219,27 +219,27 @@ TEST_F(MenuBuild, FindMenuItem) {
   EXPECT_EQ(FindMenuItem(menu, "Alpha"), a);  // the first of two
   EXPECT_EQ(FindMenuItem(menu, "Gamma"), c);
   EXPECT_EQ(FindMenuItem(menu, "alpha"), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrNotFound);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotFound);
 
   b->tag = 0;
-  screen::ErrorCode = 0;
+  screen::SetErrorCode(0);
   EXPECT_EQ(FindMenuItem(menu, "Gamma"), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrBadItem);
+  EXPECT_EQ(screen::ErrorCode(), kErrBadItem);
   b->tag = kMenuItemTag;
 
   menu->tag = 0;
-  screen::ErrorCode = 0;
+  screen::SetErrorCode(0);
   EXPECT_EQ(FindMenuItem(menu, "Alpha"), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrNotMenu);
-  screen::ErrorCode = 0;
+  EXPECT_EQ(screen::ErrorCode(), kErrNotMenu);
+  screen::SetErrorCode(0);
   EXPECT_EQ(AddSimpleMenuItem(menu, "More", nullptr, nullptr, nullptr, 0), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrNotMenu);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotMenu);
   menu->tag = kMenuRecordTag;
   EXPECT_EQ(menu->itemCount, 4);
 
-  screen::ErrorCode = 0;
+  screen::SetErrorCode(0);
   EXPECT_EQ(AddSimpleMenuItem(nullptr, "X", nullptr, nullptr, nullptr, 0), nullptr);
-  EXPECT_EQ(screen::ErrorCode, kErrNotMenu);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotMenu);
 }
 
 }  // namespace

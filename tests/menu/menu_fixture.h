@@ -87,7 +87,7 @@ class MenuDriverTest : public ::testing::Test {
   static void Fresh() {
     ResetMenuEngine();
     Rec() = Recorder{};
-    screen::ErrorCode = 0;
+    screen::SetErrorCode(0);
     DefineMenuStyle("STDHORIZ", 33, 80, 0x1B, 0x71, 0x13, 0x17, 0);
     GetMenuHooks().BeforeKeyHook = ShootBeforeKey;
   }

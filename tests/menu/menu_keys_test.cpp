@@ -164,7 +164,7 @@ TEST_F(MenuKeys, OnlyOneItemToChoose) {
   AddMenuItem(bar, "Only", nullptr, 0, RecordAction, nullptr, nullptr, nullptr, 0);
   static uint16_t errorSeen = 0;
   GetMenuHooks().AfterKeyHook = [](MenuRecord* menu) -> uint16_t {
-    if (menu->key == screen::kKeyEnter) errorSeen = screen::ErrorCode;
+    if (menu->key == screen::kKeyEnter) errorSeen = screen::ErrorCode();
     return 0;
   };
   EXPECT_EQ(Run(bar, "<Right><Enter>"), kMenuResultClosed);

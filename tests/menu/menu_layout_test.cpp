@@ -111,14 +111,14 @@ TEST_F(MenuLayout, VerticalListTooTallIsNotShown) {
   for (const Case c : {Case{19, true}, Case{20, false}, Case{24, false}}) {
     SCOPED_TRACE(c.row);
     Rec().shots.clear();
-    screen::ErrorCode = 0;
+    screen::SetErrorCode(0);
     const uint16_t result = Run(FileList(c.row, 0), c.shown ? "<Esc>" : "");
     if (c.shown) {
       EXPECT_EQ(result, kMenuResultEscape);
       EXPECT_EQ(LastShot().ch[24][0], 192);
     } else {
       EXPECT_EQ(result, kMenuResultClosed);
-      EXPECT_EQ(screen::ErrorCode, kErrTooTall);
+      EXPECT_EQ(screen::ErrorCode(), kErrTooTall);
       EXPECT_TRUE(Rec().shots.empty());
       EXPECT_EQ(test::RowTrimmed(c.row), "");
     }
@@ -331,13 +331,13 @@ TEST_F(MenuLayout, EmptyMenusCloseAtOnce) {
 
 TEST_F(MenuLayout, DamagedRecordsAreRefused) {
   EXPECT_EQ(RunMenu(nullptr), kMenuResultBadRecord);
-  EXPECT_EQ(screen::ErrorCode, kErrNotMenu);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotMenu);
 
   MenuRecord* bar = MainBar();
   bar->tag = 0;
-  screen::ErrorCode = 0;
+  screen::SetErrorCode(0);
   EXPECT_EQ(Run(bar, ""), kMenuResultBadRecord);
-  EXPECT_EQ(screen::ErrorCode, kErrNotMenu);
+  EXPECT_EQ(screen::ErrorCode(), kErrNotMenu);
   bar->tag = kMenuRecordTag;
 
   // A damaged item, found while laying out a bar or drawing a list: nothing
@@ -346,9 +346,9 @@ TEST_F(MenuLayout, DamagedRecordsAreRefused) {
   for (MenuRecord* menu : {bar, list}) {
     MenuItem* second = menu->firstItem->next;
     second->tag = 1;
-    screen::ErrorCode = 0;
+    screen::SetErrorCode(0);
     EXPECT_EQ(Run(menu, ""), kMenuResultBadRecord);
-    EXPECT_EQ(screen::ErrorCode, kErrBadItem);
+    EXPECT_EQ(screen::ErrorCode(), kErrBadItem);
     EXPECT_EQ(menu->result, kMenuResultBadRecord);
     EXPECT_EQ(screen::OpenWindowCount(), 0);
     EXPECT_EQ(test::RowTrimmed(2), "");
