@@ -46,6 +46,7 @@ void LayoutDataEntryScreen() {
   screen::FreezeScreen();
   const screen::WindowRecord* main = screen::Window(gShell.mainWindow);
   int textAttr = main != nullptr ? main->textAttr : screen::kNoWindowTextAttr;
+  gShell.screenFields.assign(prompts::gPrompts.promptsOnScreen, nullptr);
   for (int i = 0; i < prompts::gPrompts.promptsOnScreen; ++i) {
     prompts::PromptRecord* prompt = prompts::gPrompts.promptOrder[i];
     screen::SetCursor(i, 0);
@@ -58,8 +59,7 @@ void LayoutDataEntryScreen() {
     int length = prompt->picture != nullptr ? static_cast<int>(std::strlen(prompt->picture))
                                             : kOpenFieldLength;
     length = std::min(length, prompts::kTextValueSize - 1);
-    std::memset(prompt->textValue, ' ', length);
-    prompt->textValue[length] = '\0';
+    prompts::BlankAnswer(prompt, length);
     int widthLimit = length > kOpenFieldLength ? kOpenFieldLength : -1;
 
     entry::ValidHook valid =
@@ -69,10 +69,16 @@ void LayoutDataEntryScreen() {
                      nullptr, nullptr) == -1)
       screen::FatalError("out of memory doing atget");
     entry::GetField* field = entry::CurrentGetList()->last;
-    prompt->getField = field;
+    gShell.screenFields[i] = field;
     field->userData = prompt;
   }
   screen::ThawScreen();
+}
+
+entry::GetField* FieldOfPrompt(const prompts::PromptRecord* prompt) {
+  if (prompt == nullptr || prompt->screenLine < 0) return nullptr;
+  const size_t line = static_cast<size_t>(prompt->screenLine);
+  return line < gShell.screenFields.size() ? gShell.screenFields[line] : nullptr;
 }
 
 int ShowFieldStatus(entry::GetList* list) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "entry/get_field.h"
+#include "prompts/prompt_record.h"
 
 namespace app {
 
@@ -18,6 +19,10 @@ constexpr int kOpenFieldLength = 78 - kFieldColumn;
 // of the screen order on the current GetList. A field that cannot be made is
 // fatal ("out of memory doing atget").
 void LayoutDataEntryScreen();
+
+// The data-entry field of `prompt`; null for one without a screen line (a
+// formula field) or before the screen is laid out.
+entry::GetField* FieldOfPrompt(const prompts::PromptRecord* prompt);
 
 // The before-field hook: writes "Field A1:" on the mode line (and, when
 // coming back from the menu, "Data Entry mode "). Returns 0.

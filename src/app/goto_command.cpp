@@ -27,8 +27,7 @@ int GotoCommand() {
     prompts::ScanFieldName(name, letter, number);
     prompts::PromptRecord* prompt =
         letter >= 0 && number >= 0 ? prompts::FindField(letter, number) : nullptr;
-    if (prompt != nullptr && prompt->getField != nullptr)
-      found = FindActivePrompt(prompt->getField, +1);
+    if (entry::GetField* field = FieldOfPrompt(prompt)) found = FindActivePrompt(field, +1);
     if (found != nullptr) break;
     dialogs::ShowNotice("Invalid field number");
   }

@@ -12,6 +12,7 @@
 
 #include "app/answer_values.h"
 #include "app/batch_commands.h"
+#include "app/data_entry_screen.h"
 #include "app/response_commands.h"
 #include "app/response_fields.h"
 #include "app/shell_state.h"
@@ -160,7 +161,7 @@ bool Import::ReadHeader(const transfer::CsvRecord& header) {
       } else if (prompt->kind == prompts::kFormula) {
         columns_.push_back({Column::Passed});  // computed, never typed
       } else {
-        columns_.push_back({Column::Field, prompt->getField});
+        columns_.push_back({Column::Field, FieldOfPrompt(prompt)});
       }
     }
   }

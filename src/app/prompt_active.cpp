@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/data_entry_screen.h"
 #include "entry/get_field.h"
 #include "entry/picture.h"
 #include "platform/text.h"
@@ -19,7 +20,7 @@ bool BeginsWith(std::string_view answer, std::string_view start) {
 
 bool IsPromptActive(const prompts::PromptRecord* record) {
   if (record == nullptr || record->dependsOn == nullptr) return true;
-  const entry::GetField* field = record->dependsOn->getField;
+  const entry::GetField* field = FieldOfPrompt(record->dependsOn);
   if (field == nullptr || field->buffer == nullptr) return true;
   const char* answer = field->buffer;
   const bool hasData = entry::FieldHasData(answer, field->effectivePicture) == 1;

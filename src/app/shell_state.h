@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "entry/get_field.h"
 
 namespace app {
 
@@ -33,6 +36,10 @@ struct ShellState {
   // 1 while the menu tree is up, 0 during data entry. Starts at 1 so that
   // the first field entered rewrites the mode line.
   uint16_t menuMode = 1;
+
+  // The data-entry field of each line of the screen order (a prompt's
+  // screenLine), as LayoutDataEntryScreen made them.
+  std::vector<entry::GetField*> screenFields;
 };
 
 extern ShellState gShell;

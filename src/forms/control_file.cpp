@@ -1,7 +1,6 @@
 // Reading printer strings from the control file.
 #include "forms/control_file.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "forms/slot_name.h"
@@ -24,13 +23,6 @@ std::string_view NextRun(const char* line, size_t& at) {
   size_t start = at;
   while (line[at] != '\0' && !IsWhite(line[at])) ++at;
   return std::string_view(line + start, at - start);
-}
-
-void Replace(char*& slot, const std::string& text) {
-  char* copy = prompts::OwnText(text);
-  if (copy == nullptr) return;  // out of memory: the old string stays
-  std::free(slot);
-  slot = copy;
 }
 
 }  // namespace
@@ -75,9 +67,10 @@ bool ApplyControlLine(const char* line) {
   at += name.end;
   std::string prefix = DecodePrinterString(NextRun(line, at));
   if (prefix.empty()) return false;
-  Replace(field->printerPrefix, prefix);
+  // Out of memory, a field keeps the strings it had.
+  prompts::SetPrinterPrefix(field, prefix);
   std::string suffix = DecodePrinterString(NextRun(line, at));
-  if (!suffix.empty()) Replace(field->printerSuffix, suffix);
+  if (!suffix.empty()) prompts::SetPrinterSuffix(field, suffix);
   return true;
 }
 

@@ -89,7 +89,7 @@ bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& posi
     }
 
     const int width = static_cast<int>(close - at + 1);
-    field->width = static_cast<uint8_t>(width);
+    prompts::SetSlotWidth(field, width);
     if (field->picture == nullptr && field->kind != prompts::kFormula) {
       // A number's picture needs a place for the point before its decimals;
       // without one no value of the field could ever be shown in the slot.
@@ -100,7 +100,8 @@ bool CheckLine(const std::string& line, unsigned lineNumber, FieldPosition& posi
         if (!goOn()) return false;
         continue;
       }
-      field->picture = prompts::OwnText(MakeDefaultPicture(*field, width));
+      // Out of memory, the field stays without a picture, as without a slot.
+      prompts::SetPicture(field, MakeDefaultPicture(*field, width));
     }
     at = close + 1;
   }

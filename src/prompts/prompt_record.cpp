@@ -1,5 +1,6 @@
 // The one instance of the prompt definitions, and the operations that make,
 // enter and release prompt records.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,6 +46,7 @@ void EnterInFieldTable(PromptRecord* record) {
 
 bool AppendToPromptOrder(PromptRecord* record) {
   if (gPrompts.promptsOnScreen >= kMostPromptsOnScreen) return false;
+  record->screenLine = gPrompts.promptsOnScreen;
   gPrompts.promptOrder[gPrompts.promptsOnScreen++] = record;
   return true;
 }
@@ -54,6 +56,40 @@ PromptRecord* FindField(int letterIndex, int numberIndex) {
     return nullptr;
   }
   return gPrompts.fieldTable[letterIndex][numberIndex];
+}
+
+namespace {
+
+bool ReplaceText(char*& owned, std::string_view text) {
+  char* copy = OwnText(text);
+  if (copy == nullptr) return false;
+  std::free(owned);
+  owned = copy;
+  return true;
+}
+
+}  // namespace
+
+void SetSlotWidth(PromptRecord* record, int width) {
+  record->width = static_cast<uint8_t>(width);
+}
+
+bool SetPicture(PromptRecord* record, std::string_view picture) {
+  return ReplaceText(record->picture, picture);
+}
+
+bool SetPrinterPrefix(PromptRecord* record, std::string_view text) {
+  return ReplaceText(record->printerPrefix, text);
+}
+
+bool SetPrinterSuffix(PromptRecord* record, std::string_view text) {
+  return ReplaceText(record->printerSuffix, text);
+}
+
+void BlankAnswer(PromptRecord* record, int length) {
+  length = std::clamp(length, 0, kTextValueSize - 1);
+  std::memset(record->textValue, ' ', static_cast<size_t>(length));
+  record->textValue[length] = '\0';
 }
 
 void ReleasePrompts() {

@@ -16,10 +16,6 @@
 #include "formula/formula.h"
 #include "prompts/prompt_kind.h"
 
-namespace entry {
-struct GetField;
-}
-
 namespace prompts {
 
 constexpr int kLetters = formula::kFieldLetters;
@@ -42,7 +38,7 @@ struct PromptRecord {
   uint8_t decimals = 0;
   int8_t letterIndex = 0;
   uint8_t numberIndex = 0;
-  entry::GetField* getField = nullptr;
+  int16_t screenLine = -1;  // its place in the screen order, -1 when it has none
   PromptRecord* dependsOn = nullptr;
   char* condition = nullptr;      // owned; none (nullptr) and empty ("") differ
   char* printerPrefix = nullptr;  // owned, or none
@@ -102,13 +98,24 @@ PromptRecord* CreatePromptRecord();
 // owned and alive until ReleasePrompts).
 void EnterInFieldTable(PromptRecord* record);
 
-// Appends `record` to the screen order. False (nothing changed) when the
-// order already holds kMostPromptsOnScreen prompts.
+// Appends `record` to the screen order and gives it its screenLine. False
+// (nothing changed) when the order already holds kMostPromptsOnScreen prompts.
 bool AppendToPromptOrder(PromptRecord* record);
 
 // The record of a field, or null when none is defined (or the indexes are
 // out of range).
 PromptRecord* FindField(int letterIndex, int numberIndex);
+
+// The changes other folders ask of a record; only these write it from outside
+// the prompts. The texts are copied; when no memory is left for a copy the
+// record keeps what it had and the answer is false.
+void SetSlotWidth(PromptRecord* record, int width);  // the form's first slot of the field
+bool SetPicture(PromptRecord* record, std::string_view picture);
+bool SetPrinterPrefix(PromptRecord* record, std::string_view text);
+bool SetPrinterSuffix(PromptRecord* record, std::string_view text);
+// Fills the answer with `length` blanks (cut to what textValue holds): the
+// empty answer a data-entry field edits in place.
+void BlankAnswer(PromptRecord* record, int length);
 
 // Frees every record with the texts it owns, empties every field table
 // entry and the screen order, and sets promptsOnScreen to 0.

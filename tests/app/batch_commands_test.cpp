@@ -11,6 +11,7 @@
 
 #include "app/answer_values.h"
 #include "app/batch_commands.h"
+#include "app/data_entry_screen.h"
 #include "app/export_command.h"
 #include "app/file_names.h"
 #include "app/import_command.h"
@@ -47,7 +48,7 @@ class BatchSession : public ::testing::Test {
   }
   void TearDown() override { app::ResetProgramState(); }
   static entry::GetField& Field(int letter, int number) {
-    return *prompts::FindField(letter, number - 1)->getField;
+    return *app::FieldOfPrompt(prompts::FindField(letter, number - 1));
   }
 
   app::CommandLine line_;
@@ -123,8 +124,9 @@ TEST_F(BatchSession, ExportedValuesTypeBackIntoTheSameAnswer) {
     std::snprintf(prompt.textValue, sizeof prompt.textValue, "%s", c.buffer);
     const std::string exported = app::AnswerText(prompt);
     std::string reason;
-    EXPECT_TRUE(app::TypeAnswer(*prompt.getField, exported, reason)) << exported << ": " << reason;
-    EXPECT_EQ(std::string(prompt.getField->buffer), c.buffer) << exported;
+    EXPECT_TRUE(app::TypeAnswer(*app::FieldOfPrompt(&prompt), exported, reason))
+        << exported << ": " << reason;
+    EXPECT_EQ(std::string(app::FieldOfPrompt(&prompt)->buffer), c.buffer) << exported;
   }
 }
 

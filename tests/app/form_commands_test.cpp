@@ -76,7 +76,7 @@ class FormCommandsTest : public ::testing::Test {
   }
   // Types an answer into the edit buffer of A1 (name) or A2 (age).
   static void Answer(int number, const char* text) {
-    entry::GetField* field = Prompt(0, number)->getField;
+    entry::GetField* field = app::FieldOfPrompt(Prompt(0, number));
     std::memset(field->buffer, ' ', std::strlen(field->buffer));
     std::memcpy(field->buffer, text, std::strlen(text));
   }
@@ -148,7 +148,7 @@ TEST_F(FormCommandsTest, PrintAllFormsFollowsTheIndexOrder) {
   EXPECT_EQ(platform::PrinterBytes(), WorkForm("Adams", 30) + WorkForm("Jones", 7));
   // The fields keep the last file's answers; the screen is left as it was.
   EXPECT_EQ(TextValue(0), "Jones");
-  EXPECT_EQ(std::string(Prompt(0, 0)->getField->buffer).substr(0, 5), "Smith");
+  EXPECT_EQ(std::string(app::FieldOfPrompt(Prompt(0, 0))->buffer).substr(0, 5), "Smith");
   EXPECT_EQ(responses::IndexCount(), 0);  // released
 }
 

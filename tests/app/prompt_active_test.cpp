@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/prompt_active.h"
+#include "app/shell_state.h"
 #include "entry/get_field.h"
 #include "prompts/prompt_record.h"
 
@@ -43,11 +44,13 @@ TEST(IsPromptActive, FollowsTheConditionOnTheAnswer) {
     std::string buffer = c.answer;
     field.buffer = buffer.data();
     field.effectivePicture = c.picture;
-    answered.getField = &field;
+    answered.screenLine = 0;
+    app::gShell.screenFields = {&field};
     asked.dependsOn = &answered;
     if (std::strcmp(c.condition, "-") != 0) asked.condition = prompts::OwnText(c.condition);
     EXPECT_EQ(app::IsPromptActive(&asked), c.active)
         << "condition '" << c.condition << "' answer '" << c.answer << "'";
+    app::ResetShellState();
   }
 }
 

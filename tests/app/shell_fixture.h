@@ -78,7 +78,7 @@ class ShellScreen : public ::testing::Test {
     prompts::ScanFieldName(name, letter, number);
     prompts::PromptRecord* prompt = prompts::FindField(letter, number);
     EXPECT_NE(prompt, nullptr) << name;
-    return prompt != nullptr ? prompt->getField : nullptr;
+    return app::FieldOfPrompt(prompt);
   }
 
   static std::string NameOf(const entry::GetField* field) {
