@@ -1,0 +1,117 @@
+// The user's documents against the program: every option the --help text
+// lists and every name of the key notation is in the manual page vornforms(1)
+// and in the README, written out or inside a range such as <F1>...<F10>.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "app/command_line.h"
+#include "platform/keycodes.h"
+
+namespace {
+
+std::string ReadSource(const char* name) {
+  std::ifstream in(std::string(VORN_SOURCE_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The text with the manual page's font changes and escaped hyphens, and
+// Markdown's code quotes, taken out, so both read as plain "--keys" and
+// "<F1>...<F10>".
+std::string Plain(std::string text) {
+  text = std::regex_replace(text, std::regex(R"(\\f[BIRP])"), "");
+  text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
+  text = std::regex_replace(text, std::regex("`"), "");
+  return std::regex_replace(text, std::regex("…"), "...");
+}
+
+// The options of a --help text: every "--name" and "-x" that starts a word.
+std::set<std::string> OptionsOf(const std::string& help) {
+  std::set<std::string> options;
+  const std::regex option(R"((^|[\s,\[])(--?[a-z][a-z-]*))");
+  for (std::sregex_iterator i(help.begin(), help.end(), option), end; i != end; ++i) {
+    options.insert((*i)[2]);
+  }
+  return options;
+}
+
+bool HasOption(const std::string& doc, const std::string& option) {
+  const std::regex word("(^|[^a-z-])" + option + "([^a-z-]|$)");
+  return std::regex_search(doc, word);
+}
+
+// A key name is in `doc` as <Name>, or inside a range <P1>...<P10> or
+// <P-a>...<P-z> of the same prefix P.
+bool HasKeyName(const std::string& doc, const std::string& name) {
+  if (doc.find("<" + name + ">") != std::string::npos) return true;
+  const std::regex range(R"(<([A-Za-z]+-?)([0-9]+|[a-z])>\.\.\.<([A-Za-z]+-?)([0-9]+|[a-z])>)");
+  for (std::sregex_iterator i(doc.begin(), doc.end(), range), end; i != end; ++i) {
+    const std::string prefix = (*i)[1];
+    if (prefix != (*i)[3] || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string rest = name.substr(prefix.size());
+    const std::string from = (*i)[2];
+    const std::string to = (*i)[4];
+    if (rest.empty()) continue;
+    if (std::isdigit(static_cast<unsigned char>(from[0]))) {
+      if (rest.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (std::stoi(rest) >= std::stoi(from) && std::stoi(rest) <= std::stoi(to)) return true;
+    } else if (rest.size() == 1 && rest >= from && rest <= to) {
+      return true;
+    }
+  }
+  return false;
+}
+
+struct Document {
+  const char* file;
+  std::string text;
+};
+
+std::vector<Document> Documents() {
+  return {{"doc/vornforms.1", Plain(ReadSource("doc/vornforms.1"))},
+          {"README.md", Plain(ReadSource("README.md"))}};
+}
+
+TEST(Documented, EveryOptionOfTheHelp) {
+  const std::set<std::string> options = OptionsOf(app::HelpText());
+  // The help is read as it should be: the options of every kind are found.
+  for (const char* sure : {"-h", "--help", "--version", "--keys", "--check", "--export"}) {
+    ASSERT_EQ(options.count(sure), 1u) << sure << " not found in --help:\n" << app::HelpText();
+  }
+  for (const Document& doc : Documents()) {
+    ASSERT_FALSE(doc.text.empty()) << doc.file;
+    for (const std::string& option : options) {
+      EXPECT_TRUE(HasOption(doc.text, option)) << doc.file << " lacks " << option;
+    }
+  }
+}
+
+TEST(Documented, EveryNameOfTheKeyNotation) {
+  for (const Document& doc : Documents()) {
+    for (const platform::NamedKey& key : platform::NamedKeys()) {
+      EXPECT_TRUE(HasKeyName(doc.text, key.name)) << doc.file << " lacks <" << key.name << ">";
+    }
+  }
+}
+
+// The matching itself, on small texts: a range covers what is between its
+// ends and nothing else, and an option is a whole word.
+TEST(Documented, RangesAndWords) {
+  EXPECT_TRUE(HasKeyName("<F1>...<F10>", "F7"));
+  EXPECT_FALSE(HasKeyName("<F1>...<F9>", "F10"));
+  EXPECT_TRUE(HasKeyName("x <A-a>...<A-z> y", "A-q"));
+  EXPECT_FALSE(HasKeyName("<A-a>...<A-z>", "C-q"));
+  EXPECT_FALSE(HasKeyName("<C-Left>", "C-Right"));
+  EXPECT_TRUE(HasOption("use --print=NAME", "--print"));
+  EXPECT_FALSE(HasOption("use --print-format=raw", "--print"));
+  EXPECT_EQ(OptionsOf("  --keys=FILE   play\n  -h, --help  this\n"),
+            (std::set<std::string>{"--help", "--keys", "-h"}));
+}
+
+}  // namespace
