@@ -119,7 +119,65 @@ bool SelectAnswerSets(const std::vector<std::string>& names,
   return true;
 }
 
+namespace {
+
+int RunCheckCommand(const CommandLine&, const char* programPath) {
+  std::string out;
+  const int status = RunCheck(programPath, out);
+  WriteOut(out);
+  return status;
+}
+
+// The commands after --check start the program's session first.
+template <int (*Command)(const CommandLine&)>
+int InSession(const CommandLine& line, const char*) {
+  std::string error;
+  if (!StartBatchSession(line, error)) {
+    BatchError(error);
+    return kFailureStatus;
+  }
+  return Command(line);
+}
+
+constexpr BatchCommand kBatchCommands[] = {
+    {"--check", [](const CommandLine& l) { return l.check; }, RunCheckCommand, "BATCH COMMANDS"},
+    {"--print", [](const CommandLine& l) { return l.print; }, InSession<RunPrintCommand>,
+     "BATCH COMMANDS"},
+    {"--export", [](const CommandLine& l) { return !l.exportFile.empty(); },
+     InSession<RunExportCommand>, "BATCH COMMANDS"},
+    {"--import", [](const CommandLine& l) { return !l.importFile.empty(); },
+     InSession<RunImportCommand>, "BATCH COMMANDS"},
+};
+static_assert(std::ranges::all_of(kBatchCommands,
+                                  [](const BatchCommand& c) {
+                                    return c.option != nullptr && c.asked != nullptr &&
+                                           c.run != nullptr && c.manualSection != nullptr;
+                                  }),
+              "every batch command has its option, its test, its runner and its section");
+
+const BatchCommand* AskedCommand(const CommandLine& line) {
+  for (const BatchCommand& command : kBatchCommands) {
+    if (command.asked(line)) return &command;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const BatchCommand> BatchCommands() {
+  return kBatchCommands;
+}
+
+bool IsBatch(const CommandLine& line) {
+  return AskedCommand(line) != nullptr;
+}
+
 int RunBatchCommand(const CommandLine& line, const char* programPath) {
+  const BatchCommand* command = AskedCommand(line);
+  if (command == nullptr) {
+    BatchError("no batch command was given");
+    return kFailureStatus;
+  }
   // The headless PC: its screen is memory only, and the loaders and
   // commands run on it unchanged.
   platform::PlatformOptions options;
@@ -129,19 +187,7 @@ int RunBatchCommand(const CommandLine& line, const char* programPath) {
     BatchError(error);
     return kFailureStatus;
   }
-  if (line.check) {
-    std::string out;
-    const int status = RunCheck(programPath, out);
-    WriteOut(out);
-    return status;
-  }
-  if (!StartBatchSession(line, error)) {
-    BatchError(error);
-    return kFailureStatus;
-  }
-  if (line.print) return RunPrintCommand(line);
-  if (!line.exportFile.empty()) return RunExportCommand(line);
-  return RunImportCommand(line);
+  return command->run(line, programPath);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,21 @@
 #include "responses/response_index.h"
 
 namespace app {
+
+// One batch command: the option that asks for it, whether a command line
+// asks for it, what runs it, and the section of vornforms(1) that describes
+// it. A command is added as a row of BatchCommands(); a row lacking its test
+// or its runner does not compile.
+struct BatchCommand {
+  const char* option;  // "--check"
+  bool (*asked)(const CommandLine& line);
+  int (*run)(const CommandLine& line, const char* programPath);
+  const char* manualSection;  // a .SH heading of doc/vornforms.1
+};
+std::span<const BatchCommand> BatchCommands();
+
+// True when the command line asks for a batch command.
+bool IsBatch(const CommandLine& line);
 
 // Runs the batch command of `line` on the files gShell names (DeriveFileNames
 // has run) and returns the exit status. `programPath` is argv[0], by which

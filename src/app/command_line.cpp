@@ -393,10 +393,6 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
   return true;
 }
 
-bool IsBatch(const CommandLine& line) {
-  return line.check || line.print || !line.exportFile.empty() || !line.importFile.empty();
-}
-
 const char* UsageLine() {
   return kUsage;
 }

@@ -42,9 +42,6 @@ struct CommandLine {
   bool zeroFill = false;                    // --zero-fill
 };
 
-// True when the command line asks for a batch command.
-bool IsBatch(const CommandLine& line);
-
 // Parses the arguments after the program's name. An option's value follows
 // "=" or comes as the next argument; "--" alone ends the options. Returns
 // false with a one-line reason in `error` for an unknown option, an option

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/batch_commands.h"
 #include "app/command_line.h"
 #include "platform/keycodes.h"
 
@@ -89,6 +90,18 @@ TEST(Documented, EveryOptionOfTheHelp) {
     for (const std::string& option : options) {
       EXPECT_TRUE(HasOption(doc.text, option)) << doc.file << " lacks " << option;
     }
+  }
+}
+
+TEST(Documented, EveryBatchCommandInItsSectionOfTheManualPage) {
+  const std::string page = Plain(ReadSource("doc/vornforms.1"));
+  for (const app::BatchCommand& command : app::BatchCommands()) {
+    const size_t start = page.find(std::string("\n.SH ") + command.manualSection + "\n");
+    ASSERT_NE(start, std::string::npos)
+        << command.option << ": no section " << command.manualSection;
+    const std::string section = page.substr(start, page.find("\n.SH ", start + 1) - start);
+    EXPECT_TRUE(HasOption(section, command.option))
+        << command.option << " is not in " << command.manualSection;
   }
 }
 
