@@ -1,10 +1,13 @@
 // Answers to and from outside text (see answer_values.h).
 #include "app/answer_values.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "entry/picture.h"
+#include "formula/formula.h"
 #include "transfer/cp437_text.h"
 
 namespace app {
@@ -215,6 +218,10 @@ std::string AnswerText(const prompts::PromptRecord& prompt) {
 }
 
 std::string FormulaText(const prompts::PromptRecord& prompt) {
+  // The error value is a number of 309 digits, which no slot holds: the
+  // printed form shows its slot full of stars, and so does the export.
+  if (std::fabs(prompt.numberValue) >= formula::kErrorValue)
+    return std::string(std::max<size_t>(prompt.width, 1), '*');
   char text[400];
   std::snprintf(text, sizeof text, "%.*f", static_cast<int>(prompt.decimals), prompt.numberValue);
   return text;

@@ -19,7 +19,8 @@ namespace app {
 std::string AnswerText(const prompts::PromptRecord& prompt);
 
 // A formula field's value, computed as printing computes it (the caller has
-// run Recalculate), with the field's decimals.
+// run Recalculate), with the field's decimals; the error value as the stars
+// the printed form shows for it (one without a slot).
 std::string FormulaText(const prompts::PromptRecord& prompt);
 
 // Fills the field's edit buffer with `value` as typing it would: a text

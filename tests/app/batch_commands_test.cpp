@@ -18,6 +18,8 @@
 #include "app/print_command.h"
 #include "app/program_state.h"
 #include "entry/get_field.h"
+#include "forms/merge.h"
+#include "formula/formula.h"
 #include "platform/pc.h"
 #include "prompts/prompt_record.h"
 #include "responses/response_index.h"
@@ -183,6 +185,22 @@ TEST_F(BatchSession, LeadingZerosLostOnTheWayAreRefusedOrPutBack) {
       EXPECT_NE(reason.find("--zero-fill"), std::string::npos) << reason;
     }
   }
+}
+
+// A formula's value is exported as the printed form shows it: the error
+// value, a number of 309 digits, as its slot full of stars.
+TEST_F(BatchSession, FormulaValuesAreExportedAsTheyArePrinted) {
+  prompts::PromptRecord& formula = *prompts::FindField(1, 3);  // B4, =B1:B3
+  ASSERT_GT(formula.width, 0);
+  for (const double value : {52125.5, -345.08, 0.0, formula::kErrorValue, -formula::kErrorValue}) {
+    SCOPED_TRACE(value);
+    formula.numberValue = value;
+    std::string printed = forms::FormatSlotValue(formula);
+    while (!printed.empty() && printed.back() == ' ') printed.pop_back();
+    EXPECT_EQ(app::FormulaText(formula), printed);
+  }
+  formula.numberValue = formula::kErrorValue;
+  EXPECT_EQ(app::FormulaText(formula), std::string(formula.width, '*'));
 }
 
 // A refused value is quoted in the CSV's own UTF-8, not in the field's CP437
