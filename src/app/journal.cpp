@@ -6,7 +6,6 @@
 #include "app/journal.h"
 
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "app/shell_state.h"
 #include "dialogs/dialogs.h"
 #include "platform/file_names.h"
+#include "platform/line_reader.h"
 #include "platform/pc.h"
 #include "responses/response_file.h"
 #include "responses/response_index.h"
@@ -29,7 +29,8 @@ namespace {
 
 struct JournalState {
   platform::DosLock slot;
-  int slotNumber = 0;  // 0: no journal is kept
+  platform::DosPrivateFile file;  // the journal as this instance last wrote it
+  int slotNumber = 0;             // 0: no journal is kept
   // The lock file and the journals' names up to the slot number, as the
   // index was found at StartJournal: the start looks for the index once.
   std::string lockName, startPrefix;
@@ -45,35 +46,6 @@ std::string Contents() {
   return text;
 }
 
-void Write(const std::string& text) {
-  platform::DosFile file;
-  // The answers are nobody else's business, whatever the umask says.
-  if (!file.OpenWrite(JournalFileName(gJournal.slotNumber), platform::DosMode::Text,
-                      /*atomic=*/true, 0600))
-    return;
-  if (!file.Write(text)) {
-    file.Abandon();
-    return;
-  }
-  // A journal that could not be written is no worse than none; the answers
-  // are still on the screen.
-  if (file.Close()) gJournal.lastWritten = text;
-}
-
-long ModifiedAt(const std::string& name) {
-  struct stat st {};
-  return ::stat(name.c_str(), &st) == 0 ? static_cast<long>(st.st_mtime) : 0;
-}
-
-// A journal left by a session that ended without Quit, with the lock of its
-// slot held while it is dealt with (unless the slot is this instance's own).
-struct Left {
-  int slot;
-  std::string file;
-  long modified;
-  std::unique_ptr<platform::DosLock> lock;
-};
-
 // The journals' names up to the slot number: hidden, beside the index
 // (found with ResolveDosName).
 std::string JournalPrefix(const std::string& index) {
@@ -82,11 +54,92 @@ std::string JournalPrefix(const std::string& index) {
   return index.substr(0, base) + "." + index.substr(base) + ".journal.";
 }
 
-// A journal has exactly the name this program gave it: looking for it in
-// another case would read the whole directory, once per slot.
-bool JournalExists(const std::string& file) {
-  struct stat st {};
-  return ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// Takes the first slot that nobody holds and whose journal name (`prefix`
+// and its number) is free; at the start also one whose name holds a
+// journal a killed session left, which is then offered with the others.
+// A journal another instance keeps (one that went on after the lock file
+// was removed holds its slot on a file nobody else can open) or anything
+// else under the name makes the slot another's. False, holding no slot,
+// when none is left.
+bool TakeSlot(const std::string& prefix, bool atStart) {
+  const int taken = gJournal.slotNumber;
+  gJournal.slotNumber = 0;
+  gJournal.ownLeft = false;
+  for (int n = 1; n <= kJournalSlots; ++n) {
+    std::string ignored;
+    if (n == taken ||
+        !gJournal.slot.Acquire(gJournal.lockName, n, 0, ignored, gShell.indexFileName))
+      continue;
+    platform::DosFile probe;
+    const platform::PrivateState there = probe.OpenPrivate(prefix + std::to_string(n));
+    if (there == platform::PrivateState::Missing ||
+        (atStart && there == platform::PrivateState::Opened)) {
+      gJournal.slotNumber = n;
+      gJournal.ownLeft = there == platform::PrivateState::Opened;
+      return true;
+    }
+  }
+  gJournal.slot.Release();
+  return false;
+}
+
+void Write(const std::string& text) {
+  // A name taken by what this instance did not write moves the journal to
+  // another slot, once for each at most.
+  for (int tries = 0; tries < kJournalSlots && gJournal.slotNumber != 0; ++tries) {
+    const std::string name = JournalFileName(gJournal.slotNumber);
+    std::string error;
+    switch (gJournal.file.Write(name, text, error)) {
+      case platform::DosPrivateFile::Result::Written:
+        gJournal.lastWritten = text;
+        return;
+      case platform::DosPrivateFile::Result::Failed:
+        // A journal that could not be written is no worse than none; the
+        // answers are still on the screen.
+        return;
+      case platform::DosPrivateFile::Result::Refused:
+        dialogs::ShowErrorNotice(("Unable to write " + name + ": " + error).c_str());
+        break;
+      case platform::DosPrivateFile::Result::InUse:
+        break;
+    }
+    TakeSlot(JournalPrefix(platform::ResolveDosName(gShell.indexFileName)), /*atStart=*/false);
+  }
+}
+
+// A journal left by a session that ended without Quit, read whole, with the
+// lock of its slot held while it is dealt with (unless the slot is this
+// instance's own).
+struct Left {
+  int slot;
+  std::string file;
+  int64_t modified;  // nanoseconds
+  std::unique_ptr<platform::DosLock> lock;
+  std::string setName, title;
+  std::vector<std::string> lines;
+};
+
+// Reads a journal as this program writes it: the set's name, the title and
+// at most one line per field, each ended and no longer than its room. False
+// for anything else, which is read no further than that.
+bool ReadJournal(platform::DosFile& file, Left& journal) {
+  platform::LineReader reader(file);
+  char line[responses::kLineRoom];
+  auto next = [&](int room, std::string& into) {
+    if (!reader.ReadLine(line, room) || !reader.LineEnded()) return false;
+    into = line;
+    return true;
+  };
+  if (!next(responses::kIndexNameRoom, journal.setName) || !next(kTitleRoom, journal.title))
+    return false;
+  const size_t fields = FieldCount();
+  std::string field;
+  while (next(responses::kLineRoom, field)) {
+    if (journal.lines.size() == fields) return false;
+    journal.lines.push_back(field);
+  }
+  // Stopped at the end of the file, and not at a line too long or unended.
+  return !reader.ReadLine(line, 2) && file.Error().empty();
 }
 
 // The slots whose journal names are in the directory of `prefix`: one read
@@ -115,34 +168,40 @@ std::vector<int> NamedSlots(const std::string& prefix) {
   return slots;
 }
 
-std::vector<Left> LeftJournals() {
+// The journals to offer, newest first. What is under a journal's name but
+// is not one of this user's journals goes to `passedOver`: a link, another
+// user's file, one others may read, one not of the journal's form.
+std::vector<Left> LeftJournals(std::vector<std::string>& passedOver) {
   std::vector<Left> found;
   for (int n : NamedSlots(gJournal.startPrefix)) {
     std::string file = gJournal.startPrefix + std::to_string(n);
-    if (!JournalExists(file)) continue;
     auto lock = std::make_unique<platform::DosLock>();
     std::string ignored;
     if (n == gJournal.slotNumber ? !gJournal.ownLeft
                                  : !lock->Acquire(gJournal.lockName, n, 0, ignored))
       continue;
-    found.push_back({n, file, ModifiedAt(file), std::move(lock)});
+    platform::DosFile reader;
+    int64_t modified = 0;
+    const platform::PrivateState state = reader.OpenPrivate(file, &modified);
+    // Gone meanwhile, or kept by an instance that is still at work.
+    if (state == platform::PrivateState::Missing || state == platform::PrivateState::InUse)
+      continue;
+    Left journal{n, file, modified, std::move(lock), {}, {}, {}};
+    if (state != platform::PrivateState::Opened || !ReadJournal(reader, journal)) {
+      passedOver.push_back(file);
+      continue;
+    }
+    found.push_back(std::move(journal));
   }
-  std::sort(found.begin(), found.end(),
-            [](const Left& a, const Left& b) { return a.modified > b.modified; });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Left& a, const Left& b) { return a.modified > b.modified; });
   return found;
 }
 
-bool BringBack(const std::string& file) {
-  std::string first, error;
-  std::vector<std::string> lines;
-  if (responses::ReadResponseLines(file, FieldCount() + 1, first, lines, error) !=
-          responses::ResponseRead::Read ||
-      lines.empty())
-    return false;
-  gJournal.setName = first;
-  std::snprintf(gShell.responseTitle, kTitleRoom, "%s", lines[0].c_str());
-  PutLinesInFields(lines, 1, /*toScreen=*/true);
-  return true;
+void BringBack(const Left& journal) {
+  gJournal.setName = journal.setName;
+  std::snprintf(gShell.responseTitle, kTitleRoom, "%s", journal.title.c_str());
+  PutLinesInFields(journal.lines, 0, /*toScreen=*/true);
 }
 
 }  // namespace
@@ -158,23 +217,34 @@ bool StartJournal() {
   const std::string index = platform::ResolveDosName(gShell.indexFileName);
   gJournal.lockName = responses::LockNameBeside(index);
   gJournal.startPrefix = JournalPrefix(index);
-  for (int n = 1; n <= kJournalSlots; ++n) {
-    std::string ignored;
-    if (gJournal.slot.Acquire(gJournal.lockName, n, 0, ignored, gShell.indexFileName)) {
-      gJournal.slotNumber = n;
-      gJournal.ownLeft = JournalExists(gJournal.startPrefix + std::to_string(n));
-      // The answers the program starts with are nothing to keep.
-      gJournal.lastWritten = Contents();
-      return true;
-    }
-  }
-  return false;
+  // What a journal write killed half-way left.
+  std::string dir, base;
+  platform::SplitPath(gJournal.startPrefix, dir, base);
+  platform::DosRemoveStaleTemporaries(dir, base);
+  if (!TakeSlot(gJournal.startPrefix, /*atStart=*/true)) return false;
+  // The answers the program starts with are nothing to keep.
+  gJournal.lastWritten = Contents();
+  return true;
 }
 
 bool OfferJournal() {
   if (gJournal.slotNumber == 0) return false;
-  std::vector<Left> left = LeftJournals();
+  std::vector<std::string> passedOver;
+  std::vector<Left> left = LeftJournals(passedOver);
+  const std::string own = gJournal.startPrefix + std::to_string(gJournal.slotNumber);
+  if (std::find(passedOver.begin(), passedOver.end(), own) != passedOver.end()) {
+    // Left where it is, so this instance keeps its journal elsewhere.
+    if (!TakeSlot(gJournal.startPrefix, /*atStart=*/false)) return false;
+  }
   gJournal.ownLeft = false;
+  // Every name is shown, as many to a notice as one line of the dialog
+  // holds.
+  for (size_t i = 0; i < passedOver.size();) {
+    std::string text = kPassedOver + passedOver[i++];
+    while (i < passedOver.size() && text.size() + 1 + passedOver[i].size() <= 76)
+      text += " " + passedOver[i++];
+    dialogs::ShowErrorNotice(text.c_str());
+  }
   for (Left& journal : left) {
     bool yes;
     {
@@ -183,10 +253,10 @@ bool OfferJournal() {
       yes = dialogs::AskDefaultYes(kJournalQuestion);
       screen::SetHelpTopic(topic);
     }
-    const bool back = yes && BringBack(journal.file);
+    if (yes) BringBack(journal);
     std::string ignored;
     platform::DosDeleteFile(journal.file, ignored);
-    if (back) {
+    if (yes) {
       // This instance's journal from now on.
       Write(Contents());
       return true;
@@ -208,13 +278,13 @@ void JournalAnswerSet(const char* setName) {
 
 void RemoveJournal() {
   if (gJournal.slotNumber == 0) return;
-  std::string ignored;
-  platform::DosDeleteFile(JournalFileName(gJournal.slotNumber), ignored);
+  gJournal.file.Remove();
   // The answers as they are now are the ones saved or given up.
   gJournal.lastWritten = Contents();
 }
 
 void ResetJournal() {
+  gJournal.file.Release();
   gJournal.slot.Release();
   gJournal.slotNumber = 0;
   gJournal.setName.clear();

@@ -7,8 +7,12 @@
 //
 // Instances tell their journals apart by slots: byte N of the index's lock
 // file, held by a running instance for as long as it runs, names its
-// journal ".INDEX.journal.N". A journal whose slot nobody holds was left by
-// a session that ended without Quit; the next start offers its answers.
+// journal ".INDEX.journal.N", which its writer keeps locked too (so that it
+// is seen to be in use even when the lock file was removed meanwhile). A
+// journal that nobody keeps was left by a session that ended without Quit;
+// the next start offers its answers. The directory is shared: a journal
+// name holding a link or anything else this user's instances did not write
+// is never written through or over, offered or read into the fields.
 #pragma once
 
 #include <string>
@@ -19,6 +23,9 @@ constexpr int kJournalSlots = 32;
 constexpr const char* kJournalQuestion =
     "Answers were not saved when the program stopped.  Bring them back? ";
 constexpr const char* kJournalHelpTopic = "recovering answers";
+// Before the names of what was under journals' names but was not one of
+// this user's journals.
+constexpr const char* kPassedOver = "Not journals of yours, passed over: ";
 
 // The journal file of slot n (1-kJournalSlots) of the current index.
 std::string JournalFileName(int slot);

@@ -271,7 +271,7 @@ bool DosDeleteFile(const std::string& name, std::string& error) {
   return true;
 }
 
-int DosRemoveStaleTemporaries(const std::string& dir) {
+int DosRemoveStaleTemporaries(const std::string& dir, const std::string& targetPrefix) {
   const std::string where = dir.empty() ? "." : dir;
   DIR* d = ::opendir(where.c_str());
   if (!d) return 0;
@@ -282,6 +282,7 @@ int DosRemoveStaleTemporaries(const std::string& dir) {
     const std::string name = e->d_name;
     // ".TARGET.vorn-XXXXXX", TARGET not empty.
     if (name.size() < 2 + markerLength + kTempRandom || name[0] != '.') continue;
+    if (name.compare(1, targetPrefix.size(), targetPrefix) != 0) continue;
     const size_t marker = name.size() - kTempRandom - markerLength;
     if (name.compare(marker, markerLength, kTempMarker) != 0) continue;
     bool random = true;
@@ -458,6 +459,25 @@ bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic, unsi
   impl_->tempPath = tempPath;
   impl_->finalMode = finalMode;
   return true;
+}
+
+PrivateState DosFile::OpenPrivate(const std::string& name, int64_t* modifiedNs) {
+  Close();
+  error_.clear();
+  PrivateState state = PrivateState::Refused;
+  struct stat st {};
+  const int fd = detail::OpenPrivateFile(name, state, error_, st);
+  if (fd < 0) return state;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) {
+    error_ = SystemError();
+    ::close(fd);
+    return PrivateState::Refused;
+  }
+  impl_ = new Impl(f, DosMode::Text, /*forReading=*/true);
+  if (modifiedNs != nullptr)
+    *modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return PrivateState::Opened;
 }
 
 bool DosFile::OpenAppend(const std::string& name, DosMode mode) {
@@ -761,23 +781,31 @@ bool DosLock::Acquire(const std::string& name, long slot, int waitMs, std::strin
   Release();
   error.clear();
   const std::string path = ResolveDosName(name);
-  if (Injected(FileOp::Lock, path)) {
-    error = SystemError();
+  // The lock file is not the file the caller names to the user: a reason
+  // that is about it says which file it is.
+  auto cannotOpen = [&](const std::string& why) {
+    error = "cannot open " + path + ": " + why;
     return false;
+  };
+  int fd = -1;
+  if (!Injected(FileOp::Lock, path)) {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      // Whoever may write the guarded file must be able to lock it too.
+      struct stat guarded {};
+      if (!like.empty() && ::stat(ResolveDosName(like).c_str(), &guarded) == 0)
+        ::fchmod(fd, guarded.st_mode & 0666);
+    } else if (errno == EEXIST) {
+      // Not through a link, and never waiting on a FIFO: the lock file is
+      // nothing but a lock.
+      fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
   }
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    // Whoever may write the guarded file must be able to lock it too.
-    struct stat guarded {};
-    if (!like.empty() && ::stat(ResolveDosName(like).c_str(), &guarded) == 0)
-      ::fchmod(fd, guarded.st_mode & 0666);
-  } else if (errno == EEXIST) {
-    // Not through a link: the lock file is nothing but a lock.
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-  }
-  if (fd < 0) {
-    error = SystemError();
-    return false;
+  if (fd < 0) return cannotOpen(errno == ELOOP ? "Is a symbolic link" : SystemError());
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return cannotOpen(KindOf(st.st_mode));
   }
   struct flock lock {};
   lock.l_type = F_WRLCK;
@@ -810,5 +838,23 @@ void DosLock::Release() {
   ::close(fd_);
   fd_ = -1;
 }
+
+namespace detail {
+
+bool InjectedFault(FileOp op, const std::string& path) {
+  return Injected(op, path);
+}
+
+const char* FileKind(mode_t mode) {
+  return KindOf(mode);
+}
+
+std::string TemporaryPattern(const std::string& path) {
+  std::string dir, base;
+  SplitPath(path, dir, base);
+  return dir + "." + base + kTempMarker + std::string(kTempRandom, 'X');
+}
+
+}  // namespace detail
 
 }  // namespace platform

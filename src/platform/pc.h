@@ -163,12 +163,24 @@ bool DosSameFile(const std::string& a, const std::string& b);
 // Removes the temporary files that atomic writes of an earlier run of this
 // program left in `dir` ("" for the current directory) when it was killed
 // before it could rename them: only files of this process's owner, named as
-// this program names them, and last written before this run started.
-// Returns how many were removed.
-int DosRemoveStaleTemporaries(const std::string& dir);
+// this program names them, and last written before this run started; with
+// `targetPrefix`, only those of files whose names begin with it. Returns how
+// many were removed.
+int DosRemoveStaleTemporaries(const std::string& dir, const std::string& targetPrefix = "");
 
 enum class DosMode { Text, Binary };
 struct DosPendingFile;
+
+// The files the program keeps for itself in a directory others may write
+// to (the journal): made by this user alone, mode 0600, each locked by the
+// instance that wrote it for as long as it keeps it. Nothing of them is
+// ever followed through a link, and nothing another made is replaced.
+enum class PrivateState {
+  Opened,   // a file of this user, mode 0600, that nobody keeps
+  Missing,  // nothing has the name
+  InUse,    // such a file, kept (locked) by an instance at work
+  Refused,  // anything else: a link, another's file, a directory, a device...
+};
 
 // One open DOS file. Text mode writes CR LF for "\n", and on reading drops a
 // CR before an LF and ends the file at the first Ctrl-Z (26). Closed by the
@@ -200,6 +212,12 @@ class DosFile {
                  unsigned newFileMode = 0666);
   // Opens for appending (created when missing).
   bool OpenAppend(const std::string& name, DosMode mode);
+  // Opens for reading, in text mode, the private file `name` (exactly that
+  // name, see PrivateState) that an instance left, and holds a shared lock
+  // on it while it is open, so that no instance starts to keep it meanwhile.
+  // Anything but Opened leaves the file closed with the reason in Error().
+  // `modifiedNs` gets when it was last written, in nanoseconds.
+  PrivateState OpenPrivate(const std::string& name, int64_t* modifiedNs = nullptr);
 
   bool IsOpen() const;
   // Next byte (0-255), or -1 at end of file or on error.
@@ -291,15 +309,49 @@ class DosLock {
   int fd_ = -1;
 };
 
+// One private file kept by this instance. Write makes or rewrites it whole
+// through a temporary beside it (locked and mode 0600 from the start),
+// renamed into place only when whole: over nothing, or over the file this
+// holder wrote last and nothing else. Released (the file stays, unlocked)
+// by Release() or the destructor.
+class DosPrivateFile {
+ public:
+  DosPrivateFile() = default;
+  ~DosPrivateFile();
+  DosPrivateFile(const DosPrivateFile&) = delete;
+  DosPrivateFile& operator=(const DosPrivateFile&) = delete;
+
+  enum class Result {
+    Written,
+    Failed,   // a write failed: the old file is left as it was
+    InUse,    // the name holds another instance's private file
+    Refused,  // the name holds something else this holder did not write
+  };
+  // Writes `text` as a DOS text file (CR LF for "\n") under `name`. What
+  // the name holds when it is not written is left as it is; `error` says
+  // why it was not.
+  Result Write(const std::string& name, std::string_view text, std::string& error);
+  // Removes the file this holder wrote, if that is still under its name.
+  void Remove();
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;  // the file as last written, locked
+  std::string name_;
+};
+
 // Fault injection for tests, so that every failure path of the file layer
 // runs whoever runs the tests: the next operation `op` on a file whose last
 // name component is `name` (case ignored; "" for any file) fails with errno
 // `error`, after `skip` such operations have succeeded. Each fault fails
-// once. Open is an open for reading; Create one for writing or appending
-// (for an atomic write, of its temporary file; DosLinkFile, of the new
-// name); Write each DosFile::Write; Close the flush and close; Rename the
-// rename of an atomic write, DosCommitPending (of its target) and
-// DosRenameFile (of `to`); Unlink DosDeleteFile; Lock DosLock::Acquire. StartPlatform clears them.
+// once. Open is an open for reading (OpenPrivate too); Create one for
+// writing or appending (for an atomic or private write, of its temporary
+// file; DosLinkFile, of the new name); Write each DosFile::Write and
+// private write; Close the flush and close; Rename the rename of an atomic
+// or private write, DosCommitPending (of its target) and DosRenameFile (of
+// `to`); Unlink DosDeleteFile; Lock DosLock::Acquire (the open of its lock
+// file). StartPlatform clears them.
 enum class FileOp { Open, Create, Write, Close, Rename, Unlink, Lock };
 void InjectFileFault(FileOp op, int error, const std::string& name = "", int skip = 0);
 // True while an injected fault has not been used.

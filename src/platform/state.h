@@ -2,6 +2,7 @@
 // folder and reset by StartPlatform. Nothing outside src/platform/ sees it.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -71,6 +72,19 @@ struct PlatformState {
   std::vector<FileFault> fileFaults;
   timespec runStart = {};  // when this run started: older temporary files are stale
 };
+
+// The file layer's own helpers, for the files of this folder that build on
+// it (dos_files.cpp holds them).
+bool InjectedFault(FileOp op, const std::string& path);  // see InjectFileFault
+const char* FileKind(mode_t mode);                       // "Is a directory" ...
+// The mkstemp pattern of a temporary beside `path`, as the stale-temporary
+// sweep knows them.
+std::string TemporaryPattern(const std::string& path);
+// Opens `name` for reading as a private file (see PrivateState) with a
+// shared lock on it; -1 unless Opened, with the reason in `error`. `st`
+// gets the file's status.
+int OpenPrivateFile(const std::string& name, PrivateState& state, std::string& error,
+                    struct stat& st);
 
 // Allocated once and never freed: signal handlers may read it at any time.
 // Inline, as it is asked for at every port read and cell of the emulated PC.

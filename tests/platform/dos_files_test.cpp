@@ -230,7 +230,10 @@ TEST_F(DosFiles, InjectedFaultsFailTheirOperationOnce) {
     EXPECT_TRUE(FileFaultPending());
     std::string error;
     EXPECT_FALSE(c.run(error));
-    EXPECT_EQ(error, std::strerror(c.error));
+    // A lock's reason names the lock file, which is not the file the user
+    // knows.
+    EXPECT_EQ(error, (c.op == FileOp::Lock ? "cannot open " + dir_ + "LOCK: " : std::string()) +
+                         std::strerror(c.error));
     EXPECT_FALSE(FileFaultPending());
     EXPECT_EQ(scratch_.Read("R.RSP"), "old");
     EXPECT_EQ(std::system(("ls -A '" + dir_ + "' | grep -q vorn-").c_str()), 256)
