@@ -386,6 +386,16 @@ TEST_F(CommandsTest, SaveWhileAnotherInstanceHoldsTheIndexSaysSo) {
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
 }
 
+// The lock file cannot be had: the notice names it, as it is not the file
+// the user knows.
+TEST_F(CommandsTest, SaveWhenTheLockFileIsRefusedNamesIt) {
+  ASSERT_EQ(::mkdir(".TAX.ndx.lock", 0700), 0);
+  test::Keys("SMITH<Enter>t<Enter> ");
+  EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
+  EXPECT_TRUE(DialogShowed("Unable to lock TAX.ndx: cannot open .TAX.ndx.lock: Is a directory"));
+  EXPECT_FALSE(fs::exists("SMITH"));
+}
+
 // A save killed before its rename left a temporary copy of the answers: the
 // next save in that directory removes it, and only what is this program's
 // and older than the run.

@@ -14,6 +14,7 @@
 
 #include "platform/file_names.h"
 #include "platform/pc.h"
+#include "support/cases.h"
 #include "support/files.h"
 #include "support/headless.h"
 
@@ -188,6 +189,36 @@ TEST_F(DosFiles, AtomicWriteThroughALinkRewritesItsTarget) {
   struct stat st {};
   ASSERT_EQ(::lstat((dir_ + "LINK.RSP").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is kept";
+}
+
+// The lock file is nothing but a lock: what else is under its name is
+// refused, never followed or waited on, and the reason names the lock file.
+TEST_F(DosFiles, ALockFileThatIsNotAFileIsRefusedByName) {
+  const std::string lock = dir_ + ".R.ndx.lock";
+  const std::string victim = scratch_.Write("victim", "precious");
+  const struct Case {
+    const char* what;
+    std::function<void()> plant;
+    const char* reason;
+  } cases[] = {
+      {"a directory", [&] { ASSERT_EQ(::mkdir(lock.c_str(), 0700), 0); }, "Is a directory"},
+      {"a link", [&] { ASSERT_EQ(::symlink(victim.c_str(), lock.c_str()), 0); },
+       "Is a symbolic link"},
+      {"a link to nothing",
+       [&] { ASSERT_EQ(::symlink((dir_ + "nowhere").c_str(), lock.c_str()), 0); },
+       "Is a symbolic link"},
+      {"a named pipe", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "Is a named pipe"},
+  };
+  test::ForEachCase(cases, &Case::what, [&](const Case& c) {
+    std::filesystem::remove_all(lock);
+    c.plant();
+    DosLock l;
+    std::string error;
+    EXPECT_FALSE(l.Acquire(lock, 0, 0, error));
+    EXPECT_EQ(error, "cannot open " + lock + ": " + c.reason);
+    EXPECT_EQ(scratch_.Read("victim"), "precious");
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "nowhere"));
+  });
 }
 
 // Every operation a test can make fail fails as the system would: with the

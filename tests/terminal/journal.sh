@@ -49,5 +49,33 @@ wait_for "Exit to DOS? (Y/N) N" || die "Quit did not ask"
 tm send-keys "y"
 wait_ended "$(cat pid)" || die "Quit did not end the program"
 [ -z "$(ls -A | grep journal)" ] || die "Quit left the journal: $(ls -A)"
+
+# Two at work, the lock file removed while the first (A) runs: the second
+# (B) neither offers A's journal nor writes it, and keeps one of its own.
+start
+wait_for "Field A1:      Data Entry mode" || die "A did not come up"
+tm send-keys "Adams" Enter
+wait_for "Field A2:" || die "Enter did not move on in A"
+wait_file .small.ndx.journal.1 Adams || die "A kept no journal: $(ls -lA)"
+rm -f .small.ndx.lock
+tm new-window -d "LANG=C.UTF-8 TERM=xterm exec '$BIN/vornforms' small"
+b_shows() {
+  local i
+  for i in $(seq 1 50); do
+    tm capture-pane -p -t :1 | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  tm capture-pane -p -t :1
+  return 1
+}
+b_shows "Field A1:" || die "B did not come to data entry (asked about A's journal?)"
+tm capture-pane -p -t :1 | grep -qF "Bring them back?" && die "B offered A's journal"
+tm send-keys -t :1 "Baker" Enter
+b_shows "Field A2:" || die "Enter did not move on in B"
+wait_file .small.ndx.journal.2 Baker || die "B kept no journal of its own: $(ls -lA)"
+grep -qF Adams .small.ndx.journal.1 || die "B wrote A's journal"
+tm send-keys "010203" Enter
+wait_file .small.ndx.journal.1 01/02/03 || die "A's journal is not A's any more"
+grep -qF Baker .small.ndx.journal.1 && die "B's answers in A's journal"
 pass "journal"
 finish
