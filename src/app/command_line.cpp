@@ -173,9 +173,11 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
                "--print: only the answers, as the menu question's Y")
       ->needs(print)
       ->group(kBatchOptions);
-  cli.add_option("--format", line.format, "--export: csv (the default) or json")
+  cli.add_option("--format", line.format,
+                 "--export: csv (the default), json, or xlsx (a workbook\n"
+                 "a spreadsheet opens without changing a value)")
       ->option_text("=FORMAT")
-      ->check(CLI::IsMember({"csv", "json"}))
+      ->check(CLI::IsMember({"csv", "json", "xlsx"}))
       ->needs(exporting)
       ->group(kBatchOptions);
   cli.add_option("--sets", line.setNames, "--export: only the named answer sets")

@@ -33,7 +33,7 @@ struct CommandLine {
   std::vector<std::string> printNames;      // the names given to --print (none: every set)
   bool responsesOnly = false;               // --responses-only
   std::string exportFile;                   // --export=FILE ("-": standard output)
-  std::string format = "csv";               // --format=csv|json
+  std::string format = "csv";               // --format=csv|json|xlsx
   std::vector<std::string> setNames;        // --sets=NAME,... (none: every set)
   std::string importFile;                   // --import=FILE
   std::string namePattern = "ROW####.RSP";  // --names=PATTERN

@@ -105,8 +105,16 @@ int RunExportCommand(const CommandLine& line) {
     rows.push_back(std::move(row));
   }
 
-  const std::string text = line.format == "json" ? transfer::AnswerTableJson(columns, rows)
-                                                 : transfer::AnswerTableCsv(columns, rows);
+  std::string text;
+  if (line.format == "xlsx") {
+    if (!transfer::AnswerTableXlsx(columns, rows, text, error)) {
+      BatchError(error);
+      return kBatchFailed;
+    }
+  } else {
+    text = line.format == "json" ? transfer::AnswerTableJson(columns, rows)
+                                 : transfer::AnswerTableCsv(columns, rows);
+  }
   if (!WriteOutput(line.exportFile, text, error)) {
     BatchError(error);
     return kBatchFailed;

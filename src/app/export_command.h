@@ -2,8 +2,8 @@
 // for other programs: CSV with a header row "name,title,date,time," and the
 // field names, the screen prompts in screen order and then the formula
 // fields, computed as printing computes them; or JSON (--format=json), one
-// object per set with each field's prompt label and kind. Text goes out as
-// UTF-8.
+// object per set with each field's prompt label and kind; or a workbook
+// (--format=xlsx) with the rows of the CSV. Text goes out as UTF-8.
 #pragma once
 
 #include "app/command_line.h"

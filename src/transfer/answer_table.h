@@ -1,6 +1,6 @@
 // Answer sets as a table for other programs: one row per set (its name,
 // title, date and time, then one value per field), written as CSV with a
-// header row or as JSON. Every text here is UTF-8.
+// header row, as JSON or as a spreadsheet workbook. Every text here is UTF-8.
 #pragma once
 
 #include <string>
@@ -31,5 +31,13 @@ std::string AnswerTableCsv(const std::vector<FieldColumn>& columns,
 // array of {"field", "label", "kind", "value"} in column order.
 std::string AnswerTableJson(const std::vector<FieldColumn>& columns,
                             const std::vector<AnswerRow>& rows);
+
+// An Excel workbook (its bytes in `out`) of one sheet with the rows of
+// AnswerTableCsv, which a spreadsheet opens without changing a value: every
+// text is a text cell (01001 stays 01001), every value of a number or formula
+// column that is a number is a number cell shown with the decimals it has.
+// False with the reason when the workbook cannot be made.
+bool AnswerTableXlsx(const std::vector<FieldColumn>& columns, const std::vector<AnswerRow>& rows,
+                     std::string& out, std::string& error);
 
 }  // namespace transfer

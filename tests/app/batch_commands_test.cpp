@@ -274,12 +274,20 @@ TEST_F(BatchSession, PrintAndExportTellEverySetTheyPassOver) {
 }
 
 TEST_F(BatchSession, ExportThatCannotWriteLeavesNoFile) {
-  line_.exportFile = "out.csv";
-  platform::InjectFileFault(platform::FileOp::Rename, ENOSPC);
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(app::RunExportCommand(line_), app::kBatchFailed);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("out.csv"), std::string::npos);
-  EXPECT_FALSE(fs::exists("out.csv"));
+  for (const char* format : {"csv", "json", "xlsx"}) {
+    SCOPED_TRACE(format);
+    line_.format = format;
+    line_.exportFile = std::string("out.") + format;
+    platform::InjectFileFault(platform::FileOp::Rename, ENOSPC);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::RunExportCommand(line_), app::kBatchFailed);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(line_.exportFile), std::string::npos);
+    EXPECT_FALSE(fs::exists(line_.exportFile));
+    EXPECT_FALSE(platform::FileFaultPending());
+  }
+  // Without a fault the workbook is written: a zip archive.
+  EXPECT_EQ(app::RunExportCommand(line_), app::kBatchDone);
+  EXPECT_EQ(test::ReadFile("out.xlsx").substr(0, 4), std::string("PK\x03\x04"));
 }
 
 // Without a name column the rows are named from the pattern, the first row
