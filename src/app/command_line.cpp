@@ -158,7 +158,29 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
       cli.add_option("--import", line.importFile, "make one answer set of each row of the CSV FILE")
           ->option_text("=FILE")
           ->group(kBatch);
-  const std::vector<CLI::Option*> commands = {check, print, exporting, importing};
+  const char* kServe = "Browser front-end";
+  // A value only after "=": in "--serve TAX" TAX is the prompt file.
+  CLI::Option* serve = cli.add_flag("--serve{}", line.serveAddress,
+                                    "serve the prompts to web browsers on ADDR:PORT\n"
+                                    "(default 127.0.0.1:8080); another address than\n"
+                                    "the loopback one needs the access token")
+                           ->option_text("[=ADDR:PORT]")
+                           ->group(kServe);
+  cli.add_option("--token-file", line.tokenFile,
+                 "--serve: the access token is the first line of FILE\n"
+                 "(default: a random one, printed in the URL)")
+      ->option_text("=FILE")
+      ->needs(serve)
+      ->group(kServe);
+  cli.add_option("--idle-time", line.idleMinutes,
+                 "--serve: a browser session idle this long ends, its\n"
+                 "answers kept in the journal (default 480)")
+      ->option_text("=MINUTES")
+      ->check(CLI::Range(1, 10080))
+      ->needs(serve)
+      ->group(kServe);
+  CLI::Option* worker = cli.add_option("--web-worker", line.workerFd)->group("");
+  const std::vector<CLI::Option*> commands = {check, print, exporting, importing, serve, worker};
   for (CLI::Option* command : commands) {
     for (const char* interactive : {"--keys", "--record", "--dump", "--headless", "--mono"}) {
       command->excludes(interactive);
@@ -346,6 +368,7 @@ bool ParseOptions(int argc, char** argv, CommandLine& line, std::string& error) 
   }
   line.printerGiven = cli.get_option("--printer")->count() > 0;
   line.print = cli.get_option("--print")->count() > 0;
+  line.serve = cli.get_option("--serve")->count() > 0;
   // "--print" alone leaves one empty name: every set.
   std::erase(line.printNames, std::string());
   for (char& c : line.printFormat)

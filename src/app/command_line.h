@@ -40,6 +40,13 @@ struct CommandLine {
   bool skipBad = false;                     // --skip-bad
   bool replace = false;                     // --replace
   bool zeroFill = false;                    // --zero-fill
+
+  // The browser front-end: --serve[=ADDR:PORT] and its options.
+  bool serve = false;
+  std::string serveAddress;  // "" for the default, 127.0.0.1:8080
+  std::string tokenFile;     // --token-file=FILE
+  int idleMinutes = 480;     // --idle-time=MINUTES
+  int workerFd = -1;         // the hidden --web-worker=FD of a session's worker
 };
 
 // Parses the arguments after the program's name. An option's value follows

@@ -265,6 +265,10 @@ bool OfferJournal() {
   return false;
 }
 
+int JournalSlot() {
+  return gJournal.slotNumber;
+}
+
 void JournalFieldLeft() {
   if (gJournal.slotNumber == 0) return;
   const std::string text = Contents();

@@ -40,6 +40,9 @@ bool StartJournal();
 // asks about the next. True when answers were brought back.
 bool OfferJournal();
 
+// This instance's slot (1-kJournalSlots), 0 when it keeps no journal.
+int JournalSlot();
+
 // After a field is left: the journal is rewritten when the answers (or the
 // set they are) changed since it was last written.
 void JournalFieldLeft();

@@ -103,8 +103,6 @@ std::string SaveNameProblem(const char* name) {
   return why.empty() ? "" : Cannot("write", name, why);
 }
 
-namespace {
-
 // Writes the response file and then its entry in the index, under the
 // index's lock, and says what failed. The index is read again under the
 // lock, so that whatever another instance saved meanwhile stays in it, and
@@ -145,8 +143,6 @@ std::string SaveUnderLock(const char* name) {
   if (!responses::PutFileBack(name, before)) problem += "; " + std::string(name) + " was saved";
   return problem;
 }
-
-}  // namespace
 
 void ReportRefusedRecords() {
   if (gIndex.refused.empty()) return;

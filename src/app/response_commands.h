@@ -21,6 +21,11 @@ uint16_t ClearResponsesCommand();
 // that a save must not replace. The batch import holds its names to it too.
 std::string SaveNameProblem(const char* name);
 
+// Save's work once the name (SaveNameProblem) and gShell.responseTitle are
+// settled: the response file, then its entry in the index under the index's
+// lock. "" when saved, else what failed, in Save's words.
+std::string SaveUnderLock(const char* name);
+
 // After a LoadIndex for a command: tells the user of the records that were
 // passed over because they name files outside the index's directory.
 void ReportRefusedRecords();

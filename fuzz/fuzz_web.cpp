@@ -1,0 +1,86 @@
+// Fuzzes the browser front-end's request handling: the input is a request
+// to a session's worker (JSON as the server frames it) on a small prompt
+// file with a field of every kind, and, split at its first newline, what
+// the guards read from a request's headers. Whatever the input, the worker
+// answers with a JSON object and the guards neither crash nor accept what
+// they must not.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/batch_commands.h"
+#include "app/file_names.h"
+#include "web/engine.h"
+#include "web/http_security.h"
+#include "web/page.h"
+#include "web/worker.h"
+
+namespace {
+
+constexpr const char* kPrompts =
+    "Fuzz\n"
+    "A1 Name\n\"Axxxxxxxxx\"\nm\n"
+    "A2 Code\n\"X99-aa\"\nm\n"
+    "A3 A1 Born\nD\nm\n"
+    "A4 SSN\nS\nm\n"
+    "A5 Phone\nP\nm\n"
+    "A6 ZIP\nZ\nm\n"
+    "B1 Amount\n2\nm\n"
+    "B2 Count\n0\nm\n"
+    "C1 Total\n=B1*B2\n\n";
+constexpr const char* kForm = "Form\n^A1       ^ ^A2   ^ ^A3    ^ ^B1     ^ ^B2 ^ ^C1     ^\n";
+
+bool Ready() {
+  static bool ready = false;
+  if (ready) return true;
+  char pattern[] = "/tmp/fuzz-web-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) return false;
+  std::filesystem::current_path(pattern);
+  std::ofstream("F.pro") << kPrompts;
+  std::ofstream("F.frm") << kForm;
+  app::DeriveFileNames("F", nullptr);
+  app::CommandLine line;
+  std::string message;
+  if (!web::engine::Start(line, "", message)) return false;
+  ready = true;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (!Ready()) std::abort();
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const size_t newline = input.find('\n');
+  const std::string header = input.substr(0, newline);
+  const std::string request = newline == std::string::npos ? input : input.substr(newline + 1);
+
+  web::ListenAddress address;
+  std::string error;
+  if (web::ParseListenAddress(header, address, error) && (address.port < 1 || address.port > 65535))
+    std::abort();
+  web::CookieValue(header, "vf_client");
+  if (web::SameOrigin(header, "") || web::SameSecret(header, "")) std::abort();
+  if (web::Escape(header).find('<') != std::string::npos) std::abort();
+
+  // The journal and printing to a printer are not for a fuzzer to drive.
+  const nlohmann::json parsed = nlohmann::json::parse(request, nullptr, false);
+  if (parsed.is_object() && parsed.contains("op") && parsed["op"].is_string()) {
+    const std::string op = parsed["op"];
+    if (op == "end" || op == "start" || op == "journal" || op == "save" || op == "delete" ||
+        op == "print")
+      return 0;
+  }
+  std::string bytes;
+  bool end = false;
+  const std::string reply = web::HandleWorkerRequest(request, bytes, end);
+  if (!nlohmann::json::parse(reply, nullptr, false).is_object()) std::abort();
+  return 0;
+}
