@@ -72,8 +72,10 @@ std::string Trimmed(std::string text) {
   return text.substr(lead);
 }
 
-Kind KindOf(uint8_t kind) {
+Kind KindOf(prompts::PromptKind kind) {
   switch (kind) {
+    case prompts::kText:
+      return Kind::Text;
     case prompts::kDate:
       return Kind::Date;
     case prompts::kNumber:
@@ -86,9 +88,8 @@ Kind KindOf(uint8_t kind) {
       return Kind::Zip;
     case prompts::kSocialSecurity:
       return Kind::Ssn;
-    default:
-      return Kind::Text;
   }
+  return Kind::Text;
 }
 
 std::string NameOf(const prompts::PromptRecord& record) {
