@@ -13,6 +13,7 @@
 
 #include "app/answer_values.h"
 #include "app/batch_commands.h"
+#include "app/data_entry_screen.h"
 #include "app/form_commands.h"
 #include "app/journal.h"
 #include "app/pick_list.h"
@@ -102,7 +103,8 @@ prompts::PromptRecord* ScreenPrompt(const std::string& name) {
   const char* end = prompts::ScanFieldName(name.c_str(), letter, number);
   if (end == nullptr || *end != '\0') return nullptr;
   prompts::PromptRecord* record = prompts::FindField(letter, number);
-  if (record == nullptr || record->getField == nullptr || record->kind == prompts::kFormula)
+  if (record == nullptr || app::FieldOfPrompt(record) == nullptr ||
+      record->kind == prompts::kFormula)
     return nullptr;
   return record;
 }
@@ -125,8 +127,11 @@ bool RunJob(bool allSets, bool responsesOnly, std::string& error) {
   // Printing the saved sets reads each into the fields' variables; the
   // edit buffers, this session's answers, stay as they are.
   std::vector<responses::IndexEntry> sets;
-  if (!app::SelectAnswerSets({}, sets, error)) return false;
+  std::vector<std::string> passedOver;
+  if (!app::SelectAnswerSets({}, sets, passedOver, error)) return false;
   std::string problems;
+  for (const std::string& problem : passedOver)
+    problems += (problems.empty() ? "" : "; ") + problem;
   const bool done = app::PrintAnswerSets(sets, responsesOnly, [&](const std::string& problem) {
     problems += (problems.empty() ? "" : "; ") + problem;
   });
@@ -219,7 +224,7 @@ std::vector<Field> Fields() {
   std::vector<Field> fields;
   for (int i = 0; i < prompts::gPrompts.promptsOnScreen; ++i) {
     const prompts::PromptRecord& record = *prompts::gPrompts.promptOrder[i];
-    const entry::GetField* field = record.getField;
+    const entry::GetField* field = app::FieldOfPrompt(&record);
     Field f;
     f.name = NameOf(record);
     f.label = Utf8(record.label);
@@ -262,7 +267,7 @@ Typed TypeValue(const std::string& name, const std::string& value) {
     typed.message = "no screen prompt is named " + name;
     return typed;
   }
-  entry::GetField& field = *record->getField;
+  entry::GetField& field = *app::FieldOfPrompt(record);
   const std::string before = field.buffer;
   std::string text;
   if (!Cp437(value, text, typed.message)) {
