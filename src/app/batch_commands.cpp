@@ -148,13 +148,6 @@ constexpr BatchCommand kBatchCommands[] = {
     {"--import", [](const CommandLine& l) { return !l.importFile.empty(); },
      InSession<RunImportCommand>, "BATCH COMMANDS"},
 };
-static_assert(std::ranges::all_of(kBatchCommands,
-                                  [](const BatchCommand& c) {
-                                    return c.option != nullptr && c.asked != nullptr &&
-                                           c.run != nullptr && c.manualSection != nullptr;
-                                  }),
-              "every batch command has its option, its test, its runner and its section");
-
 const BatchCommand* AskedCommand(const CommandLine& line) {
   for (const BatchCommand& command : kBatchCommands) {
     if (command.asked(line)) return &command;

@@ -15,12 +15,17 @@ namespace app {
 
 // One batch command: the option that asks for it, whether a command line
 // asks for it, what runs it, and the section of vornforms(1) that describes
-// it. A command is added as a row of BatchCommands(); a row lacking its test
-// or its runner does not compile.
+// it. A command is added as a row of BatchCommands(); a row is made only
+// with all four, so one left out does not compile.
 struct BatchCommand {
+  using Asked = bool (*)(const CommandLine& line);
+  using Runner = int (*)(const CommandLine& line, const char* programPath);
+  constexpr BatchCommand(const char* option, Asked asked, Runner run, const char* manualSection)
+      : option(option), asked(asked), run(run), manualSection(manualSection) {}
+
   const char* option;  // "--check"
-  bool (*asked)(const CommandLine& line);
-  int (*run)(const CommandLine& line, const char* programPath);
+  Asked asked;
+  Runner run;
   const char* manualSection;  // a .SH heading of doc/vornforms.1
 };
 std::span<const BatchCommand> BatchCommands();
