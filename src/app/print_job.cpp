@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "platform/pc.h"
 
 namespace app {
@@ -25,9 +26,12 @@ struct PrintJobState {
   bool open = false;
   bool pdf = false;
   std::string raw;  // a raw job's bytes not yet sent
+  // Where the renderer writes: an unlinked file of this process's, whose
+  // whole document is then handed to the platform printer (a command, a
+  // device, a named pipe, the memory), or a stream into `file`.
   std::FILE* temp = nullptr;
-  std::string tempName;   // beside the file it becomes; empty when already unlinked
-  std::string finalName;  // the PDF file, or empty for a command or the memory
+  platform::DosFile file;  // a PDF file, written atomically
+  std::string finalName;   // the PDF file's name, or empty when none is written
   pdf::JobRenderer renderer;
 };
 
@@ -40,12 +44,11 @@ bool EndsWithPdf(const std::string& name) {
   return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".pdf") == 0;
 }
 
-// Ends the PDF job without sending anything.
+// Ends the PDF job without sending or keeping anything.
 void Discard(PrintJobState& jobs) {
   if (jobs.temp != nullptr) std::fclose(jobs.temp);
   jobs.temp = nullptr;
-  if (!jobs.tempName.empty()) ::unlink(jobs.tempName.c_str());
-  jobs.tempName.clear();
+  jobs.file.Abandon();
   jobs.raw.clear();
   jobs.open = false;
 }
@@ -58,40 +61,81 @@ bool SendRaw(PrintJobState& jobs, bool all) {
   return sent;
 }
 
-// A new file, only this process's: the temporary beside `final`, or an
-// unlinked one in the temporary directory.
-std::FILE* CreateTemporary(const std::string& final, std::string& name) {
-  std::string pattern;
-  if (!final.empty()) {
-    pattern = final + ".XXXXXX";
-  } else {
-    const char* dir = std::getenv("TMPDIR");
-    pattern = std::string(dir != nullptr && *dir ? dir : "/tmp") + "/vornforms-XXXXXX";
-  }
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+// A new file, only this process's, unlinked at once, in the temporary
+// directory.
+std::FILE* CreateTemporary() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string pattern = std::string(dir != nullptr && *dir ? dir : "/tmp") + "/vornforms-XXXXXX";
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return nullptr;
-  name = buffer.data();
-  if (final.empty()) {
-    ::unlink(name.c_str());
-    name.clear();
-  } else {
-    // mkstemp makes the file private; a document gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
+  ::unlink(pattern.c_str());
   std::FILE* file = ::fdopen(fd, "w+b");
-  if (file == nullptr) {
-    ::close(fd);
-    if (!name.empty()) ::unlink(name.c_str());
-    name.clear();
-  }
+  if (file == nullptr) ::close(fd);
   return file;
 }
 
-// Hands a whole PDF to the platform printer (a command or the memory).
+// The renderer's stream into an atomic DOS file, so that every byte of a
+// PDF file goes through the file layer.
+ssize_t WriteToDosFile(void* cookie, const char* bytes, size_t size) {
+  auto* file = static_cast<platform::DosFile*>(cookie);
+  return file->Write(std::string_view(bytes, size)) ? static_cast<ssize_t>(size) : -1;
+}
+
+std::FILE* StreamInto(platform::DosFile& file) {
+  const cookie_io_functions_t io = {nullptr, WriteToDosFile, nullptr, nullptr};
+  return ::fopencookie(&file, "wb", io);
+}
+
+// What a PDF job finds under a file name. A link is followed only when this
+// user or the system made it: in a directory clerks share, a link another
+// clerk put under the name would have the job write wherever that clerk
+// chose, with this user's rights. The link is looked at through a
+// descriptor of its own, so what is followed is the link that was judged.
+enum class PdfTarget { File, Device, Refused };
+PdfTarget LookAtPdfName(const std::string& name, std::string& path, std::string& reason) {
+  path = name;
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0) return PdfTarget::File;  // new, or for the write to say
+  if (S_ISLNK(st.st_mode)) {
+    const int fd = ::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      reason = std::strerror(errno);
+      if (fd >= 0) ::close(fd);
+      return PdfTarget::Refused;
+    }
+    char target[4096];
+    ssize_t n = 0;
+    const bool link = S_ISLNK(st.st_mode);  // else replaced since, by what st describes
+    if (link && st.st_uid != ::geteuid() && st.st_uid != 0) {
+      ::close(fd);
+      reason = "Is a symbolic link another user made";
+      return PdfTarget::Refused;
+    }
+    if (link) n = ::readlinkat(fd, "", target, sizeof target);
+    const int readError = errno;
+    ::close(fd);
+    if (link) {
+      if (n <= 0 || static_cast<size_t>(n) >= sizeof target) {
+        reason = std::strerror(n < 0 ? readError : ENAMETOOLONG);
+        return PdfTarget::Refused;
+      }
+      path.assign(target, static_cast<size_t>(n));
+      if (path[0] != '/') {
+        std::string dir, base;
+        platform::SplitPath(name, dir, base);
+        path = dir + path;
+      }
+      if (::stat(path.c_str(), &st) != 0) return PdfTarget::File;
+    }
+  }
+  // A device or a named pipe takes the bytes as a printer does; anything
+  // else but a regular file is for the atomic write to refuse.
+  if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return PdfTarget::Device;
+  return PdfTarget::File;
+}
+
+// Hands a whole PDF to the platform printer (a command, a device, a named
+// pipe or the memory).
 bool SendDocument(std::FILE* document, std::string& error) {
   std::rewind(document);
   if (!platform::PrinterOpen(error)) return false;
@@ -153,17 +197,47 @@ bool OpenPrintJob(const std::string& title, std::string& error) {
     return jobs.open;
   }
   const std::string& dest = platform::PrinterDestination();
-  const bool toFile = !dest.empty() && dest[0] != '|';
-  jobs.finalName = toFile ? NumberedFileName(dest, jobs.filesWritten + 1) : std::string();
-  jobs.temp = CreateTemporary(jobs.finalName, jobs.tempName);
+  jobs.finalName.clear();
+  std::string path, reason;
+  if (!dest.empty() && dest[0] != '|') {
+    // Every job goes into a device or a named pipe; files are numbered,
+    // and a device under a numbered name is no file to write.
+    PdfTarget target = LookAtPdfName(dest, path, reason);
+    std::string name = dest;
+    if (target == PdfTarget::File) {
+      name = NumberedFileName(dest, jobs.filesWritten + 1);
+      target = LookAtPdfName(name, path, reason);
+      if (target == PdfTarget::Device) {
+        target = PdfTarget::Refused;
+        reason = platform::DosCannotReplace(path);
+      }
+    }
+    if (target == PdfTarget::Refused) {
+      error = "cannot write PDF file \"" + name + "\": " + reason;
+      return false;
+    }
+    if (target == PdfTarget::File) jobs.finalName = name;
+  }
+  if (!jobs.finalName.empty()) {
+    // What a job of an earlier run left when it was killed goes first.
+    std::string dir, base;
+    platform::SplitPath(path, dir, base);
+    platform::DosRemoveStaleTemporaries(dir);
+    if (!jobs.file.OpenWrite(path, platform::DosMode::Binary, /*atomic=*/true)) {
+      error = "cannot write PDF file \"" + jobs.finalName + "\": " + jobs.file.Error();
+      return false;
+    }
+    jobs.temp = StreamInto(jobs.file);
+  } else {
+    jobs.temp = CreateTemporary();
+  }
   if (jobs.temp == nullptr) {
-    error = toFile ? "cannot write PDF file \"" + jobs.finalName + "\": " + std::strerror(errno)
-                   : std::string("cannot print: ") + std::strerror(errno);
+    error = std::string("cannot print: ") + std::strerror(errno);
+    Discard(jobs);
     return false;
   }
   pdf::RenderSettings render = jobs.settings.render;
   render.title = pdf::Utf8FromCp437(title);
-  std::string reason;
   if (!jobs.renderer.Begin(jobs.temp, render, reason)) {
     Discard(jobs);
     error = "cannot print: " + reason;
@@ -204,26 +278,31 @@ bool ClosePrintJob(std::string& error) {
 
   std::string reason;
   bool ok = jobs.renderer.End(reason);
-  if (ok && (std::fflush(jobs.temp) != 0 || ::fsync(::fileno(jobs.temp)) != 0)) {
-    ok = false;
-    reason = std::strerror(errno);
-  }
   const bool pages = jobs.renderer.pages() > 0;
   if (jobs.finalName.empty()) {
+    if (ok && std::fflush(jobs.temp) != 0) {
+      ok = false;
+      reason = std::strerror(errno);
+    }
     if (!ok) error = "cannot print: " + reason;
     if (ok && pages) ok = SendDocument(jobs.temp, error);
     Discard(jobs);
     return ok;
   }
+  // The stream's last bytes go into the file; the file is renamed into place
+  // only when whole.
+  const bool flushed = std::fclose(jobs.temp) == 0;
+  jobs.temp = nullptr;
+  if (ok && !flushed) {
+    ok = false;
+    reason = jobs.file.Error();
+  }
   if (ok && pages) {
-    const int closed = std::fclose(jobs.temp);
-    jobs.temp = nullptr;
-    if (closed != 0 || std::rename(jobs.tempName.c_str(), jobs.finalName.c_str()) != 0) {
-      ok = false;
-      reason = std::strerror(errno);
-    } else {
-      jobs.tempName.clear();
+    if (jobs.file.Close()) {
       ++jobs.filesWritten;
+    } else {
+      ok = false;
+      reason = jobs.file.Error();
     }
   }
   if (!ok) error = "cannot write PDF file \"" + jobs.finalName + "\": " + reason;

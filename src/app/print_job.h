@@ -36,10 +36,13 @@ std::string NumberedFileName(const std::string& file, int n);
 
 // One print command's job, as the platform printer's: false with a reason
 // naming the cause when it cannot be opened or did not get through. A PDF
-// file is written under a temporary name beside it and renamed when whole,
-// so a failed job leaves nothing under its name; a PDF for a command is
-// handed to the command only once it is whole. A job of no pages sends
-// nothing. `title` (code page 437) is the PDF document's title.
+// file is written as Save writes a response file (a private temporary
+// beside it, renamed when whole; only a regular file this user may write is
+// replaced), so a failed job leaves nothing under its name; a link is
+// followed only when this user or the system made it. A device or a named
+// pipe, and a command, get the PDF written into them once it is whole. A
+// job of no pages sends nothing. `title` (code page 437) is the PDF
+// document's title.
 //
 // A raw job collects its bytes and sends them in pieces of kRawJobChunk
 // bytes and at the close: a few large writes cost the system far less than

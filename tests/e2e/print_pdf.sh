@@ -115,6 +115,37 @@ run_keys "$FAILING_TAX" TAX --printer=taken.pdf
 expect_row 1 1 '║ cannot write PDF file "taken.pdf": Is a directory'
 [ -z "$(ls -A taken.pdf)" ] || fail "taken.pdf/ is not empty"
 ls taken.pdf.* >/dev/null 2>&1 && fail "a temporary was left: $(ls taken.pdf.*)"
+# What another user may have put under the name, in a directory every
+# clerk writes to (not sticky, so a rename there replaces anything): their
+# file is not replaced, and their link is not followed to the file it
+# names; a device takes the document as a printer does and stays a device.
+mkdir shared
+chmod 0777 shared
+chmod 0755 .
+cd shared
+copy_example tax --with-responses
+printf 'theirs' >theirs.pdf
+printf 'victim' >../victim
+setpriv --reuid=65534 --regid=65534 --clear-groups ln -s ../victim planted.pdf
+printf '%s' "$FAILING_TAX" >keys.txt
+chmod 0666 keys.txt
+setpriv --reuid=65534 --regid=65534 --clear-groups \
+  "$PROGRAM" --headless --keys=keys.txt --dump=dump TAX --printer=theirs.pdf >/dev/null 2>&1
+expect_row 1 1 '║ cannot write PDF file "theirs.pdf": Is read-only'
+[ "$(cat theirs.pdf)" = theirs ] || fail "another user's theirs.pdf was replaced"
+run_keys "$FAILING_TAX" TAX --printer=planted.pdf
+expect_row 1 1 '║ cannot write PDF file "planted.pdf": Is a symbolic link another user m'
+[ "$(cat ../victim)" = victim ] || fail "the file behind another user's link was replaced"
+[ -L planted.pdf ] || fail "another user's link was replaced"
+ls -A | grep -q 'vorn-' && fail "a temporary was left: $(ls -A | grep vorn-)"
+# A device node of the test's own (a /dev/null), where the system lets it
+# be made (as root).
+if mknod null.pdf c 1 3 2>/dev/null; then
+  run_keys "$ALL_TAX/qy" TAX --printer=null.pdf
+  expect_status 0
+  [ -c null.pdf ] || fail "the device null.pdf was replaced"
+fi
+cd ..
 # No font: fontconfig with a configuration that knows no fonts.
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >nofonts.conf
 rm -f nofont.pdf
