@@ -1,11 +1,14 @@
-// The import (see import_command.h): every row is checked first, by typing
-// its values into the data-entry fields; then the good rows are saved one
-// after another as Save saves the current answers.
+// The import (see import_command.h): every row is checked as it is read, by
+// typing its values into the data-entry fields, and a good row's response
+// file is written at once under a private temporary name; then all of them
+// are put in place together, under the index's lock, as one change
+// (responses/import_record.h), so that no row is ever written alone.
 #include "app/import_command.h"
 
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +21,10 @@
 #include "app/shell_state.h"
 #include "entry/get_field.h"
 #include "entry/picture.h"
+#include "platform/file_names.h"
 #include "platform/pc.h"
 #include "prompts/prompt_record.h"
+#include "responses/import_record.h"
 #include "responses/response_file.h"
 #include "responses/response_index.h"
 #include "transfer/cp437_text.h"
@@ -42,18 +47,20 @@ struct Column {
   entry::GetField* field = nullptr;
 };
 
-// A row that passed every check, ready to be saved.
+// A row that passed every check, written under a private temporary name
+// until the import puts every row in place at once.
 struct GoodRow {
-  std::string name;   // CP437
-  std::string title;  // CP437; "" when the row gives none
-  // Each field's edit buffer as the row's value typed it: as long as the
-  // field, whatever the CSV held.
-  std::map<entry::GetField*, std::string> buffers;
+  std::string name;  // CP437
+  unsigned row = 0;
+  unsigned nameColumn = 0;
+  std::string title;  // CP437, 40 wide
+  responses::ImportedFile file;
 };
 
 class Import {
  public:
   explicit Import(const CommandLine& line) : line_(line), file_(line.importFile) {}
+  ~Import() { DropWritten(); }
   int Run();
 
  private:
@@ -65,8 +72,10 @@ class Import {
   bool ReadRecords(const std::vector<transfer::CsvRecord>& records);
   std::optional<std::string> NameProblem(const std::string& name) const;
   std::string PatternName(unsigned dataRow) const;
+  bool WriteRow(GoodRow& good);
+  bool CheckAgainUnderLock();
   bool Save();
-  void TakeBack();
+  void DropWritten();
 
   const CommandLine& line_;
   const std::string& file_;
@@ -76,12 +85,9 @@ class Import {
   unsigned badRows_ = 0;
   bool rowFailed_ = false;
   bool header_ = false;  // the header row has been read
-  // What the save changed, so that a failure can take it back.
-  struct Written {
-    std::string name;
-    responses::FileBefore before;
-  };
-  std::vector<Written> written_;
+  bool failed_ = false;  // a row could not be written: nothing will be
+  bool placed_ = false;  // the rows' files are in place (or taken back)
+  responses::IndexSeen indexSeen_;
 };
 
 void Import::Error(unsigned row, unsigned column, const std::string& text) {
@@ -208,16 +214,19 @@ void Import::CheckRow(const transfer::CsvRecord& record) {
     return;
   }
   GoodRow good;
-  unsigned nameColumn = 0;
+  good.row = row;
+  unsigned& nameColumn = good.nameColumn;
   bool named = false;
+  // The fields without a column stay empty.
+  entry::GetList* list = entry::CurrentGetList();
+  for (entry::GetField* f = list != nullptr ? list->first : nullptr; f; f = f->next)
+    ClearAnswer(*f);
   for (size_t i = 0; i < columns_.size(); ++i) {
     const unsigned column = static_cast<unsigned>(i + 1);
     std::string value;
     if (columns_[i].kind == Column::Passed) continue;
     if (columns_[i].kind == Column::Field) {
-      if (TakeValue(*columns_[i].field, record.fields[i], row, column)) {
-        good.buffers[columns_[i].field] = columns_[i].field->buffer;
-      }
+      TakeValue(*columns_[i].field, record.fields[i], row, column);
       continue;
     }
     if (!ToCp437(record.fields[i], row, column, value)) continue;
@@ -272,20 +281,81 @@ void Import::CheckRow(const transfer::CsvRecord& record) {
     ++badRows_;
     return;
   }
-  good_.push_back(std::move(good));
+  if (!failed_ && !WriteRow(good)) failed_ = true;
 }
 
-void Import::TakeBack() {
-  for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
-    if (!responses::PutFileBack(it->name, it->before)) {
-      BatchError("cannot put " + it->name + " back as it was");
-    }
+// The row's answers, now in the fields, written as Save writes them, under
+// a private temporary name. Without a title of its own a set keeps the one
+// it has, as the Save dialog offers it; a new one is called by its name.
+bool Import::WriteRow(GoodRow& good) {
+  if (good.title.empty()) {
+    char title[responses::kIndexTitleRoom];
+    responses::FindIndexTitle(title, good.name.c_str());
+    good.title = title;
+    while (!good.title.empty() && good.title.back() == ' ') good.title.pop_back();
+    if (good.title.empty()) good.title = good.name;
   }
-  written_.clear();
+  good.title.resize(kMostTitleChars, ' ');
+  std::string reason;
+  if (!responses::WriteResponsePending(good.name, good.title, FieldLines(), good.file.written,
+                                       reason)) {
+    BatchError("Unable to write " + good.name + ": " + reason);
+    return false;
+  }
+  good_.push_back(std::move(good));
+  return true;
 }
 
-// As Save saves: under the index's lock, the index read again under it, each
-// response file first and the index after them.
+// Until they are in place, the rows' files are temporary ones of this run.
+void Import::DropWritten() {
+  if (placed_) return;
+  for (const GoodRow& good : good_) {
+    std::string ignored;
+    platform::DosDeleteFile(good.file.written.temp, ignored);
+  }
+  good_.clear();
+}
+
+// Under the lock, what the check found may have changed: another clerk may
+// have saved a set of a name the import gives, or made its file one that
+// may not be replaced. Each name is looked for once, all in one scan.
+bool Import::CheckAgainUnderLock() {
+  std::vector<std::string> names;
+  names.reserve(good_.size());
+  for (const GoodRow& good : good_) names.push_back(good.name);
+  std::vector<bool> present;
+  const std::vector<std::string> paths = platform::ResolveDosNames(names, &present);
+  bool ok = true;
+  for (size_t i = 0; i < good_.size(); ++i) {
+    GoodRow& good = good_[i];
+    good.file.kept.clear();
+    if (!present[i]) continue;
+    if (!line_.replace) {
+      Error(
+          good.row, good.nameColumn,
+          "the answer set " + good.name + " was saved while the import ran; --replace replaces it");
+      ok = false;
+      continue;
+    }
+    std::string problem = platform::DosCannotReplace(paths[i]);
+    // Made meanwhile in letters of another case: the rename would give a
+    // second file beside it.
+    if (problem.empty() && !platform::DosSameFile(paths[i], good.file.written.target)) {
+      problem = "it was saved under another spelling while the import ran";
+    }
+    if (!problem.empty()) {
+      Error(good.row, good.nameColumn, "Unable to write " + good.name + ": " + problem);
+      ok = false;
+      continue;
+    }
+    good.file.kept = responses::KeptName(good.file.written);
+  }
+  return ok;
+}
+
+// Every row in place at once, under the index's lock: the record of what
+// goes where, the renames, the index read again and written with every
+// row's entry, the record removed. The lock is held for nothing else.
 bool Import::Save() {
   const std::string& indexName = gShell.indexFileName;
   platform::DosLock lock;
@@ -294,52 +364,45 @@ bool Import::Save() {
     BatchError("Unable to lock " + indexName + ": " + reason);
     return false;
   }
-  responses::LoadIndex(indexName, &reason);
-  if (responses::gIndex.incomplete) {
-    // Writing it back would lose the records that were not read.
-    responses::ReleaseIndex();
-    BatchError("Unable to read " + indexName + ": " + reason);
+  std::string note;
+  if (responses::FinishInterruptedImport(indexName, note) != responses::Interrupted::None) {
+    BatchError(note);
+  }
+  if (!CheckAgainUnderLock()) {
+    BatchError("nothing is written");
     return false;
   }
-  const auto fail = [this](const std::string& text) {
+  responses::ImportRecord record;
+  record.indexBefore = platform::DosStamp(platform::ResolveDosName(indexName));
+  record.files.reserve(good_.size());
+  for (const GoodRow& good : good_) record.files.push_back(good.file);
+  if (!responses::WriteImportRecord(indexName, record, reason)) {
+    BatchError("Unable to write " + reason);
+    return false;
+  }
+  placed_ = true;  // from here on the record says what to take back
+  const auto fail = [&](const std::string& text) {
     BatchError(text);
-    TakeBack();
+    responses::TakeBackImport(indexName, record);
     responses::ReleaseIndex();
     return false;
   };
-  entry::GetList* list = entry::CurrentGetList();
-  for (GoodRow& row : good_) {
-    // Without a title of its own a set keeps the one it has, as the Save
-    // dialog offers it; a new one is called by its name.
-    if (row.title.empty()) {
-      char title[responses::kIndexTitleRoom];
-      responses::FindIndexTitle(title, row.name.c_str());
-      row.title = title;
-      while (!row.title.empty() && row.title.back() == ' ') row.title.pop_back();
-      if (row.title.empty()) row.title = row.name;
-    }
-    row.title.resize(kMostTitleChars, ' ');
-    for (entry::GetField* f = list != nullptr ? list->first : nullptr; f; f = f->next) {
-      auto typed = row.buffers.find(f);
-      ClearAnswer(*f);
-      if (typed != row.buffers.end()) std::strcpy(f->buffer, typed->second.c_str());
-    }
-    Written before{row.name, responses::KeepFileBefore(row.name)};
-    if (before.before.existed && !before.before.kept) {
-      return fail("Unable to read " + row.name + ", which would be replaced");
-    }
-    if (!WriteResponseFile(row.name, row.title.c_str(), reason)) {
-      return fail("Unable to write " + row.name + ": " + reason);
-    }
-    written_.push_back(std::move(before));
-    if (responses::AddIndexEntry(row.name.c_str(), row.title.c_str()) != 0) {
-      return fail("couldn't allocate an index entry for " + row.name);
-    }
+  if (!responses::PutImportInPlace(record, reason)) return fail(reason);
+  responses::LoadIndexUnderLock(indexName, indexSeen_, &reason);
+  if (responses::gIndex.incomplete) return fail("Unable to read " + indexName + ": " + reason);
+  std::vector<responses::NamedTitle> sets;
+  sets.reserve(good_.size());
+  for (const GoodRow& good : good_) sets.push_back({good.name, good.title});
+  if (responses::AddIndexEntries(sets) != 0) {
+    return fail("couldn't allocate the index entries");
   }
   if (responses::WriteIndex(indexName, reason) != 0) {
     return fail("Unable to write " + indexName + ": " + reason);
   }
+  // Whole now: the kept files it replaced are removed without the lock.
   responses::ReleaseIndex();
+  lock.Release();
+  responses::CompleteImport(indexName, record);
   return true;
 }
 
@@ -358,6 +421,18 @@ bool Import::ReadRecords(const std::vector<transfer::CsvRecord>& records) {
 }
 
 int Import::Run() {
+  // The index as it is now gives the titles of the sets that are replaced;
+  // it is read again under the lock only if it changes meanwhile.
+  std::string reason;
+  indexSeen_ = responses::LoadIndexToChange(gShell.indexFileName, &reason);
+  if (responses::gIndex.incomplete) {
+    BatchError("Unable to read " + gShell.indexFileName + ": " + reason);
+    return kBatchFailed;
+  }
+  // Each row's name is looked up several times (the Save rules, whether it
+  // exists, the write), most of them new names: in one scan of the
+  // directory for all rows. The names are looked up again under the lock.
+  auto names = std::make_unique<platform::DosNameSnapshot>("");
   platform::DosFile in;
   const bool standardInput = file_ == "-";
   if (!(standardInput ? in.OpenStandardInput(platform::DosMode::Binary)
@@ -399,6 +474,8 @@ int Import::Run() {
     std::fprintf(BatchMessages(), "%s: error: no header row\n", file_.c_str());
     return kBatchFailed;
   }
+  names.reset();
+  if (failed_) return kBatchFailed;
   if (badRows_ > 0 && !line_.skipBad) {
     BatchError(std::to_string(badRows_) + (badRows_ == 1 ? " row has" : " rows have") +
                " errors: nothing is written");

@@ -15,6 +15,7 @@
 #include "app/print_job.h"
 #include "app/printer_default.h"
 #include "app/printing_notice.h"
+#include "app/response_commands.h"
 #include "app/shell_state.h"
 #include "app/shell_windows.h"
 #include "dialogs/dialogs.h"
@@ -167,6 +168,7 @@ int RunProgram(int argc, char** argv) {
 
   // 11, 12. The data-entry screen and its run, which the Quit command ends.
   LayoutDataEntryScreen();
+  FinishInterruptedImportAtStart();
   // The crash journal: for a person at a terminal, not for a key script.
   if (!line.headless && StartJournal()) OfferJournal();
   RunDataEntry();

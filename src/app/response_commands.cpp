@@ -20,6 +20,7 @@
 #include "entry/get_field.h"
 #include "forms/control_file.h"
 #include "platform/pc.h"
+#include "responses/import_record.h"
 #include "responses/response_file.h"
 #include "responses/response_index.h"
 #include "screen/keyboard.h"
@@ -110,18 +111,27 @@ std::string SaveNameProblem(const char* name) {
 // between the two leaves a file the index does not list yet, never an entry
 // whose file holds other answers. When the index cannot be written, the
 // response file is put back as it was.
+//
+// Whether each indexed file is still there is looked at before the lock is
+// taken, so that the lock is held only for the index itself.
 std::string SaveUnderLock(const char* name) {
   const std::string& indexName = gShell.indexFileName;
-  platform::DosLock lock;
   std::string reason;
-  if (!responses::LockIndex(indexName, lock, reason)) return Cannot("lock", indexName, reason);
-  // Left by a run that was killed in the middle of a save.
+  const responses::IndexSeen seen = responses::LoadIndexToChange(indexName, &reason);
+  platform::DosLock lock;
+  if (!responses::LockIndex(indexName, lock, reason)) {
+    responses::ReleaseIndex();
+    return Cannot("lock", indexName, reason);
+  }
+  // Left by a run that was killed in the middle of an import, then of a save.
+  std::string note;
+  responses::FinishInterruptedImport(indexName, note);
   const size_t slash = indexName.rfind('/');
   platform::DosRemoveStaleTemporaries(slash == std::string::npos ? ""
                                                                  : indexName.substr(0, slash + 1));
   if (slash != std::string::npos) platform::DosRemoveStaleTemporaries("");
 
-  responses::LoadIndex(indexName, &reason);
+  responses::LoadIndexUnderLock(indexName, seen, &reason);
   if (gIndex.incomplete) {
     // Writing it back would lose the records that were not read.
     responses::ReleaseIndex();
@@ -142,6 +152,17 @@ std::string SaveUnderLock(const char* name) {
   std::string problem = Cannot("write", indexName, reason);
   if (!responses::PutFileBack(name, before)) problem += "; " + std::string(name) + " was saved";
   return problem;
+}
+
+void FinishInterruptedImportAtStart() {
+  const std::string& indexName = gShell.indexFileName;
+  if (!platform::DosStamp(responses::ImportRecordName(indexName)).exists) return;
+  platform::DosLock lock;
+  std::string reason;
+  // Held by the next Save or import otherwise, which finish it as well.
+  if (!responses::LockIndex(indexName, lock, reason)) return;
+  std::string note;
+  responses::FinishInterruptedImport(indexName, note);
 }
 
 void ReportRefusedRecords() {

@@ -26,6 +26,11 @@ std::string SaveNameProblem(const char* name);
 // lock. "" when saved, else what failed, in Save's words.
 std::string SaveUnderLock(const char* name);
 
+// At start, before the index is read: an import that was stopped on the way
+// is completed or taken back (Save and the import do the same under their
+// lock).
+void FinishInterruptedImportAtStart();
+
 // After a LoadIndex for a command: tells the user of the records that were
 // passed over because they name files outside the index's directory.
 void ReportRefusedRecords();

@@ -45,6 +45,39 @@ void SplitPath(const std::string& name, std::string& dir, std::string& base) {
   }
 }
 
+namespace {
+
+std::string Folded(const char* name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// The names of the directory of the live DosNameSnapshot, by their folded
+// spelling.
+struct Snapshot {
+  std::string dir;
+  std::unordered_multimap<std::string, std::string> names;
+};
+Snapshot* gSnapshot = nullptr;
+
+}  // namespace
+
+DosNameSnapshot::DosNameSnapshot(const std::string& dir) {
+  auto* snapshot = new Snapshot{dir, {}};
+  if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+    while (const dirent* e = ::readdir(d)) snapshot->names.emplace(Folded(e->d_name), e->d_name);
+    ::closedir(d);
+  }
+  delete gSnapshot;
+  gSnapshot = snapshot;
+}
+
+DosNameSnapshot::~DosNameSnapshot() {
+  delete gSnapshot;
+  gSnapshot = nullptr;
+}
+
 std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names,
                                          std::vector<bool>* present) {
   std::vector<std::string> paths = names;
@@ -70,13 +103,20 @@ std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names,
   }
   // One scan of each directory for every name wanted in it, each entry
   // found among them by its name in letters of one case.
-  const auto folded = [](const char* name) {
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-  };
+  const auto folded = [](const char* name) { return Folded(name); };
   for (size_t i = 0; i < wanted.size(); ++i) {
     if (wanted[i].looked) continue;
+    if (gSnapshot != nullptr && wanted[i].dir == gSnapshot->dir) {
+      Wanted& w = wanted[i];
+      w.looked = true;
+      const auto [from, to] = gSnapshot->names.equal_range(folded(w.base.c_str()));
+      for (auto it = from; it != to; ++it) {
+        if (::strcasecmp(it->second.c_str(), w.base.c_str()) != 0) continue;
+        w.found = it->second;
+        ++w.matches;
+      }
+      continue;
+    }
     const std::string dir = wanted[i].dir;
     std::unordered_multimap<std::string, Wanted*> byName;
     for (Wanted& w : wanted) {

@@ -33,4 +33,17 @@ std::string ResolveDosName(const std::string& name);
 std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names,
                                          std::vector<bool>* present = nullptr);
 
+// For a command that looks up many names of one directory, most of them not
+// there yet (the import): while a DosNameSnapshot lives, a name not there as
+// given is looked for among the names `dir` held when the snapshot was
+// made, instead of in a new scan of it. A name made since in letters of
+// another case is not seen; the command looks again where that matters.
+class DosNameSnapshot {
+ public:
+  explicit DosNameSnapshot(const std::string& dir);
+  ~DosNameSnapshot();
+  DosNameSnapshot(const DosNameSnapshot&) = delete;
+  DosNameSnapshot& operator=(const DosNameSnapshot&) = delete;
+};
+
 }  // namespace platform

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "responses/response_index.h"
 #include "responses_fixture.h"
@@ -254,6 +257,55 @@ TEST_F(IndexTest, AnUnreadableIndexIsNeverWrittenBack) {
   std::string error;
   EXPECT_EQ(responses::WriteIndex("TAX.ndx", error), -1);
   EXPECT_EQ(test::ReadFile("TAX.ndx"), old);
+}
+
+// Every indexed name is looked up once: as it is spelt, then all the names
+// not found so in one scan of the directory. With a scan for each record
+// whose file is gone, 4,000 files and 4,000 such records took seconds.
+TEST_F(IndexTest, RecordsWhoseFilesAreGoneCostNoScanEach) {
+  constexpr int kSets = 4000;
+  std::string index;
+  for (int i = 0; i < kSets; ++i) {
+    const std::string n = std::to_string(i);
+    Touch("HERE" + n + ".RSP");
+    index += Record("HERE" + n + ".RSP", "03/07/88", "09:05", "here");
+    index += Record("GONE" + n + ".RSP", "03/07/88", "09:05", "gone");
+  }
+  index += Record("here1.rsp", "03/07/88", "09:05", "another case");
+  test::WriteFile("R.ndx", index);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(responses::LoadIndex("R.ndx"), kSets + 1);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(took, std::chrono::seconds(1))
+      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_TRUE(responses::gIndex.unlisted.empty());
+}
+
+// A change under the lock reads the index again only when it is no longer
+// the file read before the lock, and then keeps every record, looking at
+// no response file: the record another clerk saved meanwhile stays, and a
+// record whose file is gone is left out only by a change that saw it so.
+TEST_F(IndexTest, UnderTheLockTheIndexIsReadAgainOnlyWhenItChanged) {
+  Touch("KEPT.RSP");
+  test::WriteFile("R.ndx", Record("KEPT.RSP", "03/07/88", "09:05", "kept") +
+                               Record("GONE.RSP", "03/07/88", "09:05", "gone"));
+  responses::IndexSeen seen = responses::LoadIndexToChange("R.ndx");
+  ASSERT_EQ(responses::IndexCount(), 1);
+  responses::LoadIndexUnderLock("R.ndx", seen);
+  EXPECT_EQ(responses::IndexCount(), 1);  // as read before the lock
+  ASSERT_EQ(responses::AddIndexEntries({{"NEW.RSP", "new"}, {"kept.rsp", "again"}}), 0);
+  std::string error;
+  ASSERT_EQ(responses::WriteIndex("R.ndx", error), 0) << error;
+  EXPECT_EQ(test::ReadFile("R.ndx"), Record("KEPT.RSP", "03/07/88", "09:05", "again") +
+                                         Record("NEW.RSP", "03/07/88", "09:05", "new"));
+
+  seen = responses::LoadIndexToChange("R.ndx");
+  // Another clerk's save between the two reads, of a file not there yet.
+  test::WriteFile("R.ndx", test::ReadFile("R.ndx") + Record("THEIRS.RSP", "03/07/88", "09:06", "t"));
+  responses::LoadIndexUnderLock("R.ndx", seen);
+  std::vector<std::string> names;
+  for (const responses::IndexEntry& e : responses::gIndex.entries) names.push_back(e.fileName);
+  EXPECT_EQ(names, (std::vector<std::string>{"KEPT.RSP", "NEW.RSP", "THEIRS.RSP"}));
 }
 
 }  // namespace
