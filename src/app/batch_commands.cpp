@@ -20,6 +20,7 @@
 #include "app/shell_windows.h"
 #include "entry/picture.h"
 #include "platform/pc.h"
+#include "platform/safe_text.h"
 #include "screen/window_table.h"
 
 namespace app {
@@ -28,8 +29,17 @@ namespace {
 
 constexpr int kFailureStatus = 1;
 
+// The check's lines, each made safe for the terminal as every message is.
 void WriteOut(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::string safe;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    safe += platform::SafeForTerminal(std::string_view(text).substr(at, end - at));
+    if (end < text.size()) safe += '\n';
+    at = end + 1;
+  }
+  std::fwrite(safe.data(), 1, safe.size(), stdout);
   std::fflush(stdout);
 }
 
@@ -62,8 +72,13 @@ void SetBatchMessages(std::FILE* file) {
   gMessages = file;
 }
 
+void BatchMessage(const std::string& line) {
+  const std::string safe = platform::SafeForTerminal(line) + "\n";
+  std::fwrite(safe.data(), 1, safe.size(), BatchMessages());
+}
+
 void BatchError(const std::string& text) {
-  std::fprintf(BatchMessages(), "vornforms: %s\n", text.c_str());
+  BatchMessage("vornforms: " + text);
 }
 
 bool SelectAnswerSets(const std::vector<std::string>& names,

@@ -48,7 +48,12 @@ constexpr int kBatchDone = 0;
 constexpr int kBatchFailed = 1;  // nothing done: the reason is on standard error
 constexpr int kBatchPartly = 4;  // done, with some answer sets or rows passed over
 
-// "vornforms: TEXT" on standard error.
+// One line of a message on standard error. Every message of the batch
+// commands goes out through here: the names, cells and lines of the files
+// it quotes come from anybody, so their control characters and bytes that
+// are not UTF-8 are written as \xHH (platform::SafeForTerminal).
+void BatchMessage(const std::string& line);
+// "vornforms: TEXT", through BatchMessage.
 void BatchError(const std::string& text);
 // Where the batch commands' messages go (standard error unless a test or
 // fuzz target sends them elsewhere).

@@ -32,6 +32,7 @@
 #include "prompts/prompt_record.h"
 #include "responses/response_file.h"
 #include "responses/response_index.h"
+#include "transfer/cp437_text.h"
 
 namespace app {
 namespace {
@@ -176,7 +177,7 @@ void Checker::CheckPrompts() {
     if (def.textLength > prompts::kLabelSize - 1) {
       d_.Warning(promptFile_, def.nameLine,
                  "the prompt text of " + name + " is longer than 16 characters and is cut to \"" +
-                     record.label + "\"");
+                     transfer::Cp437ToUtf8(record.label) + "\"");
     }
     auto [it, first] =
         firstDefinition.insert({{record.letterIndex, record.numberIndex}, def.nameLine});

@@ -39,6 +39,8 @@ extern wostream wclog;
 #include <cstring>
 #include <string_view>
 
+#include "app/file_names.h"
+#include "app/output_files.h"
 #include "pdf/paper.h"
 
 namespace app {
@@ -207,6 +209,13 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
       ->delimiter(',')
       ->needs(exporting)
       ->group(kBatchOptions);
+  cli.add_option("--formulas", line.formulas,
+                 "--export, --import: quote (the default: a ' before each\n"
+                 "cell a spreadsheet would run as a formula, taken away\n"
+                 "again on import) or keep (cells as they are)")
+      ->option_text("=HOW")
+      ->check(CLI::IsMember({"quote", "keep"}))
+      ->group(kBatchOptions);
   cli.add_option("--names", line.namePattern,
                  "--import: names for rows without a name column, the\n"
                  "run of # the row's number (default ROW####.RSP)")
@@ -303,6 +312,36 @@ bool ReadKeys(CommandLine& line, std::string& error) {
   return true;
 }
 
+// The files the output options write are the user's to choose, but never
+// the program's own files nor its answer sets, whatever their names' case.
+bool CheckOutputFiles(const CommandLine& line, std::string& error) {
+  const struct {
+    const char* option;
+    const std::string& file;
+    bool written;
+  } outputs[] = {
+      {"--export", line.exportFile, line.exportFile != "-"},
+      {"--printer", line.printer, line.printer.substr(0, 1) != "|"},
+      {"--dump", line.dumpFile, true},
+      {"--record", line.recordFile, true},
+  };
+  bool derived = false;
+  for (const auto& o : outputs) {
+    if (o.file.empty() || !o.written) continue;
+    if (!derived) {
+      DeriveFileNames(line.promptFile.c_str(),
+                      line.formFile.empty() ? nullptr : line.formFile.c_str());
+      derived = true;
+    }
+    const std::string problem = OutputFileProblem(o.file);
+    if (!problem.empty()) {
+      error = std::string("cannot write ") + o.option + " file " + o.file + ": " + problem;
+      return false;
+    }
+  }
+  return true;
+}
+
 // The dump file is created when missing, so that the platform's later open
 // (which empties it) cannot fail for want of permission.
 bool CheckDumpFile(const std::string& file, std::string& error) {
@@ -366,6 +405,11 @@ bool ParseOptions(int argc, char** argv, CommandLine& line, std::string& error) 
     error = e.what();
     return false;
   }
+  if (cli.get_option("--formulas")->count() > 0 && line.exportFile.empty() &&
+      line.importFile.empty()) {
+    error = "--formulas requires --export or --import";
+    return false;
+  }
   line.printerGiven = cli.get_option("--printer")->count() > 0;
   line.print = cli.get_option("--print")->count() > 0;
   line.serve = cli.get_option("--serve")->count() > 0;
@@ -412,6 +456,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
     line.accents = line.accents || std::strcmp(accents, "1") == 0;
   // Without a prompt file the program stops at its message: nothing is made.
   if (line.help || line.version || line.promptFile.empty()) return true;
+  if (!CheckOutputFiles(line, error)) return false;
   if (!line.keysFile.empty() && !ReadKeys(line, error)) return false;
   if (!line.dumpFile.empty() && !CheckDumpFile(line.dumpFile, error)) return false;
   if (!line.recordFile.empty() && !CreateRecordFile(line.recordFile, error)) return false;

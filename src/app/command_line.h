@@ -35,6 +35,7 @@ struct CommandLine {
   std::string exportFile;                   // --export=FILE ("-": standard output)
   std::string format = "csv";               // --format=csv|json|xlsx
   std::vector<std::string> setNames;        // --sets=NAME,... (none: every set)
+  std::string formulas = "quote";           // --formulas=quote|keep (export and import)
   std::string importFile;                   // --import=FILE
   std::string namePattern = "ROW####.RSP";  // --names=PATTERN
   bool skipBad = false;                     // --skip-bad

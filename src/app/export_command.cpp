@@ -56,8 +56,7 @@ bool WriteOutput(const std::string& file, const std::string& text, std::string& 
     return true;
   }
   platform::DosFile out;
-  if (!out.OpenWrite(file, platform::DosMode::Binary, /*atomic=*/true) || !out.Write(text) ||
-      !out.Close()) {
+  if (!out.OpenWriteAsGiven(file, platform::DosMode::Binary) || !out.Write(text) || !out.Close()) {
     error = "cannot write " + file + ": " + out.Error();
     out.Abandon();
     return false;
@@ -95,8 +94,8 @@ int RunExportCommand(const CommandLine& line) {
     }
     transfer::AnswerRow row{transfer::Cp437ToUtf8(entry.fileName),
                             Trimmed(gShell.responseTitle),
-                            entry.date,
-                            entry.time,
+                            transfer::Cp437ToUtf8(entry.date),
+                            transfer::Cp437ToUtf8(entry.time),
                             {}};
     for (const PromptRecord* field : fields) {
       row.values.push_back(transfer::Cp437ToUtf8(
@@ -113,7 +112,7 @@ int RunExportCommand(const CommandLine& line) {
     }
   } else {
     text = line.format == "json" ? transfer::AnswerTableJson(columns, rows)
-                                 : transfer::AnswerTableCsv(columns, rows);
+                                 : transfer::AnswerTableCsv(columns, rows, line.formulas != "keep");
   }
   if (!WriteOutput(line.exportFile, text, error)) {
     BatchError(error);

@@ -29,6 +29,7 @@
 #include "responses/response_index.h"
 #include "transfer/cp437_text.h"
 #include "transfer/csv.h"
+#include "transfer/formula_cells.h"
 
 namespace app {
 namespace {
@@ -69,7 +70,7 @@ class Import {
   void CheckRow(const transfer::CsvRecord& record);
   bool ToCp437(const std::string& text, unsigned row, unsigned column, std::string& out);
   bool TakeValue(entry::GetField& field, const std::string& cell, unsigned row, unsigned column);
-  bool ReadRecords(const std::vector<transfer::CsvRecord>& records);
+  bool ReadRecords(std::vector<transfer::CsvRecord>& records);
   std::optional<std::string> NameProblem(const std::string& name) const;
   std::string PatternName(unsigned dataRow) const;
   bool WriteRow(GoodRow& good);
@@ -93,7 +94,7 @@ class Import {
 void Import::Error(unsigned row, unsigned column, const std::string& text) {
   std::string where = file_ + ":" + std::to_string(row) + ":";
   if (column > 0) where += std::to_string(column) + ":";
-  std::fprintf(BatchMessages(), "%s error: %s\n", where.c_str(), text.c_str());
+  BatchMessage(where + " error: " + text);
   rowFailed_ = true;
 }
 
@@ -408,7 +409,8 @@ bool Import::Save() {
 
 // The header, then every row as it comes: only the rows that pass are kept,
 // and those only as their fields' buffers.
-bool Import::ReadRecords(const std::vector<transfer::CsvRecord>& records) {
+bool Import::ReadRecords(std::vector<transfer::CsvRecord>& records) {
+  if (line_.formulas != "keep") transfer::UnguardFormulaCells(records);  // as exported
   for (const transfer::CsvRecord& record : records) {
     if (!header_) {
       header_ = true;
@@ -471,7 +473,7 @@ int Import::Run() {
     return kBatchFailed;
   }
   if (!header_) {
-    std::fprintf(BatchMessages(), "%s: error: no header row\n", file_.c_str());
+    BatchMessage(file_ + ": error: no header row");
     return kBatchFailed;
   }
   names.reset();

@@ -24,6 +24,7 @@
 #include "forms/form_template.h"
 #include "help/help_index.h"
 #include "platform/pc.h"
+#include "platform/safe_text.h"
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
 #include "screen/keyboard.h"
@@ -40,8 +41,10 @@ namespace {
 constexpr int kUsageStatus = 1;
 constexpr int kLoadFailureStatus = 1;
 
+// The error may quote a file's bytes (a --keys token, a loader's line): it
+// goes to the terminal safe, as every message does.
 void WriteError(const std::string& error, bool withUsage) {
-  std::string text = "vornforms: " + error + "\n";
+  std::string text = "vornforms: " + platform::SafeForTerminal(error) + "\n";
   if (withUsage) text += UsageLine();
   std::fwrite(text.data(), 1, text.size(), stderr);
 }

@@ -398,9 +398,16 @@ bool DosFile::OpenStandardInput(DosMode mode) {
 }
 
 bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic, unsigned newFileMode) {
+  return OpenWritePath(ResolveDosName(name), mode, atomic, newFileMode);
+}
+
+bool DosFile::OpenWriteAsGiven(const std::string& name, DosMode mode) {
+  return OpenWritePath(name, mode, /*atomic=*/true, 0666);
+}
+
+bool DosFile::OpenWritePath(std::string path, DosMode mode, bool atomic, unsigned newFileMode) {
   Close();
   error_.clear();
-  std::string path = ResolveDosName(name);
   struct stat link {};
   if (atomic && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
     // The rename must replace the file the link points to, not the link.

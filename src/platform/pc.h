@@ -210,6 +210,9 @@ class DosFile {
   // `newFileMode` less the umask.
   bool OpenWrite(const std::string& name, DosMode mode, bool atomic = false,
                  unsigned newFileMode = 0666);
+  // An atomic OpenWrite of a file the user named for output: exactly that
+  // name is written, never a file whose name differs only in case.
+  bool OpenWriteAsGiven(const std::string& name, DosMode mode);
   // Opens for appending (created when missing).
   bool OpenAppend(const std::string& name, DosMode mode);
   // Opens for reading, in text mode, the private file `name` (exactly that
@@ -248,6 +251,7 @@ class DosFile {
  private:
   struct Impl;
   int NextByte();
+  bool OpenWritePath(std::string path, DosMode mode, bool atomic, unsigned newFileMode);
   Impl* impl_ = nullptr;
   std::string error_;
 };

@@ -4,17 +4,21 @@
 #include <nlohmann/json.hpp>
 
 #include "transfer/csv.h"
+#include "transfer/formula_cells.h"
 
 namespace transfer {
 
 std::string AnswerTableCsv(const std::vector<FieldColumn>& columns,
-                           const std::vector<AnswerRow>& rows) {
+                           const std::vector<AnswerRow>& rows, bool guardFormulas) {
   std::vector<std::string> header = {"name", "title", "date", "time"};
   for (const FieldColumn& c : columns) header.push_back(c.field);
   std::string text = CsvLine(header);
   for (const AnswerRow& row : rows) {
     std::vector<std::string> fields = {row.name, row.title, row.date, row.time};
     fields.insert(fields.end(), row.values.begin(), row.values.end());
+    if (guardFormulas) {
+      for (std::string& field : fields) field = GuardFormulaCell(field);
+    }
     text += CsvLine(fields);
   }
   return text;

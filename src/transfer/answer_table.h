@@ -23,9 +23,10 @@ struct AnswerRow {
 };
 
 // The header "name,title,date,time," and the field names, then one line per
-// row; CR LF line ends.
+// row; CR LF line ends. With `guardFormulas`, every cell a spreadsheet would
+// run as a formula gets a ' before it (GuardFormulaCell).
 std::string AnswerTableCsv(const std::vector<FieldColumn>& columns,
-                           const std::vector<AnswerRow>& rows);
+                           const std::vector<AnswerRow>& rows, bool guardFormulas);
 
 // An array of one object per row: name, title, date, time, and "fields", an
 // array of {"field", "label", "kind", "value"} in column order.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/answer_values.h"
 #include "app/batch_commands.h"
@@ -21,6 +22,7 @@
 #include "forms/merge.h"
 #include "formula/formula.h"
 #include "platform/pc.h"
+#include "platform/safe_text.h"
 #include "prompts/prompt_record.h"
 #include "responses/response_index.h"
 #include "support/files.h"
@@ -364,6 +366,162 @@ TEST_F(BatchSession, ImportThatFailsTakesBackWhatItWrote) {
   EXPECT_TRUE(fs::exists("NEW.RSP"));
   EXPECT_NE(test::ReadFile("SMITH.RSP"), smith);
   EXPECT_EQ(test::ReadFile("TAX.ndx").size(), 4 * responses::kIndexRecordSize);
+}
+
+bool Parse(std::vector<std::string> args, app::CommandLine& line, std::string& error) {
+  args.insert(args.begin(), "vornforms");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), line, error);
+}
+
+// No output option writes one of the program's own files or an answer set,
+// under whatever case or other name it is given; the files stay as they
+// were. Other names are the user's to choose.
+TEST_F(BatchSession, OutputOptionsRefuseTheProgramsOwnFilesAndAnswerSets) {
+  fs::create_symlink("PUBLIC.RSP", "link.csv");
+  fs::create_directory("sub");
+  const std::string index = test::ReadFile("TAX.ndx");
+  const std::string prompts = test::ReadFile("TAX.PRO");
+  struct Case {
+    std::string option;
+    const char* refusal;  // nullptr: written
+  } cases[] = {
+      {"--export=tax.NDX", "cannot write --export file tax.NDX: it is the response index"},
+      {"--printer=tax.pro", "cannot write --printer file tax.pro: it is the prompt file"},
+      {"--dump=TAX.ndx", "cannot write --dump file TAX.ndx: it is the response index"},
+      {"--dump=Tax.Frm", "it is the form file"},
+      {"--printer=tax.ctl", "it is the control file"},
+      {"--record=.TAX.ndx.journal.3", "it is one of the program's own files beside TAX.ndx"},
+      {"--dump=.tax.NDX.lock", "it is one of the program's own files beside TAX.ndx"},
+      {"--export=smith.rsp", "it is the answer set SMITH.RSP of TAX.ndx"},
+      {"--printer=link.csv", "it is the answer set PUBLIC.RSP of TAX.ndx"},
+      {"--export=-", nullptr},
+      {"--printer=|cat >TAX.ndx", nullptr},  // a command: the user's own
+      {"--export=sub/SMITH.RSP", nullptr},   // another directory's file
+      {"--dump=notes.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    app::CommandLine line;
+    std::string error;
+    EXPECT_EQ(Parse({c.option, "TAX"}, line, error), c.refusal == nullptr) << error;
+    if (c.refusal != nullptr) {
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+  }
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), index);
+  EXPECT_EQ(test::ReadFile("TAX.PRO"), prompts);
+  EXPECT_FALSE(fs::exists(".TAX.ndx.journal.3"));
+}
+
+// An output name is written as given: NOTES.CSV is not notes.csv.
+TEST_F(BatchSession, ExportWritesTheNameAsGiven) {
+  test::WriteFile("notes.csv", "my notes");
+  line_.exportFile = "NOTES.CSV";
+  EXPECT_EQ(app::RunExportCommand(line_), app::kBatchDone);
+  EXPECT_EQ(test::ReadFile("notes.csv"), "my notes");
+  EXPECT_EQ(test::ReadFile("NOTES.CSV").substr(0, 20), "name,title,date,time");
+}
+
+// Every line as a terminal may be given it: valid UTF-8 without control
+// characters.
+bool TerminalSafe(const std::string& text) {
+  std::string lines = text;
+  std::erase(lines, '\r');
+  for (size_t at = 0; at <= lines.size();) {
+    size_t end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    const std::string line = lines.substr(at, end - at);
+    if (platform::SafeForTerminal(line) != line) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+// Names, cells and index fields of hostile files reach the terminal only as
+// \xHH: no control character and no byte that is not UTF-8, in messages and
+// in the CSV.
+TEST_F(BatchSession, HostileBytesReachNoTerminal) {
+  std::ofstream("evil.csv") << "name,\x1b]0;owned\x07,A1\xff\nX.RSP,a,b\n";
+  testing::internal::CaptureStderr();
+  line_.importFile = "evil.csv";
+  EXPECT_EQ(app::RunImportCommand(line_), app::kBatchFailed);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("\"\\x1b]0;owned\\x07\" is neither"), std::string::npos) << err;
+  EXPECT_NE(err.find("\"A1\\xff\" is neither"), std::string::npos) << err;
+  EXPECT_TRUE(TerminalSafe(err)) << err;
+
+  // An index record with control bytes in its name, date and time.
+  responses::IndexEntry odd{};
+  std::strcpy(odd.fileName, "ODD\x1b[2J");
+  std::strcpy(odd.date, "\x1b[31m\x9b");
+  std::strcpy(odd.time, "\x07\x08");
+  std::strcpy(odd.title, "Odd");
+  std::ofstream("ODD\x1b[2J") << "Odd\r\nOdd Person\r\n";
+  std::ofstream("TAX.ndx", std::ios::app).write(reinterpret_cast<const char*>(&odd), sizeof odd);
+  std::ofstream("EMPTY\x9b") << "T";
+  responses::IndexEntry empty = odd;
+  std::strcpy(empty.fileName, "EMPTY\x9b");
+  std::ofstream("TAX.ndx", std::ios::app)
+      .write(reinterpret_cast<const char*>(&empty), sizeof empty);
+  line_.exportFile = "out.csv";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunExportCommand(line_), app::kBatchPartly);
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "vornforms: EMPTY\\x9b is empty: it is left out\n");
+  const std::string csv = test::ReadFile("out.csv");
+  EXPECT_TRUE(TerminalSafe(csv));
+  EXPECT_NE(csv.find("ODD\xE2\x86\x90[2J,Odd,\xE2\x86\x90[31m\xC2\xA2,\xE2\x80\xA2\xE2\x97\x98,"),
+            std::string::npos)
+      << csv;
+}
+
+// Answers a spreadsheet would run go out with a ' before them and come back
+// without it: export then import gives the same response files byte for
+// byte. --formulas=keep writes them as they are.
+TEST_F(BatchSession, FormulaCellsAreGuardedOnExportAndGivenBackOnImport) {
+  std::ofstream("rows.csv") << "name,title,A1,A6\n"
+                               "F1.RSP,=cmd,\"=HYPERLINK(\"\"http://x/\"\"&A2)\",@SUM(B1)\n"
+                               "F2.RSP,-t,''=mine,-12\n";  // the user's own ', written as ''
+  line_.importFile = "rows.csv";
+  ASSERT_EQ(app::RunImportCommand(line_), app::kBatchDone);
+  const std::string f1 = test::ReadFile("F1.RSP");
+  const std::string f2 = test::ReadFile("F2.RSP");
+  EXPECT_NE(f2.find("\r\n'=mine "), std::string::npos);
+  line_.exportFile = "out.csv";
+  line_.setNames = {"F1.RSP", "F2.RSP"};
+  ASSERT_EQ(app::RunExportCommand(line_), app::kBatchDone);
+  const std::string csv = test::ReadFile("out.csv");
+  EXPECT_NE(csv.find("F1.RSP,'=cmd,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",\"'=HYPERLINK(\"\"http://x/\"\"&A2)\","), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",'@SUM(B1),"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("F2.RSP,'-t,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",''=mine,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",-12,"), std::string::npos) << csv;
+
+  fs::remove("F1.RSP");
+  fs::remove("F2.RSP");
+  line_.importFile = "out.csv";
+  ASSERT_EQ(app::RunImportCommand(line_), app::kBatchDone);
+  EXPECT_EQ(test::ReadFile("F1.RSP"), f1);
+  EXPECT_EQ(test::ReadFile("F2.RSP"), f2);
+
+  line_.formulas = "keep";
+  ASSERT_EQ(app::RunExportCommand(line_), app::kBatchDone);
+  EXPECT_NE(test::ReadFile("out.csv").find("F1.RSP,=cmd,"), std::string::npos);
+}
+
+// A response file is read only as far as its answers: one that says it is
+// 64 GiB (sparse, no disk space) is exported and printed at once.
+TEST_F(BatchSession, AHugeSparseResponseFileIsReadOnlyAsFarAsItsAnswers) {
+  fs::resize_file("SMITH.RSP", 64ull << 30);
+  line_.exportFile = "out.csv";
+  EXPECT_EQ(app::RunExportCommand(line_), app::kBatchDone);
+  EXPECT_NE(test::ReadFile("out.csv").find("SMITH.RSP,\"Mary Smith, single filer\""),
+            std::string::npos);
+  EXPECT_EQ(app::RunPrintCommand(line_), app::kBatchDone);
+  EXPECT_NE(test::ReadFile("printed.prn").find("Mary A Smith"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/safe_text.h"
+
 namespace {
 
 TEST(AsciiClasses, OnlyAsciiLettersAndDigits) {
@@ -47,6 +49,32 @@ TEST(PadToWidth, CutsOrPadsWithBlanks) {
   char empty[6] = "";
   platform::PadToWidth(empty, 5);
   EXPECT_STREQ(empty, "     ");
+}
+
+// Control characters and bytes that are not UTF-8 come out as \xHH; UTF-8
+// text (accents, box drawing, a backslash) as it is.
+TEST(SafeForTerminal, EscapesWhatATerminalWouldObey) {
+  struct Case {
+    std::string_view text;
+    const char* shown;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"Zo\xC3\xAB \xE2\x95\x94 \xF0\x9F\x98\x80 a\\b",
+       "Zo\xC3\xAB \xE2\x95\x94 \xF0\x9F\x98\x80 a\\b"},
+      {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+      {"a\r\nb\tc", "a\\x0d\\x0ab\\x09c"},
+      {std::string_view("nul\0!", 5), "nul\\x00!"},
+      {"del\x7f", "del\\x7f"},
+      {"\xC2\x9B"
+       "31m",
+       "\\xc2\\x9b31m"},  // CSI as a UTF-8 C1 control
+      {"\x9b"
+       "31m \xff",
+       "\\x9b31m \\xff"},                                       // bytes that are no character
+      {"\xC0\xAF \xED\xA0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"},  // overlong, surrogate
+      {"cut \xE2\x95", "cut \\xe2\\x95"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::SafeForTerminal(c.text), c.shown) << c.shown;
 }
 
 }  // namespace
