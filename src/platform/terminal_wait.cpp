@@ -24,12 +24,16 @@ long NowMs() {
   return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
+constexpr int kReplacementCharacter = 0xFFFD;
+
 void Queue(TerminalState& t, const std::vector<Keystroke>& out) {
   for (Keystroke k : out) t.keys.push_back(k);
 }
 
-// Characters of the locale from the bytes read; a byte that is not part of
-// any character stands for itself.
+// Characters of the locale from the bytes read. A byte that is not part of
+// any character (a stray byte of a broken UTF-8 sequence) is no character at
+// all: it comes as the replacement character, a key no field takes, never as
+// the Latin-1 letter its value would be.
 void Decode(TerminalState& t, const char* bytes, size_t n) {
   std::vector<Keystroke> out;
   for (size_t i = 0; i < n;) {
@@ -45,7 +49,7 @@ void Decode(TerminalState& t, const char* bytes, size_t n) {
     if (r == static_cast<size_t>(-2)) break;  // the rest comes with the next read
     if (r == static_cast<size_t>(-1) || r == 0) {
       t.inputState = mbstate_t{};
-      t.decoder.Feed(b, out);
+      t.decoder.Feed(kReplacementCharacter, out);
       ++i;
       continue;
     }

@@ -2,7 +2,8 @@
 # Letters beyond ASCII typed in a real UTF-8 terminal (tmux): with --accents
 # "Zoë Müller" is taken as typed, X upper-cases "Malmö", Save writes the code
 # page bytes, and "€", which the code page lacks, beeps with the note on the
-# message line. Without the option the same typing gives "Zo Mller".
+# message line; a stray byte that is not UTF-8 is refused as well. Without the
+# option the same typing gives "Zo Mller".
 source "$(dirname "$0")/lib.bash"
 cd "$WORK"
 printf 'Names\r\nA1 Name\r\n"xxxxxxxxxxxx"\r\nYour name as you write it\r\nA2 Town\r\n"XXXXXXXX"\r\n\r\n' >NAMES.pro
@@ -43,6 +44,14 @@ quit
 want=$(printf 'Zoe%37s\r\nZo\x89 M\x81ller  \r\nMALM\x99   \r\n' '' | od -An -c)
 got=$(od -An -c ZOE 2>/dev/null)
 [ "$got" = "$want" ] || die "ZOE holds $got, expected $want"
+
+# Stray bytes that are not UTF-8 (0xE9, é in Latin-1, before an e; a lone
+# continuation byte) are no letters: refused.
+start --accents
+tm send-keys -l "Zo"
+tm send-keys -H e9 65 80
+wait_for "Name            Zoe " || die "--accents: a stray byte was taken as a letter"
+quit
 
 start
 tm send-keys -l "Zoë Müller"
