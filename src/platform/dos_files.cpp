@@ -293,7 +293,8 @@ int DosRemoveStaleTemporaries(const std::string& dir, const std::string& targetP
     if (!random) continue;
     const std::string path = dir + name;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        detail::OwnerOf(st) != ::geteuid())
       continue;
     // A second of slack: file times may lag the clock by a tick, and a file
     // written as this run started may belong to another instance at work.
@@ -306,6 +307,18 @@ int DosRemoveStaleTemporaries(const std::string& dir, const std::string& targetP
 
 void InjectFileFault(FileOp op, int error, const std::string& name, int skip) {
   detail::State().fileFaults.push_back({op, error, name, skip});
+}
+
+void InjectFileOwner(const std::string& name, unsigned uid) {
+  struct stat st {};
+  if (::lstat(name.c_str(), &st) != 0) return;
+  std::vector<detail::PlatformState::OwnerFault>& faults = detail::State().ownerFaults;
+  // A file made later may reuse the inode: the newest word about it counts.
+  std::erase_if(faults, [&](const detail::PlatformState::OwnerFault& f) {
+    return f.device == st.st_dev && f.inode == st.st_ino;
+  });
+  faults.push_back(
+      {static_cast<unsigned long>(st.st_dev), static_cast<unsigned long>(st.st_ino), uid});
 }
 
 bool FileFaultPending() {
@@ -734,7 +747,7 @@ DosFileStamp DosStamp(const std::string& path) {
   stamp.size = static_cast<unsigned long long>(st.st_size);
   stamp.modifiedSeconds = st.st_mtim.tv_sec;
   stamp.modifiedNanoseconds = st.st_mtim.tv_nsec;
-  stamp.owner = st.st_uid;
+  stamp.owner = detail::OwnerOf(st);
   stamp.mode = st.st_mode & 07777;
   return stamp;
 }
@@ -854,6 +867,13 @@ bool InjectedFault(FileOp op, const std::string& path) {
 
 const char* FileKind(mode_t mode) {
   return KindOf(mode);
+}
+
+unsigned OwnerOf(const struct stat& st) {
+  for (const PlatformState::OwnerFault& f : State().ownerFaults) {
+    if (f.device == st.st_dev && f.inode == st.st_ino) return f.owner;
+  }
+  return st.st_uid;
 }
 
 std::string TemporaryPattern(const std::string& path) {

@@ -39,7 +39,7 @@ PrivateState Judge(const struct stat& st, std::string& error) {
     error = "Is a symbolic link";
   } else if (!S_ISREG(st.st_mode)) {
     error = detail::FileKind(st.st_mode);
-  } else if (st.st_uid != ::geteuid()) {
+  } else if (detail::OwnerOf(st) != ::geteuid()) {
     error = "Belongs to another user";
   } else if ((st.st_mode & 07777) != 0600) {
     error = "Its permissions are not 0600";

@@ -70,12 +70,21 @@ struct PlatformState {
   void (*afterFirstFrame)() = nullptr;
 
   std::vector<FileFault> fileFaults;
+  // Files whose owner the file layer is told is another (see InjectFileOwner):
+  // device, inode and the owner reported.
+  struct OwnerFault {
+    unsigned long device = 0;
+    unsigned long inode = 0;
+    unsigned owner = 0;
+  };
+  std::vector<OwnerFault> ownerFaults;
   timespec runStart = {};  // when this run started: older temporary files are stale
 };
 
 // The file layer's own helpers, for the files of this folder that build on
 // it (dos_files.cpp holds them).
 bool InjectedFault(FileOp op, const std::string& path);  // see InjectFileFault
+unsigned OwnerOf(const struct stat& st);                 // st_uid, or the injected owner
 const char* FileKind(mode_t mode);                       // "Is a directory" ...
 // The mkstemp pattern of a temporary beside `path`, as the stale-temporary
 // sweep knows them.

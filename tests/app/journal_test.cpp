@@ -35,9 +35,7 @@ class JournalTest : public ScreenTest {
                  set + "\r\n" + title + "\r\n" + a + "\r\n" + b + "\r\n");
   }
   // Nobody of this user: the uid and gid that nobody has.
-  static void GiveAway(const std::string& name) {
-    ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0) << "giving a file away takes root";
-  }
+  static void GiveAway(const std::string& name) { platform::InjectFileOwner(name, 65534); }
   static bool IsLink(const std::string& name) {
     struct stat st {};
     return ::lstat(name.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -190,7 +188,6 @@ TEST_F(JournalTest, NoRemovesTheJournalAndAsksAboutTheNext) {
 // is never written through, and nothing this run did not write is
 // replaced. The answers go to a journal of another slot.
 TEST_F(JournalTest, WhatIsUnderTheJournalsNameIsNeverWrittenThroughOrOver) {
-  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
   const std::string journal = ".TAX.ndx.journal.1";
   auto link = [&](const char* target) {
     return [=] { ASSERT_EQ(::symlink(target, journal.c_str()), 0); };
@@ -257,7 +254,6 @@ TEST_F(JournalTest, WhatIsUnderTheJournalsNameIsNeverWrittenThroughOrOver) {
 // What is under a journal's name but was not written by this user's
 // instances is never offered: each is named in a notice, and left as it is.
 TEST_F(JournalTest, OnlyTheUsersOwnJournalsAreOffered) {
-  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
   const std::string looksRight = "SMITH\r\nSmith\r\nStolen    \r\n01/01/01\r\n";
   WritePrivate("secret", looksRight);
   const struct Case {

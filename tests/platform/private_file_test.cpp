@@ -79,7 +79,6 @@ TEST_F(PrivateFiles, WrittenWholeMode0600AndKeptWhileHeld) {
 // Whatever is under the name that this holder did not write stays as it
 // is; a link's target is never touched.
 TEST_F(PrivateFiles, NeverWritesThroughALinkOrOverWhatItDidNotWrite) {
-  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user takes root";
   const std::string victim = scratch_.Write("victim", "precious");
   const struct Case {
     const char* what;
@@ -96,7 +95,7 @@ TEST_F(PrivateFiles, NeverWritesThroughALinkOrOverWhatItDidNotWrite) {
        [&] {
          test::WriteFile(name_, "theirs");
          ASSERT_EQ(::chmod(name_.c_str(), 0600), 0);
-         ASSERT_EQ(::chown(name_.c_str(), 65534, 65534), 0);
+         platform::InjectFileOwner(name_, 65534);
        },
        Result::Refused, "Belongs to another user"},
       {"a directory", [&] { ASSERT_EQ(::mkdir(name_.c_str(), 0700), 0); }, Result::Refused,
@@ -107,6 +106,8 @@ TEST_F(PrivateFiles, NeverWritesThroughALinkOrOverWhatItDidNotWrite) {
        [&] {
          test::WriteFile(name_, "mine");
          ASSERT_EQ(::chmod(name_.c_str(), 0600), 0);
+         // It may reuse the inode of the file another user was said to own.
+         platform::InjectFileOwner(name_, ::geteuid());
        },
        Result::Refused, "Is not a file this program wrote"},
   };
