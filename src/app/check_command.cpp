@@ -428,7 +428,8 @@ void Checker::CheckResponseFile(const responses::IndexEntry& entry) {
     if (used > width) {
       d_.Warning(shown, static_cast<unsigned>(i + 2),
                  "the answer to " + FieldName(record) + " is longer than its " +
-                     std::to_string(width) + " characters and is cut");
+                     std::to_string(width) +
+                     (width == 1 ? " character and is cut" : " characters and is cut"));
     } else if (LostLeadingZeros(lines[i], record.picture)) {
       d_.Warning(shown, static_cast<unsigned>(i + 2),
                  "the answer to " + FieldName(record) + ", \"" + lines[i].substr(0, width) +

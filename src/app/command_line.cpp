@@ -201,7 +201,6 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
                  "--export: csv (the default), json, or xlsx (a workbook\n"
                  "a spreadsheet opens without changing a value)")
       ->option_text("=FORMAT")
-      ->check(CLI::IsMember({"csv", "json", "xlsx"}))
       ->needs(exporting)
       ->group(kBatchOptions);
   cli.add_option("--sets", line.setNames, "--export: only the named answer sets")
@@ -421,6 +420,11 @@ bool ParseOptions(int argc, char** argv, CommandLine& line, std::string& error) 
     error = "option --print-format takes pdf or raw, not " + line.printFormat;
     return false;
   }
+  if (!line.format.empty() && line.format != "csv" && line.format != "json" &&
+      line.format != "xlsx") {
+    error = "option --format takes csv, json or xlsx, not " + line.format;
+    return false;
+  }
   pdf::Paper paper;
   if (!line.paper.empty() && !pdf::FindPaper(line.paper, paper, error)) {
     error = "option --paper: " + error;
@@ -454,6 +458,9 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
   }
   if (const char* accents = std::getenv("VORNFORMS_ACCENTS"); accents != nullptr)
     line.accents = line.accents || std::strcmp(accents, "1") == 0;
+  // The shells' convention for "no colours": any value but the empty one.
+  if (const char* noColor = std::getenv("NO_COLOR"); noColor != nullptr && *noColor != '\0')
+    line.mono = true;
   // Without a prompt file the program stops at its message: nothing is made.
   if (line.help || line.version || line.promptFile.empty()) return true;
   if (!CheckOutputFiles(line, error)) return false;

@@ -487,7 +487,8 @@ int Import::Run() {
   if (badRows_ > 0) {
     BatchError(std::to_string(badRows_) +
                (badRows_ == 1 ? " row with errors was" : " rows with errors were") +
-               " passed over; " + std::to_string(good_.size()) + " answer sets written");
+               " passed over; " + std::to_string(good_.size()) +
+               (good_.size() == 1 ? " answer set written" : " answer sets written"));
     return kBatchPartly;
   }
   return kBatchDone;

@@ -53,12 +53,19 @@ void WriteError(const std::string& error, bool withUsage) {
 // and the end of the program. A headless run also writes the message to
 // standard error, and with no scripted key left to answer the notice it ends
 // there: the status says the file failed to load, not that the keys ran out.
+// At a terminal the dialog goes with the screen, so the message is written
+// to standard error once the terminal is restored, where the shell keeps it.
 [[noreturn]] void FailLoad(const std::string& message) {
-  if (platform::CurrentOptions().backend == platform::Backend::Headless) {
+  const bool headless = platform::CurrentOptions().backend == platform::Backend::Headless;
+  if (headless) {
     WriteError(message, false);
     if (!platform::BiosKeyWaiting()) platform::ProcessExit(kLoadFailureStatus);
   }
   dialogs::ShowErrorNotice(message.c_str());
+  if (!headless) {
+    platform::StopPlatform();
+    WriteError(message, false);
+  }
   platform::ProcessExit(kLoadFailureStatus);
 }
 

@@ -178,6 +178,17 @@ TEST_F(CheckCommand, ControlFileLinesThatArePassedOver) {
   EXPECT_EQ(status, app::kCheckWarnings);
 }
 
+TEST_F(CheckCommand, AnswerLongerThanOneCharacter) {
+  scratch_.Write("o.pro", "Title\nA1 Flag\n\"x\"\nm\n");
+  scratch_.Write("o.frm", "Form\n^A1 ^\n");
+  scratch_.Write("ONE.RSP", "T\nYes\n");
+  scratch_.Write("o.ndx", IndexRecord("ONE.RSP"));
+  int status = -1;
+  EXPECT_EQ(Check("o", status),
+            "ONE.RSP:2: warning: the answer to A1 is longer than its 1 character and is cut\n");
+  EXPECT_EQ(status, app::kCheckWarnings);
+}
+
 TEST_F(CheckCommand, IndexEntriesAndResponseFiles) {
   scratch_.Write("i.pro", "Title\nA1 Code\n\"xxxx\"\nm\nA2 Name\n\"xx\"\nm\n");
   scratch_.Write("i.frm", "Form\n^A1 ^ ^A2^\n");

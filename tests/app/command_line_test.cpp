@@ -104,6 +104,29 @@ TEST(CommandLine, FileNamesAloneAsTheParserTakesThem) {
   ::unsetenv("VORNFORMS_ACCENTS");
 }
 
+// NO_COLOR with any value but the empty one gives the monochrome screen, as
+// --mono does; a batch command is not refused for it.
+TEST(CommandLine, NoColorMeansMonochrome) {
+  struct Case {
+    const char* value;
+    bool mono;
+  };
+  for (Case c : {Case{nullptr, false}, Case{"", false}, Case{"1", true}, Case{"no", true}}) {
+    if (c.value)
+      ::setenv("NO_COLOR", c.value, 1);
+    else
+      ::unsetenv("NO_COLOR");
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    app::CommandLine line;
+    std::string error;
+    ASSERT_TRUE(Parse({"TAX"}, line, error)) << error;
+    EXPECT_EQ(line.mono, c.mono);
+    app::CommandLine batch;
+    EXPECT_TRUE(Parse({"--check", "TAX"}, batch, error)) << error;
+  }
+  ::unsetenv("NO_COLOR");
+}
+
 TEST(CommandLine, ErrorsNameTheirArgument) {
   std::string badKeys = TempPath("vorn_app_badkeys.txt");
   std::ofstream(badKeys) << "a<Nonsense>";
@@ -125,6 +148,8 @@ TEST(CommandLine, ErrorsNameTheirArgument) {
       {{"--dump", "", "TAX"}, "option --dump needs a value"},
       {{"--export", "x.csv", "--sets", "", "TAX"}, "option --sets needs a value"},
       {{"--import", "", "TAX"}, "option --import needs a value"},
+      {{"--export", "x.csv", "--format=xml", "TAX"},
+       "option --format takes csv, json or xlsx, not xml"},
       {{"TAX", "W2", "extra"}, "extra"},
       {{"--", "TAX", "W2", "-x"}, "-x"},
       {{"--keys=/nonexistent/vorn/keys", "TAX"}, "/nonexistent/vorn/keys"},
