@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "pdf/pdf_libraries.h"
+
 namespace pdf {
 namespace {
 
@@ -109,6 +111,10 @@ const FontSet* FindFonts(const std::string& family, std::string& error) {
   static std::map<std::string, std::unique_ptr<FontSet>> found;
   auto it = found.find(family);
   if (it != found.end()) return it->second.get();
+  if (platform::Status loaded = LoadPdfLibraries(); !loaded) {
+    error = loaded.message();
+    return nullptr;
+  }
 
   auto set = std::make_unique<FontSet>();
   for (size_t i = 0; i < kWanted.size(); ++i) {

@@ -2,69 +2,103 @@
 // when the program first uses them, not when it starts: linked in, they and
 // the two dozen libraries they bring cost the dynamic loader more than the
 // rest of start-up together, at every start, for a program that may never
-// print a PDF. Each function the renderer calls is defined here; its first
-// call opens the library and looks the real one up. The compiler checks every
+// print a PDF. Each function the renderer calls is defined here and calls the
+// real one, which LoadPdfLibraries looked up. The compiler checks every
 // definition against the library's own header.
 #include <dlfcn.h>
 #include <paper.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <array>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "cairo-ft.h"
 #include "cairo-pdf.h"
 #include "cairo.h"
 #include "fontconfig/fontconfig.h"
-#include "platform/pc.h"
+#include "pdf/pdf_libraries.h"
 
 namespace {
 
-void* Open(const char* soname) {
-  void* library = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    // Without it nothing can be printed as PDF: the program ends as on any
-    // other fatal error, with the reason.
-    const char* why = ::dlerror();
-    platform::StdoutWrite(std::string("\nTERMINAL ERROR: cannot load ") + soname + ": " +
-                          (why ? why : "not found") + "\n");
-    platform::ProcessExit(1);
-  }
-  return library;
-}
+enum Library { Cairo, Fontconfig, Paper, kLibraries };
+constexpr const char* kSonames[kLibraries + 1] = {VORN_CAIRO_SONAME, VORN_FONTCONFIG_SONAME,
+                                                  VORN_PAPER_SONAME, nullptr};
 
-void* Cairo() {
-  static void* library = Open(VORN_CAIRO_SONAME);
-  return library;
+// One function of a library and where its address goes once it is found.
+struct LazyFunction {
+  Library library;
+  const char* name;
+  void** real;
+};
+std::vector<LazyFunction>& Functions() {
+  static std::vector<LazyFunction> functions;
+  return functions;
 }
-void* Fontconfig() {
-  static void* library = Open(VORN_FONTCONFIG_SONAME);
-  return library;
-}
-void* Paper() {
-  static void* library = Open(VORN_PAPER_SONAME);
-  return library;
-}
-
-void* Find(void* library, const char* name) {
-  void* function = ::dlsym(library, name);
-  if (function == nullptr) {
-    platform::StdoutWrite(std::string("\nTERMINAL ERROR: the PDF libraries lack ") + name + "\n");
-    platform::ProcessExit(1);
+struct Listed {
+  Listed(Library library, const char* name, void** real) {
+    Functions().push_back({library, name, real});
   }
-  return function;
-}
+};
+
+bool gLoaded = false;
+std::string gInjectedMissing;
 
 }  // namespace
 
-// One function: its library, return type, name, parameters and the names
-// of its arguments.
+namespace pdf {
+
+const char* const* PdfLibrarySonames() {
+  return kSonames;
+}
+
+void InjectPdfLibraryFault(const std::string& soname) {
+  gInjectedMissing = soname;
+}
+
+platform::Status LoadPdfLibraries() {
+  const std::string missing = std::move(gInjectedMissing);
+  gInjectedMissing.clear();
+  if (gLoaded && missing.empty()) return {};
+  std::array<void*, kLibraries> libraries{};
+  for (int i = 0; i < kLibraries; ++i) {
+    // An injected fault opens a name no library has, so the failure and its
+    // words are the loader's own.
+    const std::string soname = kSonames[i];
+    const std::string opened = soname == missing ? "vorn-missing-" + soname : soname;
+    libraries[i] = ::dlopen(opened.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (libraries[i] == nullptr) {
+      const char* why = ::dlerror();
+      return platform::Status::Error("cannot load " + soname + ": " + (why ? why : "not found"));
+    }
+  }
+  // Every address is found before any is kept: a library of another version
+  // that lacks one leaves the functions as they were.
+  std::vector<void*> found;
+  for (const LazyFunction& function : Functions()) {
+    void* address = ::dlsym(libraries[function.library], function.name);
+    if (address == nullptr) {
+      return platform::Status::Error(std::string("the PDF libraries lack ") + function.name);
+    }
+    found.push_back(address);
+  }
+  for (size_t i = 0; i < found.size(); ++i) *Functions()[i].real = found[i];
+  gLoaded = true;
+  return {};
+}
+
+}  // namespace pdf
+
+// One function: its library, return type, name, parameters and the names of
+// its arguments. LoadPdfLibraries has found it before any caller gets here.
 #define VORN_LAZY(library, ret, name, params, args)                                       \
   static_assert(std::is_same_v<decltype(&name), ret(*) params>, #name " does not match"); \
+  namespace {                                                                             \
+  void* real_##name = nullptr;                                                            \
+  const Listed listed_##name(library, #name, &real_##name);                               \
+  }                                                                                       \
   extern "C" ret name params {                                                            \
-    static const auto real = reinterpret_cast<ret(*) params>(Find(library(), #name));     \
-    return real args;                                                                     \
+    return reinterpret_cast<ret(*) params>(real_##name) args;                             \
   }
 
 VORN_LAZY(Cairo, cairo_t*, cairo_create, (cairo_surface_t * target), (target))

@@ -5,9 +5,15 @@
 
 #include <cstdlib>
 
+#include "pdf/pdf_libraries.h"
+
 namespace pdf {
 
 bool FindPaper(const std::string& name, Paper& paper, std::string& error) {
+  if (platform::Status loaded = LoadPdfLibraries(); !loaded) {
+    error = loaded.message();
+    return false;
+  }
   paperinit();
   std::string wanted = name;
   if (wanted.empty()) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "pdf/pdf_libraries.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,6 +121,37 @@ TEST(JobRenderer, Failures) {
   EXPECT_FALSE(renderer.End(error));
   EXPECT_EQ(error, "No space left on device");
   std::fclose(full);
+}
+
+// A system without one of the libraries: the job fails with the loader's
+// reason and writes nothing, the program goes on, and once the library is
+// there again the next job finds it.
+TEST(JobRenderer, MissingLibraryFailsTheJob) {
+  for (const char* const* soname = pdf::PdfLibrarySonames(); *soname != nullptr; ++soname) {
+    SCOPED_TRACE(*soname);
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    pdf::JobRenderer renderer;
+    std::string error;
+    pdf::InjectPdfLibraryFault(*soname);
+    EXPECT_FALSE(renderer.Begin(out, pdf::RenderSettings{}, error));
+    EXPECT_EQ(error.rfind(std::string("cannot load ") + *soname + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find("cannot open shared object file"), std::string::npos) << error;
+    renderer.Write("text\f");
+    EXPECT_TRUE(renderer.End(error));
+    EXPECT_EQ(Slurp(out), "");
+
+    ASSERT_TRUE(renderer.Begin(out, pdf::RenderSettings{}, error)) << error;
+    renderer.Write("text\f");
+    ASSERT_TRUE(renderer.End(error)) << error;
+    EXPECT_EQ(renderer.pages(), 1);
+    std::fclose(out);
+  }
+  pdf::Paper paper;
+  std::string error;
+  pdf::InjectPdfLibraryFault(pdf::PdfLibrarySonames()[2]);
+  EXPECT_FALSE(pdf::FindPaper("a4", paper, error));
+  EXPECT_EQ(error.rfind("cannot load ", 0), 0u) << error;
 }
 
 // Each face of the print font draws every character of the code page.
