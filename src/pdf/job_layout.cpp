@@ -42,14 +42,19 @@ PageFrame FrameForPaper(double widthPoints, double heightPoints) {
   constexpr double kUnitsPerPoint = kUnitsPerInch / 72.0;
   const double width = widthPoints * kUnitsPerPoint;
   const double height = heightPoints * kUnitsPerPoint;
-  constexpr double kSide = kUnitsPerInch / 10.0, kEnd = kUnitsPerInch / 4.0;
+  constexpr double kSide = kUnitsPerInch * 6 / 25.4, kEnd = kUnitsPerInch / 4.0;
   constexpr double kColumns = 80 * kPica, kLines = 54 * kLineUnits;
   PageFrame frame;
-  frame.left = std::max(kSide, (width - kColumns) / 2);
-  frame.top = std::max(kEnd, (height - kLines) / 2);
-  // Whole units, without losing one to rounding (A4 is 2880 wide exactly).
-  frame.width = std::max(0, static_cast<int>(std::floor(width - 2 * frame.left + 1e-6)));
-  frame.height = std::max(0, static_cast<int>(std::floor(height - frame.top - kEnd + 1e-6)));
+  frame.scale =
+      std::clamp(std::min((width - 2 * kSide) / kColumns, (height - 2 * kEnd) / kLines), 0.01, 1.0);
+  frame.left = std::max(kSide, (width - kColumns * frame.scale) / 2);
+  frame.top = std::max(kEnd, (height - kLines * frame.scale) / 2);
+  // Whole units, without losing one to rounding (a frame made to fit is
+  // 2880 wide exactly).
+  frame.width =
+      std::max(0, static_cast<int>(std::floor((width - 2 * frame.left) / frame.scale + 1e-6)));
+  frame.height =
+      std::max(0, static_cast<int>(std::floor((height - frame.top - kEnd) / frame.scale + 1e-6)));
   return frame;
 }
 

@@ -31,20 +31,25 @@ struct Page {
   std::vector<TextRun> runs;
 };
 
-// Where the printer may print on a sheet: the margins and the printable
-// width and height, in the units above.
+// Where the printer may print on a sheet: the margins on the sheet, and the
+// printable width and height in the printer's units, which are drawn
+// `scale` times their size (1 unless the sheet is too small for the frame).
 struct PageFrame {
   double left = 0;
   double top = 0;
   int width = 0;
   int height = 0;
+  double scale = 1;
 };
 
 // The frame for a sheet of the given size in points: 80 columns at 10
 // characters per inch (wider than 132 condensed ones) centred across the
-// sheet, and 54 lines at 6 per inch centred down it, with at least a tenth of
-// an inch to the left and right and a quarter at the top and bottom; the
-// printable height runs down to the bottom margin.
+// sheet, and 54 lines at 6 per inch centred down it, with at least 6 mm to
+// the left and right (what most printers can reach) and a quarter inch at
+// the top and bottom. A sheet too small for that (A4 across, A5) gets the
+// frame made smaller to fit, by one factor across and down, so that the form
+// keeps its lines and its proportions; the printable height runs down to the
+// bottom margin.
 PageFrame FrameForPaper(double widthPoints, double heightPoints);
 
 // Text of code page 437 as UTF-8.

@@ -65,8 +65,9 @@ size_t PdfDocument::FontFor(Face face, int cellWidth) {
     if (sized_[i].face == face && sized_[i].cellWidth == cellWidth) return i;
   }
   cairo_matrix_t size, ctm;
-  cairo_matrix_init_scale(&size, cellWidth * kPointsPerUnit / fonts_.advance,
-                          kPicaUnits * kPointsPerUnit / fonts_.advance);
+  const double points = kPointsPerUnit * frame_.scale;
+  cairo_matrix_init_scale(&size, cellWidth * points / fonts_.advance,
+                          kPicaUnits * points / fonts_.advance);
   cairo_matrix_init_identity(&ctm);
   cairo_scaled_font_t* font =
       cairo_scaled_font_create(fonts_.faces[static_cast<size_t>(face)], &size, &ctm, options_);
@@ -88,12 +89,13 @@ void PdfDocument::AddPage(const Page& page) {
   if (cr_ == nullptr || cairo_status(cr_) != CAIRO_STATUS_SUCCESS) return;
   bool underlined = false;
   for (const TextRun& run : page.runs) {
-    const double x = (frame_.left + run.x) * kPointsPerUnit;
-    const double baseline = (frame_.top + run.y + kBaseline) * kPointsPerUnit;
+    const double points = kPointsPerUnit * frame_.scale;
+    const double x = frame_.left * kPointsPerUnit + run.x * points;
+    const double baseline = frame_.top * kPointsPerUnit + (run.y + kBaseline) * points;
     // Each character at its cell, the blanks left out: the grid holds
     // however the font would space them.
     const std::array<unsigned long, 256>& glyphOf = fonts_.glyphs[static_cast<size_t>(run.face)];
-    const double cell = run.cellWidth * kPointsPerUnit;
+    const double cell = run.cellWidth * points;
     const size_t font = FontFor(run.face, run.cellWidth);
     if (font != pendingFont_) ShowGlyphs();
     pendingFont_ = font;
@@ -102,8 +104,8 @@ void PdfDocument::AddPage(const Page& page) {
       if (ch != ' ') pending_.push_back({glyphOf[ch], x + i * cell, baseline});
     }
     if (run.underline) {
-      cairo_rectangle(cr_, x, baseline + kUnderlineBelow * kPointsPerUnit, run.text.size() * cell,
-                      kUnderlineThickness * kPointsPerUnit);
+      cairo_rectangle(cr_, x, baseline + kUnderlineBelow * points, run.text.size() * cell,
+                      kUnderlineThickness * points);
       underlined = true;
     }
   }

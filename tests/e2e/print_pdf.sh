@@ -40,9 +40,10 @@ expect_text forms-2.PDF "$EXPECTED/tax.prn"
 pdfinfo forms.PDF | grep -q '^Title: *Income Tax Worksheet, one page$' || fail "forms.PDF: no title"
 pdfinfo forms.PDF | grep -q '^Page size: *595.* x 841.* (A4)' || fail "forms.PDF is not A4"
 # Every character on the printer's grid: at 10 per inch, the columns of the
-# raw output (A4's left margin is a little over one column).
-pdftotext -fixed 7.2 forms.PDF - | tr -d '\f' | sed 's/ *$//' | grep -v '^$' >columns.txt
-sed 's/\x1b[EF]//g' "$EXPECTED/tax.prn" | tr -d '\r\f' | sed 's/^/ /; s/ *$//' | grep -v '^$' >want_columns.txt
+# raw output. A4 draws the frame at 97.4% to keep 6 mm at each side: a
+# column is 7.016 points, and the left margin a little over two columns.
+pdftotext -fixed 7.016 forms.PDF - | tr -d '\f' | sed 's/ *$//' | grep -v '^$' >columns.txt
+sed 's/\x1b[EF]//g' "$EXPECTED/tax.prn" | tr -d '\r\f' | sed 's/^/  /; s/ *$//' | grep -v '^$' >want_columns.txt
 cmp -s want_columns.txt columns.txt || fail "the columns of forms.PDF are not those of the raw output"
 # The fonts: DejaVu Sans Mono, and its bold face for the fields the control
 # file makes bold (A1, C4); both embedded as subsets.

@@ -199,22 +199,33 @@ TEST(JobLayout, TextBelowTheBottomStartsAPage) {
             Pages({{"0,0 36 R A", "0,60 36 R B"}, {"0,0 36 R C"}}));
 }
 
+// 80 columns and 54 lines fit every sheet, with at least 6 mm at each side
+// and a quarter inch above and below; a sheet too small for that has the
+// frame drawn smaller, by one factor.
 TEST(JobLayout, FrameForPaper) {
   struct Paper {
+    const char* name;
     double width, height;
     pdf::PageFrame frame;
   };
   const Paper papers[] = {
-      {612, 792, {90, 360, 2880, 3510}},                  // letter: an inch above and below
-      {595.2756, 841.8898, {48.19, 484.72, 2880, 3634}},  // A4: 80 columns just fit
-      {419.5276, 595.2756, {36, 90, 2025, 2796}},         // A5: less than 80 columns
+      {"letter", 612, 792, {90, 360, 2880, 3510, 1}},  // an inch above and below
+      {"A4", 595.2756, 841.8898, {85.04, 526.18, 2880, 3687, 0.97441}},
+      {"A5", 419.5276, 595.2756, {85.04, 403.94, 2880, 3709, 0.66929}},
+      {"A6", 297.6378, 419.5276, {85.04, 307.38, 2880, 3714, 0.45768}},
   };
+  constexpr double kSixMillimetres = 360 * 6 / 25.4;
   for (const Paper& p : papers) {
     const pdf::PageFrame f = pdf::FrameForPaper(p.width, p.height);
-    EXPECT_NEAR(f.left, p.frame.left, 0.01) << p.width;
-    EXPECT_NEAR(f.top, p.frame.top, 0.01) << p.width;
-    EXPECT_EQ(f.width, p.frame.width) << p.width;
-    EXPECT_EQ(f.height, p.frame.height) << p.width;
+    EXPECT_NEAR(f.left, p.frame.left, 0.01) << p.name;
+    EXPECT_NEAR(f.top, p.frame.top, 0.01) << p.name;
+    EXPECT_EQ(f.width, p.frame.width) << p.name;
+    EXPECT_EQ(f.height, p.frame.height) << p.name;
+    EXPECT_NEAR(f.scale, p.frame.scale, 0.00001) << p.name;
+    const double sheetWidth = p.width * 5;
+    EXPECT_GE(f.left, kSixMillimetres - 1e-9) << p.name;
+    EXPECT_GE(sheetWidth - f.left - f.width * f.scale, kSixMillimetres - 1e-6) << p.name;
+    EXPECT_GE(f.height, 54 * 60) << p.name;
   }
 }
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "pdf/pdf_libraries.h"
 
@@ -84,6 +87,74 @@ TEST(JobRenderer, PagesOfRealText) {
   for (const char* face :
        {"+DejaVuSansMono ", "+DejaVuSansMono-Bold ", "+DejaVuSansMono-Oblique "}) {
     EXPECT_NE(fonts.find(face), std::string::npos) << face << "\n" << fonts;
+  }
+}
+
+struct Box {
+  double xMin, yMin, xMax, yMax;
+  std::string text;
+};
+
+// The words of the first page as pdftotext -bbox finds them drawn.
+std::vector<Box> WordBoxes(const std::string& pdf) {
+  const std::string html = Tool("pdftotext -bbox -f 1 -l 1", pdf);
+  const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::vector<Box> boxes;
+  for (std::sregex_iterator i(html.begin(), html.end(), word), end; i != end; ++i) {
+    boxes.push_back(
+        {std::stod((*i)[1]), std::stod((*i)[2]), std::stod((*i)[3]), std::stod((*i)[4]), (*i)[5]});
+  }
+  return boxes;
+}
+
+// A full form (80 columns, 54 lines) on one page of every size, with at
+// least 6 mm of the sheet left and right of what is drawn, the frame made
+// smaller by one factor across and down where the sheet is narrow.
+TEST(JobRenderer, TheFullFrameKeepsItsMarginsAndProportions) {
+  constexpr double kSixMillimetres = 72 * 6 / 25.4;
+  struct Sheet {
+    const char* paper;
+    double width;  // points
+    double scale;
+  };
+  for (const Sheet& sheet :
+       {Sheet{"letter", 612, 1}, Sheet{"a4", 595.2756, 0.97441}, Sheet{"a5", 419.5276, 0.66929}}) {
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    pdf::JobRenderer renderer;
+    pdf::RenderSettings settings;
+    settings.paper = sheet.paper;
+    std::string error;
+    ASSERT_TRUE(renderer.Begin(out, settings, error)) << error;
+    std::string job;
+    for (int line = 1; line <= 54; ++line) {
+      job += line == 1 ? std::string(80, 'W')
+                       : "L" + std::to_string(line) + std::string(76, ' ') + "R";
+      job += "\r\n";
+    }
+    renderer.Write(job + "\f");
+    ASSERT_TRUE(renderer.End(error)) << error;
+    EXPECT_EQ(renderer.pages(), 1) << sheet.paper;
+    const std::string pdf = Slurp(out);
+    std::fclose(out);
+    const std::vector<Box> boxes = WordBoxes(pdf);
+    ASSERT_EQ(boxes.size(), 1u + 53 * 2) << sheet.paper;
+    ASSERT_EQ(boxes[0].text, std::string(80, 'W')) << sheet.paper << ": the first line was cut";
+    EXPECT_EQ(boxes.back().text, "R") << sheet.paper;
+    double left = boxes[0].xMin, right = boxes[0].xMax;
+    for (const Box& b : boxes) {
+      left = std::min(left, b.xMin);
+      right = std::max(right, b.xMax);
+    }
+    EXPECT_GE(left, kSixMillimetres - 0.01) << sheet.paper;
+    EXPECT_LE(right, sheet.width - kSixMillimetres + 0.01) << sheet.paper;
+    // 8 inches across at 10 characters per inch, 53 line steps of a sixth
+    // of an inch down, both times the same factor.
+    const double across = (boxes[0].xMax - boxes[0].xMin) / (8 * 72);
+    const double down = (boxes[boxes.size() - 2].yMin - boxes[0].yMin) / (53 * 12);
+    EXPECT_NEAR(across, sheet.scale, 0.002) << sheet.paper;
+    EXPECT_NEAR(down, sheet.scale, 0.002) << sheet.paper;
   }
 }
 
