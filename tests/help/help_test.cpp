@@ -311,4 +311,20 @@ TEST_F(HelpTest, ShippedHelpHasEveryTopic) {
   }
 }
 
+// F1 on the Printer menu tells where the forms go today: PDF files, PDF to
+// lp, raw queues, and printing and the other work from the shell.
+TEST_F(HelpTest, ShippedPrinterHelpCoversPdfAndTheBatchCommands) {
+  const std::string base = VORN_BINARY_DIR;
+  ASSERT_EQ(help::OpenHelpFiles(base + "/VRNHELP.HLP", base + "/VRNHELP.NDX"), 0);
+  char topic[] = "printer menu";
+  ASSERT_TRUE(help::FindHelpTopic(topic));
+  std::string message;
+  for (int c; (c = help::gHelp.text.GetChar()) >= 0 && c != '@';) message += static_cast<char>(c);
+  for (const char* said :
+       {"FILE.pdf", "FILE-2.pdf", "--paper", "PDF to lp", "--print-format=raw", "vornforms --print",
+        "--responses-only", "--check", "--export", "--import"}) {
+    EXPECT_NE(message.find(said), std::string::npos) << said << " is not in:\n" << message;
+  }
+}
+
 }  // namespace
