@@ -32,6 +32,7 @@ extern wostream wclog;
 }  // namespace std
 #endif
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -66,6 +67,30 @@ constexpr const char* kFooter =
     "  vornforms --print --printer=all.prn TAX    print every saved answer set\n"
     "  vornforms --export=sets.csv TAX            the answer sets as CSV\n"
     "  vornforms --import=sets.csv TAX            one answer set per CSV row\n";
+
+// The values of the options that take one of a few words.
+struct Choices {
+  const char* option;
+  std::vector<std::string> values;
+};
+const std::vector<Choices>& OptionChoices() {
+  static const std::vector<Choices> choices = {
+      {"--print-format", {"pdf", "raw"}},
+      {"--format", {"csv", "json", "xlsx"}},
+      {"--formulas", {"quote", "keep"}},
+  };
+  return choices;
+}
+const std::vector<std::string>& ChoicesOf(std::string_view option) {
+  static const std::vector<std::string> none;
+  for (const Choices& c : OptionChoices())
+    if (option == c.option) return c.values;
+  return none;
+}
+bool IsChoiceOf(std::string_view option, const std::string& value) {
+  const std::vector<std::string>& values = ChoicesOf(option);
+  return std::find(values.begin(), values.end(), value) != values.end();
+}
 
 // The help lists options as "--name=VALUE", the form the program documents,
 // under the usage line; positional arguments are in the usage line only.
@@ -133,7 +158,8 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
                  "<Snap> key and at the end")
       ->option_text("=FILE")
       ->group(kOptions);
-  cli.add_flag("--mono", line.mono, "behave as on a monochrome adapter")->group(kOptions);
+  cli.add_flag("--mono", line.mono, "behave as on a monochrome adapter (also NO_COLOR)")
+      ->group(kOptions);
   cli.add_flag("--accents", line.accents,
                "let text fields take the accented and other letters of\n"
                "the PC character set (also VORNFORMS_ACCENTS=1)")
@@ -182,7 +208,10 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
       ->needs(serve)
       ->group(kServe);
   CLI::Option* worker = cli.add_option("--web-worker", line.workerFd)->group("");
-  const std::vector<CLI::Option*> commands = {check, print, exporting, importing, serve, worker};
+  // Prints the completion script of a shell, made from this table.
+  CLI::Option* completion = cli.add_option("--completion", line.completion)->group("");
+  const std::vector<CLI::Option*> commands = {check, print,  exporting, importing,
+                                              serve, worker, completion};
   for (CLI::Option* command : commands) {
     for (const char* interactive : {"--keys", "--record", "--dump", "--headless", "--mono"}) {
       command->excludes(interactive);
@@ -213,7 +242,7 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
                  "cell a spreadsheet would run as a formula, taken away\n"
                  "again on import) or keep (cells as they are)")
       ->option_text("=HOW")
-      ->check(CLI::IsMember({"quote", "keep"}))
+      ->check(CLI::IsMember(ChoicesOf("--formulas")))
       ->group(kBatchOptions);
   cli.add_option("--names", line.namePattern,
                  "--import: names for rows without a name column, the\n"
@@ -416,12 +445,11 @@ bool ParseOptions(int argc, char** argv, CommandLine& line, std::string& error) 
   std::erase(line.printNames, std::string());
   for (char& c : line.printFormat)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (!line.printFormat.empty() && line.printFormat != "pdf" && line.printFormat != "raw") {
+  if (!line.printFormat.empty() && !IsChoiceOf("--print-format", line.printFormat)) {
     error = "option --print-format takes pdf or raw, not " + line.printFormat;
     return false;
   }
-  if (!line.format.empty() && line.format != "csv" && line.format != "json" &&
-      line.format != "xlsx") {
+  if (!line.format.empty() && !IsChoiceOf("--format", line.format)) {
     error = "option --format takes csv, json or xlsx, not " + line.format;
     return false;
   }
@@ -462,7 +490,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
   if (const char* noColor = std::getenv("NO_COLOR"); noColor != nullptr && *noColor != '\0')
     line.mono = true;
   // Without a prompt file the program stops at its message: nothing is made.
-  if (line.help || line.version || line.promptFile.empty()) return true;
+  if (line.help || line.version || !line.completion.empty() || line.promptFile.empty()) return true;
   if (!CheckOutputFiles(line, error)) return false;
   if (!line.keysFile.empty() && !ReadKeys(line, error)) return false;
   if (!line.dumpFile.empty() && !CheckDumpFile(line.dumpFile, error)) return false;
@@ -480,6 +508,31 @@ std::string HelpText() {
   CommandLine unused;
   MakeParser(cli, unused);
   return cli.help();
+}
+
+std::vector<OptionFacts> Options() {
+  StandardStreams();
+  CLI::App cli;
+  CommandLine unused;
+  MakeParser(cli, unused);
+  std::vector<OptionFacts> options;
+  for (const CLI::Option* opt : cli.get_options()) {
+    if (opt->get_group().empty() || opt->get_positional()) continue;
+    OptionFacts facts;
+    for (const std::string& name : opt->get_snames()) facts.names.push_back("-" + name);
+    for (const std::string& name : opt->get_lnames()) facts.names.push_back("--" + name);
+    std::string text = opt->get_option_text();  // "=FILE", "[=NAME,...]"
+    facts.valueOptional = text.rfind("[=", 0) == 0;
+    facts.takesValue = opt->get_expected_max() > 0 || facts.valueOptional;
+    if (facts.valueOptional) text = text.substr(2, text.size() - 3);
+    if (!text.empty() && text[0] == '=') text.erase(0, 1);
+    facts.valueName = text;
+    facts.choices = ChoicesOf(facts.names.back());
+    facts.description = opt->get_description();
+    std::replace(facts.description.begin(), facts.description.end(), '\n', ' ');
+    options.push_back(std::move(facts));
+  }
+  return options;
 }
 
 }  // namespace app

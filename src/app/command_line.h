@@ -48,6 +48,17 @@ struct CommandLine {
   std::string tokenFile;     // --token-file=FILE
   int idleMinutes = 480;     // --idle-time=MINUTES
   int workerFd = -1;         // the hidden --web-worker=FD of a session's worker
+  std::string completion;    // the hidden --completion=bash|zsh
+};
+
+// One option as --help shows it, for the shells' completion scripts.
+struct OptionFacts {
+  std::vector<std::string> names;    // "-h", "--help"
+  bool takesValue = false;           // --keys=FILE, --keys FILE
+  bool valueOptional = false;        // --print[=NAME,...]: only after "="
+  std::string valueName;             // "FILE", "NAME,..."; "" for a flag
+  std::vector<std::string> choices;  // the values it takes, when they are few
+  std::string description;           // the help text on one line
 };
 
 // Parses the arguments after the program's name. An option's value follows
@@ -65,5 +76,7 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
 const char* UsageLine();
 // The --help text: the usage line, every option and the exit statuses.
 std::string HelpText();
+// The options the --help text lists, in its order.
+std::vector<OptionFacts> Options();
 
 }  // namespace app

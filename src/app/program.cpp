@@ -8,6 +8,7 @@
 
 #include "app/batch_commands.h"
 #include "app/command_line.h"
+#include "app/completion.h"
 #include "app/data_entry_screen.h"
 #include "app/file_names.h"
 #include "app/journal.h"
@@ -125,6 +126,15 @@ int RunProgram(int argc, char** argv) {
   }
   if (line.version) {
     platform::StdoutWrite("vornforms " VORN_VERSION "\n");
+    return 0;
+  }
+  if (!line.completion.empty()) {
+    std::string script;
+    if (!CompletionScript(line.completion, script, error)) {
+      WriteError(error, true);
+      return kUsageStatus;
+    }
+    platform::StdoutWrite(script);
     return 0;
   }
   if (line.promptFile.empty()) {
