@@ -3,6 +3,7 @@
 // and in the README, written out or inside a range such as <F1>...<F10>.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -102,6 +103,51 @@ TEST(Documented, EveryBatchCommandInItsSectionOfTheManualPage) {
     const std::string section = page.substr(start, page.find("\n.SH ", start + 1) - start);
     EXPECT_TRUE(HasOption(section, command.option))
         << command.option << " is not in " << command.manualSection;
+  }
+}
+
+// The text of a section of the manual page, from its .SH line to the next.
+std::string ManualSection(const std::string& page, const std::string& name) {
+  const size_t start = page.find("\n.SH " + name + "\n");
+  if (start == std::string::npos) return "";
+  return page.substr(start, page.find("\n.SH ", start + 1) - start);
+}
+
+TEST(Documented, EveryBatchFormInTheSynopsis) {
+  const std::string synopsis = ManualSection(Plain(ReadSource("doc/vornforms.1")), "SYNOPSIS");
+  ASSERT_FALSE(synopsis.empty());
+  for (const app::BatchCommand& command : app::BatchCommands()) {
+    const std::regex form(std::string(R"((^|\n)\.B vornforms )") + command.option + "[^a-z-]");
+    EXPECT_TRUE(std::regex_search(synopsis, form)) << command.option << " has no form of its own";
+  }
+  EXPECT_TRUE(HasOption(synopsis, "--serve"));
+}
+
+// Every variable the source reads with getenv, and the locale's, is in
+// ENVIRONMENT.
+TEST(Documented, EveryVariableTheProgramReads) {
+  std::set<std::string> names = {"LANG", "LC_ALL"};
+  const std::regex read(R"(getenv\(\"([A-Z_]+)\"\))");
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(std::string(VORN_SOURCE_DIR) + "/src")) {
+    const std::string ext = entry.path().extension().string();
+    if (ext != ".cpp" && ext != ".h") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    for (std::sregex_iterator i(source.begin(), source.end(), read), end; i != end; ++i) {
+      names.insert((*i)[1]);
+    }
+  }
+  ASSERT_TRUE(names.count("ESCDELAY")) << "the scan of the source found no getenv";
+  const std::string environment =
+      ManualSection(Plain(ReadSource("doc/vornforms.1")), "ENVIRONMENT");
+  ASSERT_FALSE(environment.empty());
+  for (const std::string& name : names) {
+    EXPECT_TRUE(std::regex_search(environment, std::regex("\n\\.B " + name + "[\n,]")) ||
+                environment.find(", " + name) != std::string::npos)
+        << "ENVIRONMENT lacks " << name;
   }
 }
 
