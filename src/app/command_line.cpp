@@ -66,7 +66,12 @@ constexpr const char* kFooter =
     "  vornforms --check TAX                      report every problem of its files\n"
     "  vornforms --print --printer=all.prn TAX    print every saved answer set\n"
     "  vornforms --export=sets.csv TAX            the answer sets as CSV\n"
-    "  vornforms --import=sets.csv TAX            one answer set per CSV row\n";
+    "  vornforms --import=sets.csv TAX            one answer set per CSV row\n"
+    "\n"
+    "--printer, --print-format, --paper and --accents are also read from the\n"
+    "configuration files $XDG_CONFIG_HOME/vornforms/config (~/.config/vornforms/\n"
+    "config when XDG_CONFIG_HOME is unset), then /etc/vornforms/config, as lines\n"
+    "such as \"paper = a4\" or \"accents = true\"; the command line wins.\n";
 
 // The values of the options that take one of a few words.
 struct Choices {
@@ -91,6 +96,32 @@ bool IsChoiceOf(std::string_view option, const std::string& value) {
   const std::vector<std::string>& values = ChoicesOf(option);
   return std::find(values.begin(), values.end(), value) != values.end();
 }
+
+// The configuration files, the site's first: CLI11 reads the list from its
+// end, and a value read once is not read again, so the user's file wins over
+// the site's and the command line over both.
+constexpr const char* kSiteConfig = "/etc/vornforms/config";
+std::vector<std::string> ConfigFiles() {
+  std::vector<std::string> files = {kSiteConfig};
+  // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules
+  // say.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg != nullptr && xdg[0] == '/')
+    files.push_back(std::string(xdg) + "/vornforms/config");
+  else if (home != nullptr && home[0] != '\0')
+    files.push_back(std::string(home) + "/.config/vornforms/config");
+  return files;
+}
+bool AnyConfigFile() {
+  for (const std::string& file : ConfigFiles()) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) == 0) return true;
+  }
+  return false;
+}
+// The options a configuration file may set: the defaults a site sets once.
+constexpr const char* kConfigurable[] = {"--printer", "--print-format", "--paper", "--accents"};
 
 // The help lists options as "--name=VALUE", the form the program documents,
 // under the usage line; positional arguments are in the usage line only.
@@ -163,6 +194,14 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
   cli.add_flag("--accents", line.accents,
                "let text fields take the accented and other letters of\n"
                "the PC character set (also VORNFORMS_ACCENTS=1)")
+      ->group(kOptions);
+  std::string files;
+  for (const std::string& file : ConfigFiles()) files += (files.empty() ? "" : "\n") + file;
+  cli.set_config("--config", files,
+                 "read --printer, --print-format, --paper and --accents\n"
+                 "from FILE instead of the configuration files")
+      ->option_text("=FILE")
+      ->delimiter('\n')
       ->group(kOptions);
   cli.add_flag("-h,--help", line.help, "show this text")->group(kOptions);
   cli.add_flag("--version", line.version, "show the program's version")->group(kOptions);
@@ -271,12 +310,17 @@ void MakeParser(CLI::App& cli, CommandLine& line) {
   cli.name("vornforms");
   cli.description(kDescription);
   cli.footer(kFooter);
-  cli.set_help_flag();  // --help is an ordinary flag: the program prints the text
-  cli.allow_extras();   // extra arguments get the program's own message
+  cli.set_help_flag();             // --help is an ordinary flag: the program prints the text
+  cli.allow_extras();              // extra arguments get the program's own message
+  cli.allow_config_extras(false);  // a name no option has is a mistake
   cli.formatter(std::make_shared<HelpFormatter>());
   DefineOptions(cli, line);
   // The last of an option given twice counts; lists gather every value.
   for (CLI::Option* opt : cli.get_options()) {
+    const std::string name = opt->get_name();
+    opt->configurable(std::find_if(std::begin(kConfigurable), std::end(kConfigurable),
+                                   [&](const char* c) { return name == c; }) !=
+                      std::end(kConfigurable));
     if (opt->get_delimiter() != '\0') {
       // One value (which the commas split) per occurrence, never the
       // arguments after it.
@@ -429,6 +473,14 @@ bool ParseOptions(int argc, char** argv, CommandLine& line, std::string& error) 
   if (!CheckEqualsForms(cli, argc, argv, error)) return false;
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::ConfigError& e) {
+    std::string files;
+    for (const std::string& file : cli.get_option("--config")->as<std::vector<std::string>>()) {
+      struct stat st;
+      if (::stat(file.c_str(), &st) == 0) files += (files.empty() ? "" : ", ") + file;
+    }
+    error = "configuration file " + files + ": " + e.what();
+    return false;
   } catch (const CLI::ParseError& e) {
     error = e.what();
     return false;
@@ -478,7 +530,7 @@ bool ParseOptions(int argc, char** argv, CommandLine& line, std::string& error) 
 }  // namespace
 
 bool ParseCommandLine(int argc, char** argv, CommandLine& line, std::string& error) {
-  if (OnlyFileNames(argc, argv)) {
+  if (OnlyFileNames(argc, argv) && !AnyConfigFile()) {
     line.promptFile = argv[1];
     if (argc == 3) line.formFile = argv[2];
   } else if (!ParseOptions(argc, argv, line, error)) {

@@ -127,6 +127,86 @@ TEST(CommandLine, NoColorMeansMonochrome) {
   ::unsetenv("NO_COLOR");
 }
 
+// The defaults a site sets once, in a clean HOME: the user's configuration
+// file ($XDG_CONFIG_HOME/vornforms/config, else ~/.config/vornforms/config)
+// over the site's, the command line over both; a name that is no option, or
+// one a file may not set, is an error naming the file.
+TEST(CommandLine, ConfigurationFiles) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::temp_directory_path() / "vorn_app_config_home";
+  fs::remove_all(home);
+  fs::create_directories(home / ".config/vornforms");
+  fs::create_directories(home / "xdg/vornforms");
+  const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", home.c_str(), 1);
+  ::unsetenv("XDG_CONFIG_HOME");
+  auto write = [](const fs::path& file, const char* text) { std::ofstream(file) << text; };
+  const fs::path user = home / ".config/vornforms/config";
+  std::string error;
+
+  app::CommandLine none;
+  ASSERT_TRUE(Parse({"TAX"}, none, error)) << error;
+  EXPECT_FALSE(none.printerGiven);
+  EXPECT_FALSE(none.accents);
+
+  write(user,
+        "# the office\nprinter = \"|lp -d office\"\nprint-format = raw\npaper = a5\naccents = "
+        "true\n");
+  app::CommandLine read;
+  ASSERT_TRUE(Parse({"TAX"}, read, error)) << error;  // file names alone read it too
+  EXPECT_EQ(read.printer, "|lp -d office");
+  EXPECT_TRUE(read.printerGiven);
+  EXPECT_EQ(read.printFormat, "raw");
+  EXPECT_EQ(read.paper, "a5");
+  EXPECT_TRUE(read.accents);
+
+  app::CommandLine given;
+  ASSERT_TRUE(Parse({"--paper=letter", "--printer=x.pdf", "TAX"}, given, error)) << error;
+  EXPECT_EQ(given.paper, "letter");
+  EXPECT_EQ(given.printer, "x.pdf");
+  EXPECT_EQ(given.printFormat, "raw");
+
+  // XDG_CONFIG_HOME, when absolute, is where the file is; a relative one is
+  // passed over.
+  write(home / "xdg/vornforms/config", "paper = legal\n");
+  ::setenv("XDG_CONFIG_HOME", (home / "xdg").c_str(), 1);
+  app::CommandLine xdg;
+  ASSERT_TRUE(Parse({"TAX"}, xdg, error)) << error;
+  EXPECT_EQ(xdg.paper, "legal");
+  EXPECT_FALSE(xdg.printerGiven);
+  ::setenv("XDG_CONFIG_HOME", "xdg", 1);
+  app::CommandLine relative;
+  ASSERT_TRUE(Parse({"TAX"}, relative, error)) << error;
+  EXPECT_EQ(relative.paper, "a5");
+  ::unsetenv("XDG_CONFIG_HOME");
+
+  // Of two files the later one in the list wins, as the user's does over
+  // the site's.
+  const fs::path site = home / "site";
+  write(site, "paper = legal\nprinter = site.prn\n");
+  write(user, "printer = mine.prn\n");
+  app::CommandLine both;
+  ASSERT_TRUE(Parse({"--config", site.string(), "--config=" + user.string(), "TAX"}, both, error))
+      << error;
+  EXPECT_EQ(both.printer, "mine.prn");
+  EXPECT_EQ(both.paper, "legal");
+
+  for (const char* wrong : {"keys = k.txt\n", "colour = blue\n", "paper = quarto-ish\n"}) {
+    SCOPED_TRACE(wrong);
+    write(user, wrong);
+    app::CommandLine bad;
+    EXPECT_FALSE(Parse({"TAX"}, bad, error));
+    const bool namesIt = error.find(user.string()) != std::string::npos ||
+                         error.find("quarto-ish") != std::string::npos;
+    EXPECT_TRUE(namesIt) << error;
+  }
+  if (savedHome.empty())
+    ::unsetenv("HOME");
+  else
+    ::setenv("HOME", savedHome.c_str(), 1);
+  fs::remove_all(home);
+}
+
 TEST(CommandLine, ErrorsNameTheirArgument) {
   std::string badKeys = TempPath("vorn_app_badkeys.txt");
   std::ofstream(badKeys) << "a<Nonsense>";
