@@ -136,6 +136,13 @@ bool SameOrigin(std::string_view origin, std::string_view host) {
   return false;
 }
 
+bool FromOwnPage(std::string_view origin, std::string_view host, std::string_view fetchSite) {
+  if (!fetchSite.empty() && fetchSite != "same-origin" && fetchSite != "none") return false;
+  if (origin.empty()) return true;
+  if (origin == "null") return fetchSite == "same-origin";
+  return SameOrigin(origin, host);
+}
+
 const std::vector<std::pair<std::string, std::string>>& SecurityHeaders() {
   static const std::vector<std::pair<std::string, std::string>> headers = {
       {"Content-Security-Policy",

@@ -49,6 +49,11 @@ std::string CookieHeader(const std::string& name, const std::string& value, bool
 // header (when the browser sends one) must be the address the request was
 // sent to (its Host header), over http or https.
 bool SameOrigin(std::string_view origin, std::string_view host);
+// The whole rule for a changing request, with its Origin and Sec-Fetch-Site
+// headers ("" when not sent). A browser sends "Origin: null" for a form
+// posted from a page whose referrer policy is no-referrer, as ours is; such
+// a post is taken only when the browser also says it came from this site.
+bool FromOwnPage(std::string_view origin, std::string_view host, std::string_view fetchSite);
 
 // The headers every response carries.
 const std::vector<std::pair<std::string, std::string>>& SecurityHeaders();

@@ -123,8 +123,8 @@ std::shared_ptr<Session> SessionOf(Server& server, const httplib::Request& req,
 // A changing request: the session's token, and no other origin.
 bool MayChange(const Session& session, const httplib::Request& req, httplib::Response& res,
                const std::string& token) {
-  if (req.has_header("Origin") &&
-      !SameOrigin(req.get_header_value("Origin"), req.get_header_value("Host"))) {
+  if (!FromOwnPage(req.get_header_value("Origin"), req.get_header_value("Host"),
+                   req.get_header_value("Sec-Fetch-Site"))) {
     Send(res, 403, "Refused: the request came from another site");
     return false;
   }

@@ -94,6 +94,29 @@ TEST(Origin, ChangesComeFromTheServersOwnAddressOnly) {
                     [](const Case& c) { EXPECT_EQ(web::SameOrigin(c.origin, c.host), c.same); });
 }
 
+TEST(Origin, APostOfTheServersOwnFormPasses) {
+  struct Case {
+    const char* what;
+    const char* origin;
+    const char* fetchSite;
+    bool taken;
+  };
+  const char* host = "127.0.0.1:8080";
+  const Case cases[] = {
+      {"the script's call", "http://127.0.0.1:8080", "same-origin", true},
+      {"a form post under no-referrer", "null", "same-origin", true},
+      {"an old client sending neither", "", "", true},
+      {"a null origin nobody vouches for", "null", "", false},
+      {"a null origin from another site", "null", "cross-site", false},
+      {"a sibling site's page", "http://127.0.0.1:8080", "same-site", false},
+      {"another site without Origin", "", "cross-site", false},
+      {"another origin", "http://evil.example", "same-origin", false},
+  };
+  test::ForEachCase(cases, &Case::what, [&](const Case& c) {
+    EXPECT_EQ(web::FromOwnPage(c.origin, host, c.fetchSite), c.taken);
+  });
+}
+
 TEST(Page, EveryValueIsEscaped) {
   EXPECT_EQ(web::Escape("<script>\"a\" & 'b'</script>"),
             "&lt;script&gt;&quot;a&quot; &amp; &#39;b&#39;&lt;/script&gt;");

@@ -21,6 +21,7 @@
   }
 
   function update(state, except) {
+    const before = Array.from(document.querySelectorAll(".field input:not([readonly])"));
     for (const f of state.fields) {
       const row = document.getElementById("row-" + f.name);
       const input = document.getElementById("f-" + f.name);
@@ -31,6 +32,7 @@
         sent.set(f.name, input.value);
       }
     }
+    moveOffHidden(before);
   }
 
   async function send(input) {
@@ -61,21 +63,42 @@
   }
 
   // Literals go in as the places before them are filled: "(212" becomes
-  // "(212) ", as the terminal's cursor passes over them.
+  // "(212) ", as the terminal's cursor passes over them. A literal the
+  // clerk types as well is taken as that literal, not as a second one.
   function placeLiterals(input, ev) {
     const places = input.dataset.places || "";
     const picture = input.dataset.picture || "";
     if (input.dataset.kind === "number" || places.indexOf("0") < 0) return;
     if (ev.inputType && !ev.inputType.startsWith("insert")) return;
     if (input.selectionStart !== input.value.length) return;
-    let v = input.value;
-    if (places[0] === "0" && v.length > 0 && v[0] !== picture[0]) {
-      let lead = "";
-      for (let i = 0; i < places.length && places[i] === "0"; ++i) lead += picture[i];
-      v = lead + v;
+    let typed = input.value;
+    const n = typed.length;
+    if (n >= 2 && places[n - 2] === "0" && typed[n - 2] === picture[n - 2] &&
+        typed[n - 1] === typed[n - 2])
+      typed = typed.slice(0, -1);
+    let v = "";
+    let at = 0;
+    for (let i = 0; i < places.length && at < typed.length; ++i) {
+      if (places[i] === "0") {
+        v += picture[i];
+        if (typed[at] === picture[i]) ++at;
+      } else {
+        v += typed[at++];
+      }
     }
+    v += typed.slice(at);
     while (v.length < places.length && places[v.length] === "0") v += picture[v.length];
     if (v !== input.value) input.value = v;
+  }
+
+  // A field hidden while it has the cursor (its condition stopped holding)
+  // hands the cursor on to the next question, as the terminal skips it.
+  function moveOffHidden(before) {
+    const active = document.activeElement;
+    if (!active || !active.closest || !active.closest(".field[hidden]")) return;
+    const list = inputs();
+    const next = list.find((i) => before.indexOf(i) > before.indexOf(active)) || list[0];
+    if (next) next.focus();
   }
 
   async function help(name) {
