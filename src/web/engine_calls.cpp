@@ -360,6 +360,8 @@ SaveResult Save(const std::string& nameText, const std::string& titleText, bool 
     result.message = "The file " + Utf8(name) + " already exists.  Okay to delete it? ";
     return result;
   }
+  // The title as Save's dialog returns it: its 40 places, blanks and all.
+  title.resize(kTitleChars, ' ');
   std::snprintf(app::gShell.responseTitle, app::kTitleRoom, "%s", title.c_str());
   const std::string failed = app::SaveUnderLock(name.c_str());
   if (!failed.empty()) {
