@@ -5,7 +5,7 @@
 // then one line per field, as a response file has them.
 #include "app/journal.h"
 
-#include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +34,7 @@ struct JournalState {
   // The lock file and the journals' names up to the slot number, as the
   // index was found at StartJournal: the start looks for the index once.
   std::string lockName, startPrefix;
+  std::string startIndex;   // the index as StartJournal found it
   std::string setName;      // the answer set the answers came from
   std::string lastWritten;  // the answers as the journal last kept (or gave up) them
   bool ownLeft = false;     // this slot's journal was there at start: a killed session's
@@ -83,6 +84,17 @@ bool TakeSlot(const std::string& prefix, bool atStart) {
   return false;
 }
 
+// The index the journal's names are made from: the name as given when a
+// file is there under it, else what StartJournal found. While no answer set
+// has been saved there is no index, and looking for it without regard to
+// case would read the whole directory at every write.
+std::string JournalIndex() {
+  struct stat st {};
+  if (gJournal.startIndex.empty() || ::lstat(gShell.indexFileName.c_str(), &st) == 0)
+    return platform::ResolveDosName(gShell.indexFileName);
+  return gJournal.startIndex;
+}
+
 void Write(const std::string& text) {
   // A name taken by what this instance did not write moves the journal to
   // another slot, once for each at most.
@@ -103,7 +115,7 @@ void Write(const std::string& text) {
       case platform::DosPrivateFile::Result::InUse:
         break;
     }
-    TakeSlot(JournalPrefix(platform::ResolveDosName(gShell.indexFileName)), /*atStart=*/false);
+    TakeSlot(JournalPrefix(JournalIndex()), /*atStart=*/false);
   }
 }
 
@@ -149,21 +161,20 @@ std::vector<int> NamedSlots(const std::string& prefix) {
   std::vector<int> slots;
   std::string dir, base;
   platform::SplitPath(prefix, dir, base);
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) {
+  std::vector<std::string> names;
+  if (!platform::DosListDirectory(dir, names)) {
     for (int n = 1; n <= kJournalSlots; ++n) slots.push_back(n);
     return slots;
   }
-  while (const dirent* e = ::readdir(d)) {
-    if (std::strncmp(e->d_name, base.c_str(), base.size()) != 0) continue;
-    const char* number = e->d_name + base.size();
+  for (const std::string& name : names) {
+    if (name.compare(0, base.size(), base) != 0) continue;
+    const char* number = name.c_str() + base.size();
     // The slot's number as this program writes it: no sign, no leading 0.
     if (*number < '1' || *number > '9') continue;
     int n = 0;
     while (*number >= '0' && *number <= '9' && n <= kJournalSlots) n = n * 10 + (*number++ - '0');
     if (*number == '\0' && n <= kJournalSlots) slots.push_back(n);
   }
-  ::closedir(d);
   std::sort(slots.begin(), slots.end());
   return slots;
 }
@@ -207,7 +218,7 @@ void BringBack(const Left& journal) {
 }  // namespace
 
 std::string JournalFileName(int slot) {
-  return JournalPrefix(platform::ResolveDosName(gShell.indexFileName)) + std::to_string(slot);
+  return JournalPrefix(JournalIndex()) + std::to_string(slot);
 }
 
 bool StartJournal() {
@@ -215,6 +226,7 @@ bool StartJournal() {
   // While the index is missing, finding it means reading its whole
   // directory: once for the lock file and the journals of the start.
   const std::string index = platform::ResolveDosName(gShell.indexFileName);
+  gJournal.startIndex = index;
   gJournal.lockName = responses::LockNameBeside(index);
   gJournal.startPrefix = JournalPrefix(index);
   // What a journal write killed half-way left.
@@ -296,6 +308,7 @@ void ResetJournal() {
   gJournal.ownLeft = false;
   gJournal.lockName.clear();
   gJournal.startPrefix.clear();
+  gJournal.startIndex.clear();
 }
 
 }  // namespace app

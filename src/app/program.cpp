@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/batch_commands.h"
@@ -24,6 +25,7 @@
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
 #include "help/help_index.h"
+#include "platform/file_names.h"
 #include "platform/pc.h"
 #include "platform/safe_text.h"
 #include "prompts/prompt_loader.h"
@@ -80,12 +82,25 @@ void CopyTitle(char* dest, const char* title) {
 // PATH.
 std::string gProgramPath;
 CommandLine gStartLine;
+// The start's look-ups, from the prompt file to the help files: a directory
+// of thousands of answer sets is read once at most, and not at all when
+// every name is there as given.
+std::optional<platform::DosLookupScope> gStartLookups;
 
 void AfterTheFirstFrame() {
   ApplyPrintOptions(gStartLine);
   help::OpenHelpFiles(help::LocateHelpFile("VRNHELP.HLP", gProgramPath),
                       help::LocateHelpFile("VRNHELP.NDX", gProgramPath));
+  gStartLookups.reset();
 }
+
+// Ends the start's look-ups however RunProgram is left (a test's exit).
+struct StartLookupsEnd {
+  StartLookupsEnd() { gStartLookups.emplace(); }
+  ~StartLookupsEnd() { gStartLookups.reset(); }
+  StartLookupsEnd(const StartLookupsEnd&) = delete;
+  StartLookupsEnd& operator=(const StartLookupsEnd&) = delete;
+};
 
 }  // namespace
 
@@ -145,6 +160,7 @@ int RunProgram(int argc, char** argv) {
   // 1. File names.
   DeriveFileNames(line.promptFile.c_str(), line.formFile.empty() ? nullptr : line.formFile.c_str());
   if (IsBatch(line)) return RunBatchCommand(line, argv[0]);
+  const StartLookupsEnd startLookups;
   // 2. One line end, so that the shell's prompt line is not overwritten.
   platform::StdoutWrite("\n");
 

@@ -3,7 +3,6 @@
 // rewrites through a temporary file renamed into place, and locks shared by
 // the instances of the program. Every system call that can fail here can be
 // made to fail by a test (InjectFileFault).
-#include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -16,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "platform/file_names.h"
 #include "platform/pc.h"
@@ -272,14 +273,12 @@ bool DosDeleteFile(const std::string& name, std::string& error) {
 }
 
 int DosRemoveStaleTemporaries(const std::string& dir, const std::string& targetPrefix) {
-  const std::string where = dir.empty() ? "." : dir;
-  DIR* d = ::opendir(where.c_str());
-  if (!d) return 0;
+  std::vector<std::string> names;
+  if (!DosListDirectory(dir, names)) return 0;
   const timespec& start = detail::State().runStart;
   const size_t markerLength = std::strlen(kTempMarker);
   int removed = 0;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string name = e->d_name;
+  for (const std::string& name : names) {
     // ".TARGET.vorn-XXXXXX", TARGET not empty.
     if (name.size() < 2 + markerLength + kTempRandom || name[0] != '.') continue;
     if (name.compare(1, targetPrefix.size(), targetPrefix) != 0) continue;
@@ -301,7 +300,6 @@ int DosRemoveStaleTemporaries(const std::string& dir, const std::string& targetP
     if (st.st_mtim.tv_sec >= start.tv_sec - 1) continue;
     if (::unlink(path.c_str()) == 0) ++removed;
   }
-  ::closedir(d);
   return removed;
 }
 

@@ -61,11 +61,69 @@ struct Snapshot {
 };
 Snapshot* gSnapshot = nullptr;
 
+// The directories read while a DosLookupScope lives, each with its names
+// by their folded spelling (made when a name is first looked for in it).
+struct Listing {
+  std::vector<std::string> names;
+  std::unordered_multimap<std::string, size_t> folded;
+  bool foldedMade = false;
+};
+struct Lookups {
+  int scopes = 0;
+  std::unordered_map<std::string, Listing> listings;
+  size_t scans = 0;
+};
+Lookups gLookups;
+
+bool ReadDirectory(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  ++gLookups.scans;
+  while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  return true;
+}
+
+// The scope's listing of `dir`, read now if it is not yet; null when the
+// directory cannot be read (which is not kept: it may be made meanwhile).
+Listing* ScopeListing(const std::string& dir) {
+  auto it = gLookups.listings.find(dir);
+  if (it != gLookups.listings.end()) return &it->second;
+  Listing listing;
+  if (!ReadDirectory(dir, listing.names)) return nullptr;
+  return &gLookups.listings.emplace(dir, std::move(listing)).first->second;
+}
+
 }  // namespace
+
+bool DosListDirectory(const std::string& dir, std::vector<std::string>& names) {
+  if (gLookups.scopes == 0) return ReadDirectory(dir, names);
+  const Listing* listing = ScopeListing(dir);
+  if (listing == nullptr) {
+    names.clear();
+    return false;
+  }
+  names = listing->names;
+  return true;
+}
+
+size_t DosDirectoryScans() {
+  return gLookups.scans;
+}
+
+DosLookupScope::DosLookupScope() {
+  ++gLookups.scopes;
+}
+
+DosLookupScope::~DosLookupScope() {
+  if (--gLookups.scopes == 0) gLookups.listings.clear();
+}
 
 DosNameSnapshot::DosNameSnapshot(const std::string& dir) {
   auto* snapshot = new Snapshot{dir, {}};
   if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+    ++gLookups.scans;
     while (const dirent* e = ::readdir(d)) snapshot->names.emplace(Folded(e->d_name), e->d_name);
     ::closedir(d);
   }
@@ -117,6 +175,30 @@ std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names,
       }
       continue;
     }
+    if (gLookups.scopes > 0) {
+      Wanted& w = wanted[i];
+      w.looked = true;
+      Listing* listing = ScopeListing(w.dir);
+      if (listing == nullptr) continue;
+      if (!listing->foldedMade) {
+        listing->folded.reserve(listing->names.size());
+        for (size_t n = 0; n < listing->names.size(); ++n)
+          listing->folded.emplace(folded(listing->names[n].c_str()), n);
+        listing->foldedMade = true;
+      }
+      const auto [from, to] = listing->folded.equal_range(folded(w.base.c_str()));
+      for (auto it = from; it != to; ++it) {
+        const std::string& name = listing->names[it->second];
+        if (::strcasecmp(name.c_str(), w.base.c_str()) != 0) continue;
+        // Gone since the directory was read: not there, as a new read
+        // would say.
+        struct stat st {};
+        if (::lstat((w.dir + name).c_str(), &st) != 0) continue;
+        w.found = name;
+        ++w.matches;
+      }
+      continue;
+    }
     const std::string dir = wanted[i].dir;
     std::unordered_multimap<std::string, Wanted*> byName;
     for (Wanted& w : wanted) {
@@ -126,6 +208,7 @@ std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names,
     }
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) continue;
+    ++gLookups.scans;
     while (const dirent* e = ::readdir(d)) {
       const auto [from, to] = byName.equal_range(folded(e->d_name));
       for (auto it = from; it != to; ++it) {

@@ -33,6 +33,28 @@ std::string ResolveDosName(const std::string& name);
 std::vector<std::string> ResolveDosNames(const std::vector<std::string>& names,
                                          std::vector<bool>* present = nullptr);
 
+// The names a directory holds ("" is the current one), "." and ".." among
+// them: one read of it, counted in DosDirectoryScans, or the one a live
+// DosLookupScope made of it. False, with `names` empty, when it cannot be
+// read.
+bool DosListDirectory(const std::string& dir, std::vector<std::string>& names);
+// How many times this process has read a directory through the file layer.
+size_t DosDirectoryScans();
+
+// While a DosLookupScope lives (scopes may nest), a directory is read at
+// most once: a name not there as given is looked for among the names its
+// directory held at the first read, and DosListDirectory answers from it.
+// A name found that way is looked at again before it is given, so a file
+// gone since is not; one made since in letters of another case is not seen,
+// which is why a scope covers one start or one command, never a session.
+class DosLookupScope {
+ public:
+  DosLookupScope();
+  ~DosLookupScope();
+  DosLookupScope(const DosLookupScope&) = delete;
+  DosLookupScope& operator=(const DosLookupScope&) = delete;
+};
+
 // For a command that looks up many names of one directory, most of them not
 // there yet (the import): while a DosNameSnapshot lives, a name not there as
 // given is looked for among the names `dir` held when the snapshot was

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/response_commands.h"
+#include "platform/file_names.h"
 #include "platform/pc.h"
 #include "responses_screen_fixture.h"
 #include "support/cases.h"
@@ -94,6 +95,32 @@ TEST_F(JournalTest, WrittenWhenAFieldIsLeftAndRemovedWhenSavedOrGivenUp) {
   test::Keys("<Enter>");
   EXPECT_EQ(Run(app::RetrieveResponsesCommand), app::kCommandDone);
   EXPECT_FALSE(fs::exists(journal));
+}
+
+// No index yet (nothing saved) in a directory of many files: the start
+// finds the slot and the journals left in one read of the directory, and
+// writing the journal as the answers change reads it no more than once.
+TEST_F(JournalTest, KeptWithoutAnIndexReadingTheDirectoryOnce) {
+  for (int i = 0; i < 50; ++i) test::WriteFile("S" + std::to_string(i) + ".RSP", "T\r\n");
+  LeaveJournal(3, "", "left", "Left      ", "01/01/01");
+  ASSERT_FALSE(fs::exists("TAX.ndx"));
+  size_t before = platform::DosDirectoryScans();
+  {
+    platform::DosLookupScope start;
+    ASSERT_TRUE(app::StartJournal());
+    test::Keys("n");
+    EXPECT_FALSE(app::OfferJournal()) << "not brought back";
+  }
+  EXPECT_EQ(Asked(), 1u);
+  EXPECT_EQ(platform::DosDirectoryScans() - before, 1u);
+
+  before = platform::DosDirectoryScans();
+  for (const char* answer : {"Ann       ", "Bob       ", "Carl      "}) {
+    SetBuffer(0, answer);
+    app::JournalFieldLeft();
+    EXPECT_EQ(test::ReadFile(app::JournalFileName(1)).substr(4, 10), answer);
+  }
+  EXPECT_LE(platform::DosDirectoryScans() - before, 1u);
 }
 
 // Two instances on one prompt file: each has a slot, and a journal, of its

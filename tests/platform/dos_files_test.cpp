@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,63 @@ TEST_F(DosFiles, NamesResolvedTogetherAreTheNamesResolvedOneByOne) {
   EXPECT_EQ(ResolveDosNames(names, &found), want);
   EXPECT_EQ(found, present);
   for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ResolveDosName(names[i]), want[i]) << i;
+}
+
+// Names there as given are found without reading their directory; within a
+// lookup scope every directory is read once at most, with the answers it
+// would have given read each time.
+TEST_F(DosFiles, ALookupScopeReadsEachDirectoryOnceAndAnswersAsAReadWould) {
+  scratch_.Write("TAX.PRO", "p");
+  scratch_.Write("Gone.txt", "g");
+  ASSERT_EQ(::mkdir((dir_ + "sub").c_str(), 0755), 0);
+  scratch_.Write("sub/BIG.FRM", "s");
+  const std::vector<std::string> names = {dir_ + "tax.pro", dir_ + "gone.txt",
+                                          dir_ + "missing", dir_ + "sub/big.frm",
+                                          dir_ + "nodir/x", dir_ + "TAX.PRO"};
+  std::vector<bool> presentRead;
+  const std::vector<std::string> read = ResolveDosNames(names, &presentRead);
+  ASSERT_EQ(read[0], dir_ + "TAX.PRO");
+  ASSERT_EQ(read[3], dir_ + "sub/BIG.FRM");
+
+  size_t before = DosDirectoryScans();
+  EXPECT_EQ(ResolveDosName(dir_ + "TAX.PRO"), dir_ + "TAX.PRO");
+  EXPECT_TRUE(DosFileExists(dir_ + "Gone.txt"));
+  EXPECT_EQ(DosDirectoryScans(), before) << "every name there as given";
+  EXPECT_EQ(ResolveDosName(dir_ + "missing"), dir_ + "missing");
+  EXPECT_EQ(ResolveDosName(dir_ + "MISSING"), dir_ + "MISSING");
+  EXPECT_EQ(DosDirectoryScans(), before + 2) << "without a scope, a read for each";
+
+  {
+    DosLookupScope scope;
+    before = DosDirectoryScans();
+    std::vector<bool> present;
+    EXPECT_EQ(ResolveDosNames(names, &present), read);
+    EXPECT_EQ(present, presentRead);
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ResolveDosName(names[i]), read[i]) << i;
+    EXPECT_TRUE(DosFileExists(dir_ + "tax.PRO"));
+    std::vector<std::string> listed;
+    EXPECT_TRUE(DosListDirectory(dir_, listed));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Gone.txt"), listed.end());
+    EXPECT_FALSE(DosListDirectory(dir_ + "nodir/", listed));
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(DosDirectoryScans(), before + 2) << "the scratch directory and sub/, once each";
+
+    // Removed since the read: not there, as a new read would say.
+    std::string error;
+    ASSERT_TRUE(DosDeleteFile(dir_ + "gone.txt", error)) << error;
+    EXPECT_EQ(ResolveDosName(dir_ + "gone.txt"), dir_ + "gone.txt");
+    EXPECT_FALSE(DosFileExists(dir_ + "GONE.TXT"));
+    {
+      DosLookupScope inner;
+      EXPECT_EQ(ResolveDosName(dir_ + "tax.pro"), dir_ + "TAX.PRO");
+    }
+    EXPECT_EQ(ResolveDosName(dir_ + "Tax.Pro"), dir_ + "TAX.PRO") << "the outer scope goes on";
+    EXPECT_EQ(DosDirectoryScans(), before + 2);
+  }
+  before = DosDirectoryScans();
+  scratch_.Write("New.txt", "n");
+  EXPECT_EQ(ResolveDosName(dir_ + "new.txt"), dir_ + "New.txt") << "read again after the scope";
+  EXPECT_EQ(DosDirectoryScans(), before + 1);
 }
 
 TEST_F(DosFiles, ExistingNamesAreFoundWhateverTheirCase) {
