@@ -7,6 +7,7 @@
 
 #include "entry/choice_list.h"
 #include "platform/text.h"
+#include "screen/key_table.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
@@ -50,19 +51,14 @@ PopupOptions ReadHeader(const char* text) {
   return options;
 }
 
-}  // namespace
-
-int ShowChoices(ChoiceItem* header, ChoiceItem** chosen) {
-  std::vector<ChoiceItem*> items;
-  for (ChoiceItem* item = header->next; item != nullptr; item = item->next) items.push_back(item);
-  if (chosen != nullptr) *chosen = nullptr;
+// The popup's window, placed where the header asks but inside the screen
+// and wide enough for the title and the longest choice; negative when it
+// cannot be opened.
+screen::WindowId OpenPopup(const PopupOptions& options, const std::vector<ChoiceItem*>& items,
+                           int& width) {
   const int count = static_cast<int>(items.size());
-  if (count == 0) return 0;  // nothing to choose: as if left with Esc
-
-  const PopupOptions options = ReadHeader(header->text);
-  const bool oneLine = options.height == 1;
-  const int border = oneLine ? 0 : 1;
-  int width = static_cast<int>(std::strlen(options.title));
+  const int border = options.height == 1 ? 0 : 1;
+  width = static_cast<int>(std::strlen(options.title));
   for (ChoiceItem* item : items) {
     if (item->text != nullptr) width = std::max(width, static_cast<int>(std::strlen(item->text)));
   }
@@ -77,9 +73,103 @@ int ShowChoices(ChoiceItem* header, ChoiceItem** chosen) {
   const int b = border ? 1 : -1;
   const uint16_t flags =
       border ? (screen::WIN_BORDER | screen::WIN_INDICATORS) : screen::WIN_INDICATORS;
-  const screen::WindowId window =
-      screen::OpenWindow(row, column, row + lines + b, column + width + b,
-                         border ? options.title : nullptr, flags, count, 0);
+  return screen::OpenWindow(row, column, row + lines + b, column + width + b,
+                            border ? options.title : nullptr, flags, count, 0);
+}
+
+// The selection bar and the popup's answer (see ShowChoices).
+struct Selection {
+  int count = 0;
+  bool wraps = false;  // a one-line popup
+  int page = 1;
+  int selected = 0;
+  int result = 0;
+};
+
+// What a key does to the selection; true when it answers the popup.
+using SelectionKey = bool (*)(Selection& s, screen::KeyCode key);
+
+bool PreviousChoice(Selection& s, screen::KeyCode) {
+  if (s.selected > 0) {
+    --s.selected;
+  } else if (s.wraps) {
+    s.selected = s.count - 1;
+  } else {
+    screen::Beep();
+  }
+  return false;
+}
+bool NextChoice(Selection& s, screen::KeyCode) {
+  if (s.selected < s.count - 1) {
+    ++s.selected;
+  } else if (s.wraps) {
+    s.selected = 0;
+  } else {
+    screen::Beep();
+  }
+  return false;
+}
+bool PageDown(Selection& s, screen::KeyCode) {
+  if (s.selected == s.count - 1) {
+    screen::Beep();
+  } else {
+    s.selected = std::min(s.count - 1, s.selected + s.page);
+  }
+  return false;
+}
+bool PageUp(Selection& s, screen::KeyCode) {
+  if (s.selected == 0) {
+    screen::Beep();
+  } else {
+    s.selected = std::max(0, s.selected - s.page);
+  }
+  return false;
+}
+bool Choose(Selection& s, screen::KeyCode) {
+  s.result = s.selected + 1;
+  return true;
+}
+bool FieldBefore(Selection& s, screen::KeyCode) {
+  s.result = -1;
+  return true;
+}
+bool FieldAfter(Selection& s, screen::KeyCode) {
+  s.result = -2;
+  return true;
+}
+bool LeavePopup(Selection& s, screen::KeyCode) {
+  s.result = 0;
+  return true;
+}
+// A character goes back to the key queue for the field's editor; other
+// extended keys are ignored.
+bool TypeInstead(Selection& s, screen::KeyCode key) {
+  if (screen::LastKeyExtended()) return false;
+  screen::PushKey(key);
+  s.result = -3;
+  return true;
+}
+
+constexpr screen::KeyAction<SelectionKey> kSelectionKeys[] = {
+    {screen::KeyListPrev, PreviousChoice}, {screen::KeyListNext, NextChoice},
+    {screen::KeyListPageDown, PageDown},   {screen::KeyListPageUp, PageUp},
+    {screen::kKeyEnter, Choose},           {screen::KeyPrevField, FieldBefore},
+    {screen::KeyNextField, FieldAfter},    {screen::KeyEscape, LeavePopup},
+};
+static_assert(screen::KeysDistinct(kSelectionKeys));
+
+}  // namespace
+
+int ShowChoices(ChoiceItem* header, ChoiceItem** chosen) {
+  std::vector<ChoiceItem*> items;
+  for (ChoiceItem* item = header->next; item != nullptr; item = item->next) items.push_back(item);
+  if (chosen != nullptr) *chosen = nullptr;
+  const int count = static_cast<int>(items.size());
+  if (count == 0) return 0;  // nothing to choose: as if left with Esc
+
+  const PopupOptions options = ReadHeader(header->text);
+  int width = 1;
+  const screen::WindowId window = OpenPopup(options, items, width);
   if (window < 0) return 0;
   const screen::WindowRecord* record = screen::Window(window);
   const int textAttr = record->textAttr;
@@ -88,73 +178,29 @@ int ShowChoices(ChoiceItem* header, ChoiceItem** chosen) {
   for (int k = 0; k < count; ++k) {
     screen::WriteAt(k, 0, items[k]->text != nullptr ? items[k]->text : "");
   }
-  const int page = std::max(1, screen::WindowInteriorRows(window));
+  Selection s;
+  s.count = count;
+  s.wraps = options.height == 1;
+  s.page = std::max(1, screen::WindowInteriorRows(window));
   // A start outside the choices would leave no line selected.
-  int selected = std::clamp(options.start, 1, count) - 1;
-  screen::SetCursor(selected, 0);
+  s.selected = std::clamp(options.start, 1, count) - 1;
+  screen::SetCursor(s.selected, 0);
   screen::ShowWindow(window);
 
   const auto paint = [&](int attr) {
-    screen::SetWindowCursor(window, selected, 0);
+    screen::SetWindowCursor(window, s.selected, 0);
     screen::SetAttrRun(window, attr, width);
   };
-
-  int result = 0;
   for (bool done = false; !done;) {
     paint(barAttr);
     const screen::KeyCode key = screen::GetKey();
     paint(textAttr);
-    if (key == screen::KeyListPrev) {
-      if (selected > 0) {
-        --selected;
-      } else if (oneLine) {
-        selected = count - 1;
-      } else {
-        screen::Beep();
-      }
-    } else if (key == screen::KeyListNext) {
-      if (selected < count - 1) {
-        ++selected;
-      } else if (oneLine) {
-        selected = 0;
-      } else {
-        screen::Beep();
-      }
-    } else if (key == screen::KeyListPageDown) {
-      if (selected == count - 1) {
-        screen::Beep();
-      } else {
-        selected = std::min(count - 1, selected + page);
-      }
-    } else if (key == screen::KeyListPageUp) {
-      if (selected == 0) {
-        screen::Beep();
-      } else {
-        selected = std::max(0, selected - page);
-      }
-    } else if (key == screen::kKeyEnter) {
-      result = selected + 1;
-      done = true;
-    } else if (key == screen::KeyPrevField) {
-      result = -1;
-      done = true;
-    } else if (key == screen::KeyNextField) {
-      result = -2;
-      done = true;
-    } else if (key == screen::KeyEscape) {
-      result = 0;
-      done = true;
-    } else if (!screen::LastKeyExtended()) {
-      screen::PushKey(key);
-      result = -3;
-      done = true;
-    }
-    // Other extended keys are ignored.
+    done = screen::ActionForKey(kSelectionKeys, key, &TypeInstead)(s, key);
   }
 
   screen::CloseWindow(window);
-  if (chosen != nullptr) *chosen = items[selected];
-  return result;
+  if (chosen != nullptr) *chosen = items[s.selected];
+  return s.result;
 }
 
 }  // namespace entry

@@ -11,6 +11,7 @@
 #include "entry/field_draw.h"
 #include "entry/number_editor.h"
 #include "screen/error_code.h"
+#include "screen/key_table.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
@@ -52,6 +53,82 @@ void PutChoiceValue(GetField* field, const char* value) {
   for (; field->buffer[k] != '\0' && value[k] != '\0'; ++k) field->buffer[k] = value[k];
   for (; field->buffer[k] != '\0'; ++k) field->buffer[k] = ' ';
 }
+
+// Shows the field's message and help topic, runs the before-field hook and
+// edits the field that is current after it, then takes the message and topic
+// down again. False when the hook passed the field over.
+bool EditWithNotes(GetList* list, GetField* field, const EntryState& state) {
+  const char* rememberedTopic = nullptr;
+  if (field->message != nullptr) screen::ShowMessage(field->message, -1);
+  if (field->helpTopic != nullptr) rememberedTopic = screen::SetHelpTopic(field->helpTopic);
+  const auto restore = [field, rememberedTopic] {
+    if (field->message != nullptr) screen::ShowMessage(" ", -1);
+    if (field->helpTopic != nullptr) screen::SetHelpTopic(rememberedTopic);
+  };
+
+  if (state.beforeFieldHook != nullptr && state.beforeFieldHook(list) != 0) {
+    // The field was not edited: its message and topic do not stay behind.
+    restore();
+    return false;
+  }
+  // Hooks may move `current`; it is read afresh after each of them. The
+  // message and topic put up above are taken down whichever field is edited.
+  GetField* edited = list->current;
+  if (edited == nullptr || edited->tag != kGetFieldTag) {
+    restore();
+    return false;
+  }
+  if (edited != field && screen::OpenWindowCount() > 0 && edited->window > 0) {
+    screen::SelectWindow(edited->window);
+  }
+  list->lastKey = static_cast<screen::KeyCode>(EditField(list, edited));
+  restore();
+  return true;
+}
+
+// Where the key that ended a field's edit takes the list from `field`;
+// `direction` keeps the way of travel, for passing over fields that may not
+// be touched. A key of no row edits the same field again.
+using ListMove = void (*)(GetList* list, GetField* field, int& direction);
+
+void LeaveList(GetList* list, GetField*, int&) {
+  list->current = nullptr;
+}
+void PreviousField(GetList* list, GetField* field, int& direction) {
+  if (field->prev != nullptr) list->current = field->prev;
+  direction = -1;
+}
+void FollowingOrEnd(GetList* list, GetField* field, int& direction) {
+  list->current = field->following;
+  direction = +1;
+}
+void NextField(GetList* list, GetField* field, int& direction) {
+  if (field->following != nullptr) list->current = field->following;
+  direction = +1;
+}
+void ToWindowField(GetList* list, GetField* target, int& direction) {
+  if (target == nullptr) {
+    screen::Beep();
+  } else {
+    list->current = target;
+  }
+  direction = +1;
+}
+void NextWindow(GetList* list, GetField* field, int& direction) {
+  ToWindowField(list, NextWindowField(field), direction);
+}
+void PreviousWindow(GetList* list, GetField* field, int& direction) {
+  ToWindowField(list, PreviousWindowField(field), direction);
+}
+void SameField(GetList*, GetField*, int&) {}
+
+constexpr screen::KeyAction<ListMove> kListMoves[] = {
+    {screen::KeyEscape, LeaveList},        {screen::KeyAcceptAll, LeaveList},
+    {screen::KeyPrevField, PreviousField}, {screen::kKeyEnter, FollowingOrEnd},
+    {screen::KeyNextField, NextField},     {screen::KeyPageDown, NextWindow},
+    {screen::KeyPageUp, PreviousWindow},
+};
+static_assert(screen::KeysDistinct(kListMoves));
 
 }  // namespace
 
@@ -112,31 +189,7 @@ int RunGetList(GetList* list) {
     }
     if (screen::OpenWindowCount() > 0 && field->window > 0) screen::SelectWindow(field->window);
 
-    const char* rememberedTopic = nullptr;
-    if (field->message != nullptr) screen::ShowMessage(field->message, -1);
-    if (field->helpTopic != nullptr) rememberedTopic = screen::SetHelpTopic(field->helpTopic);
-    const auto restore = [shown = field, &rememberedTopic] {
-      if (shown->message != nullptr) screen::ShowMessage(" ", -1);
-      if (shown->helpTopic != nullptr) screen::SetHelpTopic(rememberedTopic);
-    };
-
-    if (state.beforeFieldHook != nullptr && state.beforeFieldHook(list) != 0) {
-      // The field was not edited: its message and topic do not stay behind.
-      restore();
-      continue;
-    }
-    // Hooks may move `current`; it is read afresh after each of them. The
-    // message and topic put up above are taken down whichever field is edited.
-    GetField* edited = list->current;
-    if (edited == nullptr || edited->tag != kGetFieldTag) {
-      restore();
-      continue;
-    }
-    if (edited != field && screen::OpenWindowCount() > 0 && edited->window > 0) {
-      screen::SelectWindow(edited->window);
-    }
-    list->lastKey = static_cast<screen::KeyCode>(EditField(list, edited));
-    restore();
+    if (!EditWithNotes(list, field, state)) continue;
 
     if (state.afterFieldHook != nullptr && state.afterFieldHook(list) != 0) continue;
     field = list->current;
@@ -151,36 +204,7 @@ int RunGetList(GetList* list) {
       if (!back) direction = +1;
     }
 
-    const screen::KeyCode key = list->lastKey;
-    if (key == screen::KeyEscape || key == screen::KeyAcceptAll) {
-      list->current = nullptr;
-    } else if (key == screen::KeyPrevField) {
-      if (field->prev != nullptr) list->current = field->prev;
-      direction = -1;
-    } else if (key == screen::kKeyEnter) {
-      list->current = field->following;
-      direction = +1;
-    } else if (key == screen::KeyNextField) {
-      if (field->following != nullptr) list->current = field->following;
-      direction = +1;
-    } else if (key == screen::KeyPageDown) {
-      GetField* target = NextWindowField(field);
-      if (target == nullptr) {
-        screen::Beep();
-      } else {
-        list->current = target;
-      }
-      direction = +1;
-    } else if (key == screen::KeyPageUp) {
-      GetField* target = PreviousWindowField(field);
-      if (target == nullptr) {
-        screen::Beep();
-      } else {
-        list->current = target;
-      }
-      direction = +1;
-    }
-    // Any other key: the same field is edited again.
+    screen::ActionForKey(kListMoves, list->lastKey, &SameField)(list, field, direction);
   }
 
   list->runCount++;
@@ -200,6 +224,56 @@ int RunCurrentGetList() {
   return result;
 }
 
+namespace {
+
+// The popup's answers that end the field, and the key each stands for.
+struct ChoiceExit {
+  int result;
+  int key;
+};
+constexpr ChoiceExit kChoiceExits[] = {
+    {0, screen::KeyEscape},
+    {-1, screen::KeyPrevField},
+    {-2, screen::KeyNextField},
+};
+
+// Runs the field's choice popup until it is answered: the key that ends the
+// field, or 0 when the user began to type instead and edits the field.
+int ChooseValue(GetField* field) {
+  for (;;) {
+    ChoiceItem* chosen = nullptr;
+    const int result = ShowChoices(field->choices, &chosen);
+    if (result > 0) {
+      PutChoiceValue(field, chosen != nullptr ? chosen->value : "");
+      return screen::kKeyEnter;
+    }
+    for (const ChoiceExit& exit : kChoiceExits) {
+      if (result == exit.result) return exit.key;
+    }
+    if (result == -3) {
+      if (!(field->flags & ChoicesOnly)) return 0;
+      // Only a choice may be made: what was typed is thrown away.
+      while (screen::KeyReady()) screen::GetKey();
+    }
+  }
+}
+
+// The text or number editor, run again for as long as the valid hook sends
+// the user back into the field.
+int EditFreely(GetList* list, GetField* field) {
+  int hint = -1;
+  for (;;) {
+    const int key = field->numeric ? EditNumber(list, field) : EditText(list, field, hint);
+    if (field->validHook == nullptr || key == screen::KeyEscape || key == screen::KeyAcceptAll) {
+      return key;
+    }
+    hint = field->validHook(field->buffer, list);
+    if (hint == 0) return key;
+  }
+}
+
+}  // namespace
+
 int EditField(GetList* list, GetField* field) {
   if (field == nullptr || field->tag != kGetFieldTag) {
     screen::SetErrorCode(kErrNotList);
@@ -213,60 +287,8 @@ int EditField(GetList* list, GetField* field) {
   field->currentAttribute = field->editAttribute;
   DrawField(field, 0);
 
-  int key = 0;
-  bool freeEditing = field->choices == nullptr;
-  while (!freeEditing) {
-    ChoiceItem* chosen = nullptr;
-    const int result = ShowChoices(field->choices, &chosen);
-    if (result > 0) {
-      PutChoiceValue(field, chosen != nullptr ? chosen->value : "");
-      key = screen::kKeyEnter;
-      break;
-    }
-    if (result == 0) {
-      key = screen::KeyEscape;
-      break;
-    }
-    if (result == -1) {
-      key = screen::KeyPrevField;
-      break;
-    }
-    if (result == -2) {
-      key = screen::KeyNextField;
-      break;
-    }
-    if (result == -3) {
-      if (field->flags & ChoicesOnly) {
-        while (screen::KeyReady()) screen::GetKey();
-        continue;
-      }
-      freeEditing = true;
-    }
-  }
-
-  if (freeEditing) {
-    if (!field->numeric) {
-      int hint = -1;
-      for (;;) {
-        key = EditText(list, field, hint);
-        if (field->validHook == nullptr || key == screen::KeyEscape ||
-            key == screen::KeyAcceptAll) {
-          break;
-        }
-        hint = field->validHook(field->buffer, list);
-        if (hint == 0) break;
-      }
-    } else {
-      for (;;) {
-        key = EditNumber(list, field);
-        if (field->validHook == nullptr || key == screen::KeyEscape ||
-            key == screen::KeyAcceptAll) {
-          break;
-        }
-        if (field->validHook(field->buffer, list) == 0) break;
-      }
-    }
-  }
+  int key = field->choices != nullptr ? ChooseValue(field) : 0;
+  if (key == 0) key = EditFreely(list, field);
 
   field->currentAttribute = field->normalAttribute;
   if (field->leaveHook != nullptr) field->leaveHook(list);

@@ -11,6 +11,7 @@
 #include "entry/field_draw.h"
 #include "entry/picture.h"
 #include "screen/error_code.h"
+#include "screen/key_table.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 
@@ -60,87 +61,85 @@ class NumberEdit {
     }
   }
 
-  int Run() {
-    const bool editable = FieldEditable(field_);
-    if (pictureInt_ == 0) {
-      for (;;) {
-        const int key = editable ? Decimals(field_->column + 1) : ReadOnlyDecimals();
-        if (!IsDecimalSwitch(key)) return key;
-      }
-    }
-    bool firstKey = true;
-    PutCursor();
-    for (;;) {
-      if ((field_->flags & AutoSkip) && full_ && !hasDecimals_) return screen::kKeyEnter;
-      const int key = screen::GetKey();
-      if (EndsNumberEdit(key)) return key;
-      if (!editable) {
-        screen::Beep();
-        continue;
-      }
+  int Run();
 
-      if (IsDecimalSwitch(key)) {
-        if (!hasDecimals_) {
-          screen::Beep();
-          continue;
-        }
-        if ((field_->flags & ClearOnFirstKey) && firstKey && bufferPoint_) {
-          for (int k = bufferInt_ + 1; k < length_; ++k) buffer_[k] = '0';
-          Redraw();
-        }
-        firstKey = false;
-        const int exit = Decimals(field_->column + pictureInt_ + 1);
-        if (!IsDecimalSwitch(exit)) return exit;
+  // What the keys of the table below do: kGoOn, or the key that ends the edit.
+  static constexpr int kGoOn = -1;
+  using Action = int (NumberEdit::*)(int key);
+
+  int DecimalSwitch(int) {
+    if (!hasDecimals_) {
+      screen::Beep();
+      return kGoOn;
+    }
+    if ((field_->flags & ClearOnFirstKey) && firstKey_ && bufferPoint_) {
+      for (int k = bufferInt_ + 1; k < length_; ++k) buffer_[k] = '0';
+      Redraw();
+    }
+    firstKey_ = false;
+    const int exit = Decimals(field_->column + pictureInt_ + 1);
+    if (!IsDecimalSwitch(exit)) return exit;
+    PutCursor();
+    return kGoOn;
+  }
+
+  int Backspace(int) {
+    firstKey_ = false;
+    if (bufferInt_ > 0) {
+      for (int k = bufferInt_ - 1; k > 0; --k) buffer_[k] = buffer_[k - 1];
+      buffer_[0] = ' ';
+      if (buffer_[bufferInt_ - 1] == ' ') buffer_[bufferInt_ - 1] = '0';
+    }
+    Redraw();
+    return kGoOn;
+  }
+
+  int Sign(int key) {
+    if ((field_->flags & ClearOnFirstKey) && firstKey_) Clear();
+    firstKey_ = false;
+    const int at = FindEnd(/*skipZeros=*/false);
+    if (hasSign_ && at > 0 && (at == length_ || buffer_[at] == kDecimalPoint)) {
+      buffer_[at - 1] = static_cast<char>(key);
+      Redraw();
+    } else {
+      screen::Beep();
+    }
+    return kGoOn;
+  }
+
+  int Digit(int key) {
+    if ((field_->flags & ClearOnFirstKey) && firstKey_) {
+      Clear();
+      if (key == '0') {
+        firstKey_ = false;
         PutCursor();
-      } else if (key == screen::KeyBackspace) {
-        firstKey = false;
-        if (bufferInt_ > 0) {
-          for (int k = bufferInt_ - 1; k > 0; --k) buffer_[k] = buffer_[k - 1];
-          buffer_[0] = ' ';
-          if (buffer_[bufferInt_ - 1] == ' ') buffer_[bufferInt_ - 1] = '0';
-        }
-        Redraw();
-      } else if (key == '+' || key == '-') {
-        if ((field_->flags & ClearOnFirstKey) && firstKey) Clear();
-        firstKey = false;
-        const int at = FindEnd(/*skipZeros=*/false);
-        if (hasSign_ && at > 0 && (at == length_ || buffer_[at] == kDecimalPoint)) {
-          buffer_[at - 1] = static_cast<char>(key);
-          Redraw();
-        } else {
-          screen::Beep();
-        }
-      } else if (key >= '0' && key <= '9') {
-        if ((field_->flags & ClearOnFirstKey) && firstKey) {
-          Clear();
-          if (key == '0') {
-            firstKey = false;
-            PutCursor();
-            continue;
-          }
-        }
-        firstKey = false;
-        if (full_ || bufferInt_ == 0) {
-          screen::Beep();
-          continue;
-        }
-        const int at = FindEnd(/*skipZeros=*/true);
-        const bool atPointOrEnd = at == length_ || buffer_[at] == kDecimalPoint;
-        if (at == 0 && !atPointOrEnd) {
-          screen::Beep();
-          continue;
-        }
-        if (atPointOrEnd && at > 0 && buffer_[at - 1] == '0') {
-          buffer_[at - 1] = static_cast<char>(key);
-        } else {
-          for (int k = 0; k + 1 < bufferInt_; ++k) buffer_[k] = buffer_[k + 1];
-          buffer_[bufferInt_ - 1] = static_cast<char>(key);
-        }
-        Redraw();
-      } else {
-        RefuseKey(key);
+        return kGoOn;
       }
     }
+    firstKey_ = false;
+    if (full_ || bufferInt_ == 0) {
+      screen::Beep();
+      return kGoOn;
+    }
+    const int at = FindEnd(/*skipZeros=*/true);
+    const bool atPointOrEnd = at == length_ || buffer_[at] == kDecimalPoint;
+    if (at == 0 && !atPointOrEnd) {
+      screen::Beep();
+      return kGoOn;
+    }
+    if (atPointOrEnd && at > 0 && buffer_[at - 1] == '0') {
+      buffer_[at - 1] = static_cast<char>(key);
+    } else {
+      for (int k = 0; k + 1 < bufferInt_; ++k) buffer_[k] = buffer_[k + 1];
+      buffer_[bufferInt_ - 1] = static_cast<char>(key);
+    }
+    Redraw();
+    return kGoOn;
+  }
+
+  int Refuse(int key) {
+    RefuseKey(key);
+    return kGoOn;
   }
 
  private:
@@ -204,7 +203,40 @@ class NumberEdit {
   bool hasSign_ = false;
   bool bufferPoint_ = false;
   bool full_ = false;
+  bool firstKey_ = true;
 };
+
+constexpr screen::KeyAction<NumberEdit::Action> kNumberEditKeys[] = {
+    {screen::DecimalPointChar, &NumberEdit::DecimalSwitch},
+    {screen::KeyDecimalSwitch, &NumberEdit::DecimalSwitch},
+    {screen::KeyBackspace, &NumberEdit::Backspace},
+    {'+', &NumberEdit::Sign},
+    {'-', &NumberEdit::Sign},
+    {'0', '9', &NumberEdit::Digit},
+};
+static_assert(screen::KeysDistinct(kNumberEditKeys));
+
+int NumberEdit::Run() {
+  const bool editable = FieldEditable(field_);
+  if (pictureInt_ == 0) {
+    for (;;) {
+      const int key = editable ? Decimals(field_->column + 1) : ReadOnlyDecimals();
+      if (!IsDecimalSwitch(key)) return key;
+    }
+  }
+  PutCursor();
+  for (;;) {
+    if ((field_->flags & AutoSkip) && full_ && !hasDecimals_) return screen::kKeyEnter;
+    const int key = screen::GetKey();
+    if (EndsNumberEdit(key)) return key;
+    if (!editable) {
+      screen::Beep();
+      continue;
+    }
+    const int exit = (this->*screen::ActionForKey(kNumberEditKeys, key, &NumberEdit::Refuse))(key);
+    if (exit != kGoOn) return exit;
+  }
+}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "entry/field_draw.h"
 #include "entry/picture.h"
 #include "screen/error_code.h"
+#include "screen/key_table.h"
 #include "screen/keyboard.h"
 
 namespace entry {
@@ -36,126 +37,116 @@ class TextEdit {
     }
   }
 
-  int Run(int hint) {
-    const bool editable = FieldEditable(field_);
-    cursor_ = first_ < 0 ? 0 : first_;
-    if (hint != -1 && hint - 1 >= first_ && hint - 1 <= last_ && IsPlaceholder(Pic(hint - 1))) {
-      cursor_ = hint - 1;
+  int Run(int hint);
+
+  // What the keys of the table below do.
+  using Action = void (TextEdit::*)(int key);
+
+  void Left(int) {
+    firstKey_ = false;
+    if (first_ < 0 || cursor_ <= first_) {
+      screen::Beep();
+      return;
     }
-    scroll_ = 0;
-    if (cursor_ > scroll_ + width_ - 1) {
-      scroll_ = cursor_ - width_ + 1;
+    cursor_ = PreviousPlaceholder(cursor_);
+    if (cursor_ < scroll_) {
+      scroll_ = cursor_;
       Redraw();
     }
-    PutCursor();
-    bool firstKey = true;
-    bool room = true;
+  }
 
-    for (;;) {
-      if ((field_->flags & AutoSkip) && first_ >= 0 && cursor_ == last_ && !room) {
-        return screen::kKeyEnter;
-      }
-      const int key = screen::GetKey();
-      if (EndsTextEdit(key, cursor_, first_)) return key;
-
-      if (key == screen::KeyCursorLeft) {
-        firstKey = false;
-        if (first_ >= 0 && cursor_ > first_) {
-          cursor_ = PreviousPlaceholder(cursor_);
-          if (cursor_ < scroll_) {
-            scroll_ = cursor_;
-            Redraw();
-          }
-        } else {
-          screen::Beep();
-        }
-      } else if (key == screen::KeyCursorRight) {
-        firstKey = false;
-        if (first_ >= 0 && cursor_ < last_) {
-          cursor_ = NextPlaceholder(cursor_);
-          ScrollToCursor();
-        } else {
-          screen::Beep();
-        }
-      } else if (key == screen::KeyBackspace) {
-        firstKey = false;
-        if (!editable || first_ < 0 || cursor_ == first_) {
-          screen::Beep();
-        } else if ((cursor_ == last_ || (scroll_ == 0 && cursor_ == width_ - 1)) &&
-                   buffer_[cursor_] != ' ') {
-          buffer_[cursor_] = ' ';
-          room = true;
-          Redraw();
-        } else if (cursor_ >= width_) {
-          buffer_[cursor_] = ' ';
-          cursor_ = PreviousPlaceholder(cursor_);
-          scroll_ = std::max(0, cursor_ - width_ + 1);
-          Redraw();
-        } else {
-          cursor_ = PreviousPlaceholder(cursor_);
-          if (cursor_ < scroll_) scroll_ = cursor_;
-          DeleteAtCursor();
-          room = true;
-          Redraw();
-        }
-      } else if (key == screen::KeyDelete) {
-        firstKey = false;
-        if (!editable || first_ < 0) {
-          screen::Beep();
-        } else {
-          DeleteAtCursor();
-          room = true;
-          Redraw();
-        }
-      } else if (key == screen::KeyInsert) {
-        firstKey = false;
-        SetInsertMode(!InsertMode());
-      } else if (key < 32 || key > 255 || (key > 127 && !Accents())) {
-        RefuseKey(key);
-      } else {
-        if (!editable || first_ < 0) {
-          screen::Beep();
-          PutCursor();
-          continue;
-        }
-        if (firstKey && (field_->flags & ClearOnFirstKey) && FieldHasData(buffer_, picture_)) {
-          BlankText(buffer_);
-          cursor_ = first_;
-          scroll_ = 0;
-          Redraw();
-        }
-        firstKey = false;
-        const int placeholder = Pic(cursor_);
-        if (!AcceptsChar(key, placeholder)) {
-          screen::Beep();
-          PutCursor();
-          continue;
-        }
-        const char c =
-            static_cast<char>(placeholder == 'X' || placeholder == 'A' ? UpperCaseChar(key) : key);
-        if (cursor_ < last_) {
-          room = true;
-        } else if (!room) {
-          screen::Beep();
-          PutCursor();
-          continue;
-        } else {
-          room = false;
-        }
-        if (InsertMode()) {
-          const int end = RunEnd(cursor_);
-          for (int k = end; k > cursor_; --k) buffer_[k] = buffer_[k - 1];
-          buffer_[cursor_] = c;
-          cursor_ = end > cursor_ ? cursor_ + 1 : NextPlaceholder(cursor_);
-        } else {
-          buffer_[cursor_] = c;
-          cursor_ = NextPlaceholder(cursor_);
-        }
-        if (cursor_ > scroll_ + width_ - 1) scroll_ = cursor_ - width_ + 1;
-        Redraw();
-      }
-      PutCursor();
+  void Right(int) {
+    firstKey_ = false;
+    if (first_ < 0 || cursor_ >= last_) {
+      screen::Beep();
+      return;
     }
+    cursor_ = NextPlaceholder(cursor_);
+    ScrollToCursor();
+  }
+
+  void Backspace(int) {
+    firstKey_ = false;
+    if (!editable_ || first_ < 0 || cursor_ == first_) {
+      screen::Beep();
+    } else if ((cursor_ == last_ || (scroll_ == 0 && cursor_ == width_ - 1)) &&
+               buffer_[cursor_] != ' ') {
+      buffer_[cursor_] = ' ';
+      room_ = true;
+      Redraw();
+    } else if (cursor_ >= width_) {
+      buffer_[cursor_] = ' ';
+      cursor_ = PreviousPlaceholder(cursor_);
+      scroll_ = std::max(0, cursor_ - width_ + 1);
+      Redraw();
+    } else {
+      cursor_ = PreviousPlaceholder(cursor_);
+      if (cursor_ < scroll_) scroll_ = cursor_;
+      DeleteAtCursor();
+      room_ = true;
+      Redraw();
+    }
+  }
+
+  void Delete(int) {
+    firstKey_ = false;
+    if (!editable_ || first_ < 0) {
+      screen::Beep();
+      return;
+    }
+    DeleteAtCursor();
+    room_ = true;
+    Redraw();
+  }
+
+  void Insert(int) {
+    firstKey_ = false;
+    SetInsertMode(!InsertMode());
+  }
+
+  // Every other key: a character for the picture, or a key refused.
+  void Character(int key) {
+    if (key < 32 || key > 255 || (key > 127 && !Accents())) {
+      RefuseKey(key);
+      return;
+    }
+    if (!editable_ || first_ < 0) {
+      screen::Beep();
+      return;
+    }
+    if (firstKey_ && (field_->flags & ClearOnFirstKey) && FieldHasData(buffer_, picture_)) {
+      BlankText(buffer_);
+      cursor_ = first_;
+      scroll_ = 0;
+      Redraw();
+    }
+    firstKey_ = false;
+    const int placeholder = Pic(cursor_);
+    if (!AcceptsChar(key, placeholder)) {
+      screen::Beep();
+      return;
+    }
+    const char c =
+        static_cast<char>(placeholder == 'X' || placeholder == 'A' ? UpperCaseChar(key) : key);
+    if (cursor_ < last_) {
+      room_ = true;
+    } else if (!room_) {
+      screen::Beep();
+      return;
+    } else {
+      room_ = false;
+    }
+    if (InsertMode()) {
+      const int end = RunEnd(cursor_);
+      for (int k = end; k > cursor_; --k) buffer_[k] = buffer_[k - 1];
+      buffer_[cursor_] = c;
+      cursor_ = end > cursor_ ? cursor_ + 1 : NextPlaceholder(cursor_);
+    } else {
+      buffer_[cursor_] = c;
+      cursor_ = NextPlaceholder(cursor_);
+    }
+    if (cursor_ > scroll_ + width_ - 1) scroll_ = cursor_ - width_ + 1;
+    Redraw();
   }
 
  private:
@@ -206,7 +197,37 @@ class TextEdit {
   int last_ = -1;
   int cursor_ = 0;
   int scroll_ = 0;
+  bool editable_ = false;
+  bool firstKey_ = true;
+  bool room_ = true;  // the last placeholder may still take a character
 };
+
+constexpr screen::KeyAction<TextEdit::Action> kTextEditKeys[] = {
+    {screen::KeyCursorLeft, &TextEdit::Left},     {screen::KeyCursorRight, &TextEdit::Right},
+    {screen::KeyBackspace, &TextEdit::Backspace}, {screen::KeyDelete, &TextEdit::Delete},
+    {screen::KeyInsert, &TextEdit::Insert},
+};
+static_assert(screen::KeysDistinct(kTextEditKeys));
+
+int TextEdit::Run(int hint) {
+  editable_ = FieldEditable(field_);
+  cursor_ = first_ < 0 ? 0 : first_;
+  if (hint != -1 && hint - 1 >= first_ && hint - 1 <= last_ && IsPlaceholder(Pic(hint - 1))) {
+    cursor_ = hint - 1;
+  }
+  scroll_ = 0;
+  ScrollToCursor();
+  PutCursor();
+  for (;;) {
+    if ((field_->flags & AutoSkip) && first_ >= 0 && cursor_ == last_ && !room_) {
+      return screen::kKeyEnter;
+    }
+    const int key = screen::GetKey();
+    if (EndsTextEdit(key, cursor_, first_)) return key;
+    (this->*screen::ActionForKey(kTextEditKeys, key, &TextEdit::Character))(key);
+    PutCursor();
+  }
+}
 
 }  // namespace
 

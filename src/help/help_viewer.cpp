@@ -38,7 +38,9 @@ struct Viewer {
   int cols = 0;
   std::string line;
   int row = 0;
-  bool finished = false;  // Esc at "more..."
+  bool finished = false;   // Esc at "more..."
+  bool paragraph = false;  // a line feed came last: another one ends a paragraph
+  bool escaped = false;    // a backslash ended the previous piece
 
   // Called whenever the row may have reached the last row of the window.
   void Page() {
@@ -58,59 +60,50 @@ struct Viewer {
     line = next;
     Page();
   }
-};
 
-}  // namespace
+  // The word that starts at p, up to a word stop or the end of the piece.
+  std::string ScanWord(const std::string& piece, size_t& p) {
+    std::string word;
+    while (p < piece.size() && (escaped || !IsWordStop(piece[p]))) {
+      if (!escaped && piece[p] == '\\') {
+        ++p;
+        if (p >= piece.size()) {
+          // The character it escapes begins the next piece.
+          escaped = true;
+          break;
+        }
+      }
+      escaped = false;
+      word += piece[p++];
+      paragraph = false;
+    }
+    return word;
+  }
 
-void ShowHelpText(screen::WindowId window) {
-  Viewer v;
-  v.rows = screen::WindowInteriorRows(window);
-  v.cols = screen::WindowInteriorCols(window);
-  if (v.rows < 2 || v.cols < 10) return;
-  platform::DosFile& file = gHelp.text;
-  bool paragraph = false;
-  bool escaped = false;  // a backslash ended the previous piece
-  std::string piece;
-  bool ended = false;
-  while (!ended && !v.finished && ReadPiece(file, piece)) {
+  // Shows the words of one piece; false when the at sign ended the text.
+  bool ShowPiece(const std::string& piece) {
     size_t p = 0;
     const size_t len = piece.size();
-    while (!v.finished) {
-      std::string word;
-      while (p < len && (escaped || !IsWordStop(piece[p]))) {
-        if (!escaped && piece[p] == '\\') {
-          ++p;
-          if (p >= len) {
-            // The character it escapes begins the next piece.
-            escaped = true;
-            break;
-          }
-        }
-        escaped = false;
-        word += piece[p++];
-        paragraph = false;
-      }
+    while (!finished) {
+      const std::string word = ScanWord(piece, p);
       const bool pieceEnded = p >= len;
       const char stop = pieceEnded ? '\0' : piece[p];
-      if (stop == '@') {
-        ended = true;  // the word running into the at sign is not shown
-        break;
-      }
-      const bool fits = v.line.size() + 1 + word.size() < static_cast<size_t>(v.cols - 2);
+      if (stop == '@') return false;  // the word running into the at sign is not shown
+      const bool fits = line.size() + 1 + word.size() < static_cast<size_t>(cols - 2);
       if (!pieceEnded && fits) {
         if (!word.empty()) {
-          if (!v.line.empty()) v.line += ' ';
-          v.line += word;
+          if (!line.empty()) line += ' ';
+          line += word;
         }
         if (stop == '~') {
           // The word before "~" is shown once, at the end of the line it ends.
-          v.EndLine("");
+          EndLine("");
           ++p;
           continue;
         }
       } else {
-        v.EndLine(word);
-        if (v.finished) break;
+        EndLine(word);
+        if (finished) break;
       }
       if (pieceEnded) break;
       if (stop == '\r') {
@@ -122,9 +115,9 @@ void ShowHelpText(screen::WindowId window) {
       }
       if (stop == '\n') {
         if (paragraph) {
-          v.EndLine("");
-          ++v.row;
-          v.Page();
+          EndLine("");
+          ++row;
+          Page();
         } else {
           paragraph = true;
         }
@@ -135,6 +128,21 @@ void ShowHelpText(screen::WindowId window) {
       // there ends the output line.
       while (p < len && piece[p] == ' ') ++p;
     }
+    return true;
+  }
+};
+
+}  // namespace
+
+void ShowHelpText(screen::WindowId window) {
+  Viewer v;
+  v.rows = screen::WindowInteriorRows(window);
+  v.cols = screen::WindowInteriorCols(window);
+  if (v.rows < 2 || v.cols < 10) return;
+  platform::DosFile& file = gHelp.text;
+  std::string piece;
+  while (!v.finished && ReadPiece(file, piece)) {
+    if (!v.ShowPiece(piece)) break;
   }
   if (v.finished) return;
   screen::WriteAt(v.row, 1, v.line.c_str());

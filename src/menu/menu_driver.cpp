@@ -10,6 +10,7 @@
 #include "menu/menu.h"
 #include "menu/menu_text.h"
 #include "screen/error_code.h"
+#include "screen/key_table.h"
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
@@ -173,6 +174,100 @@ void ChooseItem(MenuRecord* menu) {
   HighlightItem(menu, true);
 }
 
+// Lays the menu out and opens, draws and shows its window with the first
+// item that may be chosen highlighted; otherwise the result to return.
+bool OpenMenu(MenuRecord* menu, uint16_t& failure) {
+  const bool bordered = (menu->flags & kMenuNoBorder) == 0;
+  const int b = bordered ? 2 : 0;
+  // Horizontal wins when a menu has both layout flags; neither means vertical.
+  const bool horizontal = (menu->flags & kMenuHorizontal) != 0;
+  Rect rect{};
+  if (horizontal) {
+    if (!LayOutHorizontal(menu, b, rect)) {
+      menu->result = kMenuResultBadRecord;
+      failure = kMenuResultBadRecord;
+      return false;
+    }
+  } else if (!LayOutVertical(menu, b, rect)) {
+    failure = kMenuResultClosed;
+    return false;
+  }
+
+  const WindowId id = screen::OpenWindow(rect.top, rect.left, rect.bottom, rect.right, menu->title,
+                                         kMenuWindowFlags, 0, 0);
+  if (id < 0) {
+    failure = kMenuResultClosed;
+    return false;
+  }
+  menu->window = id;
+  menu->windowRecord = screen::Window(id);
+  screen::ClearWindow(id, menu->normalAttr);
+  if (bordered) {
+    // The new window is the current one, which is where DrawBox draws.
+    screen::DrawBox(0, 0, rect.bottom - rect.top, menu->layoutWidth,
+                    horizontal ? kDoubleLineBox : kSingleLineBox, menu->borderAttr);
+  }
+
+  if (!DrawAllItems(menu)) {
+    CloseMenuWindow(menu);
+    menu->result = kMenuResultBadRecord;
+    failure = kMenuResultBadRecord;
+    return false;
+  }
+  WriteTitle(menu);
+
+  menu->currentItem = menu->firstItem;
+  menu->currentNumber = 1;
+  if (!FirstSelectableItem(menu)) {
+    CloseMenuWindow(menu);
+    menu->result = kMenuResultEscape;
+    failure = kMenuResultEscape;
+    return false;
+  }
+  screen::ShowWindow(id);
+  HighlightItem(menu, true);
+  return true;
+}
+
+// What a key does in a menu; a key of no row chooses the item it is the
+// hot key or first letter of.
+using MenuKey = void (*)(MenuRecord* menu);
+
+void EscapeMenu(MenuRecord* menu) {
+  menu->result = kMenuResultEscape;
+}
+void ToPreviousItem(MenuRecord* menu) {
+  HighlightItem(menu, false);
+  PreviousItem(menu);
+  HighlightItem(menu, true);
+}
+void ToNextItem(MenuRecord* menu) {
+  HighlightItem(menu, false);
+  NextItem(menu);
+  HighlightItem(menu, true);
+}
+void ToItemOfKey(MenuRecord* menu) {
+  HighlightItem(menu, false);
+  FindItemByKey(menu);
+  HighlightItem(menu, true);
+}
+
+// A vertical menu moves with Up and Down, a menu bar with Left and Right.
+constexpr screen::KeyAction<MenuKey> kVerticalMenuKeys[] = {
+    {screen::KeyEscape, EscapeMenu},
+    {screen::KeyMenuUp, ToPreviousItem},
+    {screen::KeyMenuDown, ToNextItem},
+    {screen::kKeyEnter, ChooseItem},
+};
+constexpr screen::KeyAction<MenuKey> kHorizontalMenuKeys[] = {
+    {screen::KeyEscape, EscapeMenu},
+    {screen::KeyMenuLeft, ToPreviousItem},
+    {screen::KeyMenuRight, ToNextItem},
+    {screen::kKeyEnter, ChooseItem},
+};
+static_assert(screen::KeysDistinct(kVerticalMenuKeys));
+static_assert(screen::KeysDistinct(kHorizontalMenuKeys));
+
 }  // namespace
 
 uint16_t RunMenu(MenuRecord* menu) {
@@ -188,54 +283,13 @@ uint16_t RunMenu(MenuRecord* menu) {
   MenuHookFn openHook = GetMenuHooks().OpenHook;
   if (openHook != nullptr && openHook(menu) != 0) return menu->result;
 
-  const bool bordered = (menu->flags & kMenuNoBorder) == 0;
-  const int b = bordered ? 2 : 0;
-  // Horizontal wins when a menu has both layout flags; neither means vertical.
-  const bool horizontal = (menu->flags & kMenuHorizontal) != 0;
-  Rect rect{};
-  if (horizontal) {
-    if (!LayOutHorizontal(menu, b, rect)) {
-      menu->result = kMenuResultBadRecord;
-      return kMenuResultBadRecord;
-    }
-  } else {
-    if (!LayOutVertical(menu, b, rect)) return kMenuResultClosed;
-  }
+  uint16_t failure = 0;
+  if (!OpenMenu(menu, failure)) return failure;
 
-  const WindowId id = screen::OpenWindow(rect.top, rect.left, rect.bottom, rect.right, menu->title,
-                                         kMenuWindowFlags, 0, 0);
-  if (id < 0) return kMenuResultClosed;
-  menu->window = id;
-  menu->windowRecord = screen::Window(id);
-  screen::ClearWindow(id, menu->normalAttr);
-  if (bordered) {
-    // The new window is the current one, which is where DrawBox draws.
-    screen::DrawBox(0, 0, rect.bottom - rect.top, menu->layoutWidth,
-                    horizontal ? kDoubleLineBox : kSingleLineBox, menu->borderAttr);
-  }
-
-  if (!DrawAllItems(menu)) {
-    CloseMenuWindow(menu);
-    menu->result = kMenuResultBadRecord;
-    return kMenuResultBadRecord;
-  }
-  WriteTitle(menu);
-
-  menu->currentItem = menu->firstItem;
-  menu->currentNumber = 1;
-  if (!FirstSelectableItem(menu)) {
-    CloseMenuWindow(menu);
-    menu->result = kMenuResultEscape;
-    return kMenuResultEscape;
-  }
-
-  screen::ShowWindow(id);
-  HighlightItem(menu, true);
   const char* outerTopic = screen::HelpTopic();
-  const WindowId outerMessageWindow = screen::SetMessageWindow(id);
+  const WindowId outerMessageWindow = screen::SetMessageWindow(menu->window);
 
-  const KeyCode previousKey = horizontal ? screen::KeyMenuLeft : screen::KeyMenuUp;
-  const KeyCode nextKey = horizontal ? screen::KeyMenuRight : screen::KeyMenuDown;
+  const bool horizontal = (menu->flags & kMenuHorizontal) != 0;
   while (menu->result == 0) {
     const MenuItem* item = menu->currentItem;
     const char* topic = item->helpTopic != nullptr   ? item->helpTopic
@@ -250,24 +304,10 @@ uint16_t RunMenu(MenuRecord* menu) {
     MenuHookFn afterKey = GetMenuHooks().AfterKeyHook;
     if (afterKey != nullptr && afterKey(menu) != 0) continue;
 
-    const KeyCode key = menu->key;
-    if (key == screen::KeyEscape) {
-      menu->result = kMenuResultEscape;
-    } else if (key == previousKey) {
-      HighlightItem(menu, false);
-      PreviousItem(menu);
-      HighlightItem(menu, true);
-    } else if (key == nextKey) {
-      HighlightItem(menu, false);
-      NextItem(menu);
-      HighlightItem(menu, true);
-    } else if (key == screen::kKeyEnter) {
-      ChooseItem(menu);
-    } else {
-      HighlightItem(menu, false);
-      FindItemByKey(menu);
-      HighlightItem(menu, true);
-    }
+    const MenuKey action = horizontal
+                               ? screen::ActionForKey(kHorizontalMenuKeys, menu->key, &ToItemOfKey)
+                               : screen::ActionForKey(kVerticalMenuKeys, menu->key, &ToItemOfKey);
+    action(menu);
   }
 
   CloseMenuWindow(menu);

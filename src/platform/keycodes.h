@@ -10,9 +10,15 @@
 
 namespace platform {
 
-// Scan codes of the keys without a character.
+// Scan codes of the keys without a character, and of the few keys with one
+// that the terminal's decoder names.
 enum Scan : uint8_t {
+  kScanEsc = 0x01,
+  kScanBackspace = 0x0E,
+  kScanTab = 0x0F,
   kScanShiftTab = 0x0F,
+  kScanEnter = 0x1C,
+  kScanX = 0x2D,   // the X key: Alt-X
   kScanF1 = 0x3B,  // F1-F10 are 0x3B-0x44
   kScanF10 = 0x44,
   kScanHome = 0x47,
@@ -25,16 +31,39 @@ enum Scan : uint8_t {
   kScanPgDn = 0x51,
   kScanIns = 0x52,
   kScanDel = 0x53,
+  // F1-F10 with Shift, Ctrl and Alt each run of ten from here.
+  kScanShiftF1 = 0x54,
+  kScanCtrlF1 = 0x5E,
+  kScanAltF1 = 0x68,
   kScanCtrlLeft = 0x73,
   kScanCtrlRight = 0x74,
   kScanCtrlEnd = 0x75,
   kScanCtrlPgDn = 0x76,
   kScanCtrlHome = 0x77,
   kScanCtrlPgUp = 0x84,
+  // F11 and F12, plain and with Shift, Ctrl and Alt, two by two.
+  kScanF11 = 0x85,
+  kScanShiftF11 = 0x87,
+  kScanCtrlF11 = 0x89,
+  kScanAltF11 = 0x8B,
+  kScanCtrlUp = 0x8D,
+  kScanCtrlDown = 0x91,
+  kScanCtrlIns = 0x92,
+  kScanCtrlDel = 0x93,
+  kScanCtrlTab = 0x94,
+  kScanAltHome = 0x97,
+  kScanAltUp = 0x98,
+  kScanAltPgUp = 0x99,
+  kScanAltLeft = 0x9B,
+  kScanAltRight = 0x9D,
+  kScanAltEnd = 0x9F,
+  kScanAltDown = 0xA0,
+  kScanAltPgDn = 0xA1,
+  kScanAltIns = 0xA2,
+  kScanAltDel = 0xA3,
   // No PC key has it: the keystroke of a character typed on the terminal
   // that the PC character set lacks, so that it is refused like any key.
   kScanNoSuchChar = 0xFF,
-  kScanX = 0x2D,  // the X key: Alt-X
 };
 
 // The character byte, or 256 + the BIOS scan code for a key without one.

@@ -24,16 +24,16 @@ struct ModScans {
   uint8_t plain, shift, ctrl, alt;
 };
 constexpr ModScans kModScans[] = {
-    {0x48, 0x48, 0x8D, 0x98},  // Up
-    {0x50, 0x50, 0x91, 0xA0},  // Down
-    {0x4B, 0x4B, 0x73, 0x9B},  // Left
-    {0x4D, 0x4D, 0x74, 0x9D},  // Right
-    {0x47, 0x47, 0x77, 0x97},  // Home
-    {0x4F, 0x4F, 0x75, 0x9F},  // End
-    {0x49, 0x49, 0x84, 0x99},  // PgUp
-    {0x51, 0x51, 0x76, 0xA1},  // PgDn
-    {0x52, 0x52, 0x92, 0xA2},  // Ins
-    {0x53, 0x53, 0x93, 0xA3},  // Del
+    {kScanUp, kScanUp, kScanCtrlUp, kScanAltUp},
+    {kScanDown, kScanDown, kScanCtrlDown, kScanAltDown},
+    {kScanLeft, kScanLeft, kScanCtrlLeft, kScanAltLeft},
+    {kScanRight, kScanRight, kScanCtrlRight, kScanAltRight},
+    {kScanHome, kScanHome, kScanCtrlHome, kScanAltHome},
+    {kScanEnd, kScanEnd, kScanCtrlEnd, kScanAltEnd},
+    {kScanPgUp, kScanPgUp, kScanCtrlPgUp, kScanAltPgUp},
+    {kScanPgDn, kScanPgDn, kScanCtrlPgDn, kScanAltPgDn},
+    {kScanIns, kScanIns, kScanCtrlIns, kScanAltIns},
+    {kScanDel, kScanDel, kScanCtrlDel, kScanAltDel},
 };
 
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
@@ -48,16 +48,16 @@ Keystroke Modified(int base, int mods) {
   if (base >= kF1) {
     const int n = base - kF1;  // 0-11
     if (n < 10) {
-      if (mods & kCtrl) return Ext(static_cast<uint8_t>(0x5E + n));
-      if (mods & kAlt) return Ext(static_cast<uint8_t>(0x68 + n));
-      if (mods & kShift) return Ext(static_cast<uint8_t>(0x54 + n));
+      if (mods & kCtrl) return Ext(static_cast<uint8_t>(kScanCtrlF1 + n));
+      if (mods & kAlt) return Ext(static_cast<uint8_t>(kScanAltF1 + n));
+      if (mods & kShift) return Ext(static_cast<uint8_t>(kScanShiftF1 + n));
       return Ext(static_cast<uint8_t>(kScanF1 + n));
     }
     const uint8_t f11 = static_cast<uint8_t>(n == 10 ? 0 : 1);
-    if (mods & kCtrl) return Ext(static_cast<uint8_t>(0x89 + f11));
-    if (mods & kAlt) return Ext(static_cast<uint8_t>(0x8B + f11));
-    if (mods & kShift) return Ext(static_cast<uint8_t>(0x87 + f11));
-    return Ext(static_cast<uint8_t>(0x85 + f11));
+    if (mods & kCtrl) return Ext(static_cast<uint8_t>(kScanCtrlF11 + f11));
+    if (mods & kAlt) return Ext(static_cast<uint8_t>(kScanAltF11 + f11));
+    if (mods & kShift) return Ext(static_cast<uint8_t>(kScanShiftF11 + f11));
+    return Ext(static_cast<uint8_t>(kScanF11 + f11));
   }
   const ModScans& m = kModScans[base];
   if (mods & kCtrl) return Ext(m.ctrl);
@@ -99,20 +99,20 @@ int ModsOf(const std::vector<int>& params, size_t index) {
 // form report it.
 bool ModifiedChar(int c, int mods, Keystroke& k) {
   if (c == 13) {
-    k = Keystroke{0x1C, static_cast<uint8_t>((mods & kCtrl) ? 10 : 13)};
+    k = Keystroke{kScanEnter, static_cast<uint8_t>((mods & kCtrl) ? 10 : 13)};
     return true;
   }
   if (c == 9) {
     if (mods & kShift)
       k = Ext(kScanShiftTab);
     else if (mods & kCtrl)
-      k = Ext(0x94);
+      k = Ext(kScanCtrlTab);
     else
-      k = Keystroke{0x0F, 9};
+      k = Keystroke{kScanTab, 9};
     return true;
   }
   if (c == 8 || c == 127) {
-    k = Keystroke{0x0E, static_cast<uint8_t>((mods & kCtrl) ? 127 : 8)};
+    k = Keystroke{kScanBackspace, static_cast<uint8_t>((mods & kCtrl) ? 127 : 8)};
     return true;
   }
   const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -138,7 +138,7 @@ bool ModifiedChar(int c, int mods, Keystroke& k) {
 bool CharKeystroke(int c, Keystroke& k) {
   if (c < 0) return false;
   if (c == 8 || c == 127) {
-    k = Keystroke{0x0E, 8};  // Backspace, whichever the terminal sends
+    k = Keystroke{kScanBackspace, 8};  // Backspace, whichever the terminal sends
     return true;
   }
   if (c < 128) {
@@ -196,7 +196,7 @@ bool KeystrokeOfName(std::string_view name, Keystroke& k) {
     return true;
   }
   if (name == "kent") {
-    k = Keystroke{0x1C, 13};
+    k = Keystroke{kScanEnter, 13};
     return true;
   }
   for (const CapKey& c : kStandardCaps)
@@ -305,7 +305,7 @@ void KeyDecoder::FeedChar(int c, std::vector<Keystroke>& out) {
         state_ = State::Ss3;
         seq_.clear();
       } else if (c == 27) {
-        out.push_back(Keystroke{0x01, 27});
+        out.push_back(Keystroke{kScanEsc, 27});
       } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
         out.push_back(Ext(AltLetterScan(static_cast<char>(c))));
         state_ = State::Ground;
@@ -314,7 +314,7 @@ void KeyDecoder::FeedChar(int c, std::vector<Keystroke>& out) {
         out.push_back(Ext(static_cast<uint8_t>(c == '0' ? kScanF10 : kScanF1 + (c - '1'))));
         state_ = State::Ground;
       } else {
-        out.push_back(Keystroke{0x01, 27});
+        out.push_back(Keystroke{kScanEsc, 27});
         state_ = State::Ground;
         FeedChar(c, out);
       }
@@ -439,7 +439,7 @@ void KeyDecoder::FinishSs3(int final, std::vector<Keystroke>& out) {
     return;
   }
   if (final == 'M') {  // keypad Enter
-    out.push_back(Keystroke{0x1C, 13});
+    out.push_back(Keystroke{kScanEnter, 13});
     return;
   }
   // The keypad in application mode.
@@ -454,12 +454,12 @@ void KeyDecoder::FinishSs3(int final, std::vector<Keystroke>& out) {
 
 void KeyDecoder::Timeout(std::vector<Keystroke>& out) {
   if (state_ == State::Esc) {
-    out.push_back(Keystroke{0x01, 27});
+    out.push_back(Keystroke{kScanEsc, 27});
   } else if (state_ == State::Ss3 && seq_.empty()) {
     out.push_back(Ext(AltLetterScan('o')));  // Esc and O: Alt-O
   } else if (state_ == State::Csi && seq_.empty()) {
-    out.push_back(Keystroke{0x01, 27});  // Esc and [ typed in quick succession
-    out.push_back(Keystroke{0x1A, '['});
+    out.push_back(Keystroke{kScanEsc, 27});  // Esc and [ typed in quick succession
+    out.push_back(Keystroke{ScanCodeForChar('['), '['});
   }
   Reset();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "screen/key_table.h"
 #include "screen/keyboard.h"
 #include "screen/screen_state.h"
 #include "screen/window_output.h"
@@ -22,6 +23,73 @@ namespace {
 struct Frame {
   int top, left, bottom, right;
 };
+
+bool operator!=(const Frame& a, const Frame& b) {
+  return a.top != b.top || a.left != b.left || a.bottom != b.bottom || a.right != b.right;
+}
+
+// The outline being dragged: `b` is the window's border width, and a size
+// reaches at most the window's own rows and columns.
+struct Drag {
+  Frame frame;
+  int b;
+  int rows;
+  int cols;
+  bool sizeMode = false;
+};
+
+// Where an arrow key takes the outline: moved by one cell, or its bottom or
+// right edge moved, within the screen and the window's size.
+using DragStep = Frame (*)(const Drag& d);
+
+Frame StepUp(const Drag& d) {
+  Frame n = d.frame;
+  if (!d.sizeMode && n.top > 0) {
+    --n.top;
+    --n.bottom;
+  } else if (d.sizeMode && n.bottom > n.top + 2 * d.b) {
+    --n.bottom;
+  }
+  return n;
+}
+Frame StepDown(const Drag& d) {
+  Frame n = d.frame;
+  if (!d.sizeMode && n.bottom < kScreenRows - 1) {
+    ++n.top;
+    ++n.bottom;
+  } else if (d.sizeMode && n.bottom < n.top + 2 * d.b + d.rows - 1 && n.bottom < kScreenRows - 1) {
+    ++n.bottom;
+  }
+  return n;
+}
+Frame StepRight(const Drag& d) {
+  Frame n = d.frame;
+  if (!d.sizeMode && n.right < kScreenCols - 1) {
+    ++n.left;
+    ++n.right;
+  } else if (d.sizeMode && n.right < n.left + 2 * d.b + d.cols - 1 && n.right < kScreenCols - 1) {
+    ++n.right;
+  }
+  return n;
+}
+Frame StepLeft(const Drag& d) {
+  Frame n = d.frame;
+  if (!d.sizeMode && n.left > 0) {
+    --n.left;
+    --n.right;
+  } else if (d.sizeMode && n.right > n.left + 2 * d.b) {
+    --n.right;
+  }
+  return n;
+}
+
+constexpr KeyAction<DragStep> kDragSteps[] = {
+    {kKeyUp, StepUp},
+    {kKeyDown, StepDown},
+    {kKeyRight, StepRight},
+    {kKeyLeft, StepLeft},
+};
+static_assert(KeysDistinct(kDragSteps));
 
 }  // namespace
 
@@ -69,59 +137,27 @@ int DragWindow(WindowId id) {
   if (w.flags & WIN_FIXED) return -2;
 
   s.moveActive = 1;
-  Frame f{w.top, w.left, w.bottom, w.right};
-  const int b = BorderWidth(w);
-  const int rows = w.rows;
-  const int cols = w.cols;
+  Drag d{{w.top, w.left, w.bottom, w.right}, BorderWidth(w), w.rows, w.cols};
+  Frame& f = d.frame;
   const int attr = w.borderAttr;
 
   WindowId prompt = OpenWindow(24, 0, 24, 78, nullptr, WIN_VISIBLE, 0, 0);
   if (prompt >= 0) {
     DrawFrame(f.top, f.left, f.bottom, f.right, attr);
     WindowWriteAt(prompt, 0, 3, kMoveModeText, s.windows[prompt].textAttr);
-    bool sizeMode = false;
     for (;;) {
       KeyCode key = GetKey();
       if (key == kKeyEnter || key == KeyMoveEnd || key == KeyEscape) break;
       if (key == kKeyEnd) {
-        sizeMode = !sizeMode;
-        WindowWriteAt(prompt, 0, 3, sizeMode ? kSizeModeText : kMoveModeText,
+        d.sizeMode = !d.sizeMode;
+        WindowWriteAt(prompt, 0, 3, d.sizeMode ? kSizeModeText : kMoveModeText,
                       s.windows[prompt].textAttr);
         continue;
       }
-      Frame n = f;
-      if (key == kKeyUp) {
-        if (!sizeMode && n.top > 0) {
-          --n.top;
-          --n.bottom;
-        } else if (sizeMode && n.bottom > n.top + 2 * b) {
-          --n.bottom;
-        }
-      } else if (key == kKeyDown) {
-        if (!sizeMode && n.bottom < kScreenRows - 1) {
-          ++n.top;
-          ++n.bottom;
-        } else if (sizeMode && n.bottom < n.top + 2 * b + rows - 1 && n.bottom < kScreenRows - 1) {
-          ++n.bottom;
-        }
-      } else if (key == kKeyRight) {
-        if (!sizeMode && n.right < kScreenCols - 1) {
-          ++n.left;
-          ++n.right;
-        } else if (sizeMode && n.right < n.left + 2 * b + cols - 1 && n.right < kScreenCols - 1) {
-          ++n.right;
-        }
-      } else if (key == kKeyLeft) {
-        if (!sizeMode && n.left > 0) {
-          --n.left;
-          --n.right;
-        } else if (sizeMode && n.right > n.left + 2 * b) {
-          --n.right;
-        }
-      } else {
-        continue;
-      }
-      if (n.top != f.top || n.left != f.left || n.bottom != f.bottom || n.right != f.right) {
+      const DragStep step = ActionForKey(kDragSteps, key, DragStep{nullptr});
+      if (step == nullptr) continue;
+      const Frame n = step(d);
+      if (n != f) {
         EraseFrame(f.top, f.left, f.bottom, f.right);
         f = n;
         DrawFrame(f.top, f.left, f.bottom, f.right, attr);

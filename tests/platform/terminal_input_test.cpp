@@ -2,8 +2,12 @@
 // Linux console send, in, and the KeyCode of the PC keyboard's keystroke out.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "platform/keycodes.h"
 #include "platform/terminal_input.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -109,6 +113,55 @@ TEST(TerminalInput, ScanCodesAreThePcKeyboards) {
           {kKeyF1, 0x3B}, {13, 0x1C}, {10, 0x1C}, {8, 0x0E}, {286, 0x1E}, {kKeyCtrlLeft, 0x73}}));
   EXPECT_EQ(Decode("\e"), (Pairs{{27, 0x01}}));
   EXPECT_EQ(Decode("a\x03 1"), (Pairs{{'a', 0x1E}, {3, 0x2E}, {' ', 0x39}, {'1', 0x02}}));
+}
+
+// Every key the key notation names comes from the terminal as the same
+// keystroke: a script and a user at the keyboard press the same keys.
+TEST(TerminalInput, EveryNamedKeyDecodesToItsName) {
+  const std::map<std::string, std::string> typed = {
+      {"Enter", "\r"},       {"Esc", "\e"},         {"Tab", "\t"},          {"S-Tab", "\e[Z"},
+      {"BS", "\x7f"},        {"Up", "\e[A"},        {"Down", "\e[B"},       {"Left", "\e[D"},
+      {"Right", "\e[C"},     {"Home", "\e[H"},      {"End", "\e[F"},        {"PgUp", "\e[5~"},
+      {"PgDn", "\e[6~"},     {"Ins", "\e[2~"},      {"Del", "\e[3~"},       {"F1", "\eOP"},
+      {"F2", "\eOQ"},        {"F3", "\eOR"},        {"F4", "\eOS"},         {"F5", "\e[15~"},
+      {"F6", "\e[17~"},      {"F7", "\e[18~"},      {"F8", "\e[19~"},       {"F9", "\e[20~"},
+      {"F10", "\e[21~"},     {"C-Left", "\e[1;5D"}, {"C-Right", "\e[1;5C"}, {"C-End", "\e[1;5F"},
+      {"C-PgDn", "\e[6;5~"}, {"C-Home", "\e[1;5H"}, {"C-PgUp", "\e[5;5~"},  {"C-Enter", "\e[13;5u"},
+      {"lt", "<"},
+  };
+  for (const NamedKey& key : NamedKeys()) {
+    const auto bytes = typed.find(key.name);
+    if (bytes == typed.end()) {
+      ADD_FAILURE() << "<" << key.name << "> has no terminal sequence here";
+      continue;
+    }
+    const Keystroke pc = KeystrokeFor(key.keyCode);
+    EXPECT_EQ(Decode(bytes->second), (std::vector<std::pair<int, int>>{{key.keyCode, pc.scan}}))
+        << "<" << key.name << ">";
+  }
+}
+
+// The PC keyboard's scan codes of the keys with Ctrl and Alt, which no key
+// loop names but a key filter or a script may look at.
+TEST(TerminalInput, ModifiedKeysGiveThePcScanCodes) {
+  struct Case {
+    std::string bytes;
+    int scan;
+  };
+  const Case cases[] = {
+      {"\e[1;5A", 0x8D},  {"\e[1;5B", 0x91},  {"\e[1;5D", 0x73},  {"\e[1;5C", 0x74},
+      {"\e[1;5H", 0x77},  {"\e[1;5F", 0x75},  {"\e[5;5~", 0x84},  {"\e[6;5~", 0x76},
+      {"\e[2;5~", 0x92},  {"\e[3;5~", 0x93},  {"\e[1;3A", 0x98},  {"\e[1;3B", 0xA0},
+      {"\e[1;3D", 0x9B},  {"\e[1;3C", 0x9D},  {"\e[1;3H", 0x97},  {"\e[1;3F", 0x9F},
+      {"\e[5;3~", 0x99},  {"\e[6;3~", 0xA1},  {"\e[2;3~", 0xA2},  {"\e[3;3~", 0xA3},
+      {"\e[1;2P", 0x54},  {"\e[21;2~", 0x5D}, {"\e[1;5P", 0x5E},  {"\e[21;5~", 0x67},
+      {"\e[1;3P", 0x68},  {"\e[21;3~", 0x71}, {"\e[23~", 0x85},   {"\e[24~", 0x86},
+      {"\e[23;2~", 0x87}, {"\e[24;2~", 0x88}, {"\e[23;5~", 0x89}, {"\e[24;5~", 0x8A},
+      {"\e[23;3~", 0x8B}, {"\e[24;3~", 0x8C}, {"\e[9;5u", 0x94},
+  };
+  test::ForEachCase(cases, &Case::bytes, [](const Case& c) {
+    EXPECT_EQ(Decode(c.bytes), (std::vector<std::pair<int, int>>{{256 + c.scan, c.scan}}));
+  });
 }
 
 TEST(TerminalInput, KeysOfTheTerminalsDescription) {
