@@ -9,6 +9,7 @@
 #include "entry/edit_loop.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
+#include "support/cases.h"
 #include "support/headless.h"
 
 namespace {
@@ -53,13 +54,13 @@ TEST_F(Dialogs, YesNoQuestionsAndTheirDefaults) {
       {"y", true, true},        {"Y", true, true},      {"n", false, false}, {"N", false, false},
       {"<Enter>", false, true}, {"<Esc>", false, true}, {"x", false, true},  {"<F1>", false, true},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::keys, [&](const Case& c) {
     SCOPED_TRACE(c.keys);
     test::Keys(c.keys);
     EXPECT_EQ(dialogs::AskDefaultNo("Okay to delete TAX.1? "), c.defaultNo);
     test::Keys(c.keys);
     EXPECT_EQ(dialogs::AskDefaultYes("Save first?   "), c.defaultYes);
-  }
+  });
 }
 
 TEST_F(Dialogs, YesNoTextWithoutTrailingBlanksAndTheCursorOnTheDefault) {

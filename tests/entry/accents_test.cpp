@@ -8,6 +8,7 @@
 #include "entry/picture.h"
 #include "entry_fixture.h"
 #include "screen/keyboard.h"
+#include "support/cases.h"
 
 namespace entrytest {
 namespace {
@@ -44,14 +45,14 @@ TEST(Accents, PlaceholdersTakeTheCodePagesLettersOnlyWhenOn) {
       {screen::kKeyNoSuchChar, 'x', 0, 0},
       {256 + kEAcute, 'x', 0, 0},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::key, [&](const Case& c) {
     SetAccents(false);
     EXPECT_EQ(AcceptsChar(c.key, c.placeholder), c.off)
         << "off: key " << c.key << " under '" << c.placeholder << "'";
     SetAccents(true);
     EXPECT_EQ(AcceptsChar(c.key, c.placeholder), c.on)
         << "on: key " << c.key << " under '" << c.placeholder << "'";
-  }
+  });
   SetAccents(false);
 }
 
@@ -73,7 +74,9 @@ TEST(Accents, CapitalsWhereTheCodePageHasThem) {
       {'1', '1'},
       {kPound, kPound},
   };
-  for (const Case& c : cases) EXPECT_EQ(UpperCaseChar(c.letter), c.capital) << c.letter;
+  test::ForEachCase(cases, &Case::letter, [&](const Case& c) {
+    EXPECT_EQ(UpperCaseChar(c.letter), c.capital) << c.letter;
+  });
 }
 
 // <130> and the like type a code page byte, as the terminal does for a

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entry_fixture.h"
+#include "support/cases.h"
 
 namespace entrytest {
 namespace {
@@ -147,7 +148,7 @@ TEST_F(EntryTest, PopupPlacement) {
       {"24 0 999 1 Low", 20, 0, 24, 6},
       {"5 5 2 3 Two", 5, 5, 8, 11},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::header, [&](const Case& c) {
     Choices choices(c.header, {"Alpha", "Beta", "Gamma"});
     ChoiceItem* chosen = nullptr;
     int top = -1, left = -1, bottom = -1, right = -1;
@@ -164,7 +165,7 @@ TEST_F(EntryTest, PopupPlacement) {
     EXPECT_EQ(left, c.left) << c.header;
     EXPECT_EQ(bottom, c.bottom) << c.header;
     EXPECT_EQ(right, c.right) << c.header;
-  }
+  });
 }
 
 TEST_F(EntryTest, PopupResults) {
@@ -177,13 +178,13 @@ TEST_F(EntryTest, PopupResults) {
       {"<End><Enter>", 2, "Beta"}, {"<Esc>", 0, "Alpha"},         {"<End><Up>", -1, "Beta"},
       {"<Down>", -2, "Alpha"},     {"<F5><Right>q", -3, "Alpha"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::keys, [&](const Case& c) {
     ChoiceItem* chosen = nullptr;
     test::Keys(c.keys);
     EXPECT_EQ(ShowChoices(choices.head(), &chosen), c.result) << c.keys;
     ASSERT_NE(chosen, nullptr);
     EXPECT_STREQ(chosen->text, c.chosen) << c.keys;
-  }
+  });
   // The typed character was put back for the field editor.
   EXPECT_EQ(screen::KeyReady(), 1);
   EXPECT_EQ(screen::GetKey(), 'q');

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entry_fixture.h"
+#include "support/cases.h"
 
 namespace entrytest {
 namespace {
@@ -53,12 +54,12 @@ TEST_F(LoopTest, NavigationWithoutHooks) {
       {"A<Down>B<C-Enter>", 10, {"A..", "B..", "..."}},
       {"A<Down>B<Esc>", 27, {"...", "...", "..."}},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::keys, [&](const Case& c) {
     for (auto& v : values_) std::strcpy(v, "...");
     for (GetField* f = list_->first; f != nullptr; f = f->next) std::strcpy(f->buffer, "...");
     EXPECT_EQ(Run(c.keys), c.result) << c.keys;
     for (int k = 0; k < 3; ++k) EXPECT_STREQ(values_[k], c.stored[k]) << c.keys << " field " << k;
-  }
+  });
   EXPECT_EQ(list_->runCount, 5);
 }
 

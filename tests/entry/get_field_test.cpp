@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "entry_fixture.h"
+#include "support/cases.h"
 
 namespace entrytest {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(EntryTest, EmptyNumericFieldsShowAsZero) {
       {"$###,###", "      $0", "       0"},
   };
   int row = 0;
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::picture, [&](const Case& c) {
     char value[16];
     std::memset(value, ' ', std::strlen(c.picture));
     value[std::strlen(c.picture)] = '\0';
@@ -99,7 +100,7 @@ TEST_F(EntryTest, EmptyNumericFieldsShowAsZero) {
     EXPECT_EQ(Cells(row, 3, std::strlen(c.picture)), c.shown) << c.picture;
     EXPECT_STREQ(CurrentGetList()->last->buffer, c.buffer) << c.picture;
     ++row;
-  }
+  });
 }
 
 TEST_F(EntryTest, NumberWithoutSignPositionLosesItsMinus) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "entry_fixture.h"
+#include "support/cases.h"
 
 namespace entrytest {
 namespace {
@@ -81,13 +82,13 @@ TEST_F(EntryTest, NumberKeys) {
       // Letters beep in the integer part.
       {"####", nullptr, "a1<Enter>", TextValue, "   1", 1},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::picture, [&](const Case& c) {
     NumberValue value(c.picture, c.start);
     const int before = platform::BeepCount();
     EXPECT_EQ(RunOne(value.text, c.picture, c.keys, c.flags), 13) << c.picture << " " << c.keys;
     EXPECT_STREQ(value.text, c.stored) << c.picture << " " << c.keys;
     EXPECT_EQ(platform::BeepCount() - before, c.beeps) << c.picture << " " << c.keys;
-  }
+  });
 }
 
 TEST_F(EntryTest, AutoSkipWithAndWithoutDecimals) {
@@ -123,11 +124,11 @@ TEST_F(EntryTest, DecimalPlacesEndWithFieldKeys) {
       {".5<C-Enter>", 10},
       {".5<Down>", 13},  // Down leaves the last field; the run goes on to its end
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::keys, [&](const Case& c) {
     NumberValue value("##.##");
     const int key = RunOne(value.text, "##.##", (std::string(c.keys) + "<Enter>").c_str());
     EXPECT_EQ(key, c.result) << c.keys;
-  }
+  });
 }
 
 TEST_F(EntryTest, IntAndRealVariables) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "entry_fixture.h"
+#include "support/cases.h"
 
 namespace entrytest {
 namespace {
@@ -26,14 +27,14 @@ TEST_F(EntryTest, OddTextPictures) {
       {"", nullptr, "x<Enter>", "", 1},
       {"", "999", "1<Enter>", "", 1},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::value, [&](const Case& c) {
     char value[16];
     std::strcpy(value, c.value);
     const int before = platform::BeepCount();
     EXPECT_EQ(RunOne(value, c.picture, c.keys), 13) << c.picture << " " << c.keys;
     EXPECT_STREQ(value, c.stored) << c.picture;
     EXPECT_EQ(platform::BeepCount() - before, c.beeps) << c.picture << " " << c.keys;
-  }
+  });
 }
 
 TEST_F(EntryTest, OddNumberPictures) {
@@ -54,13 +55,13 @@ TEST_F(EntryTest, OddNumberPictures) {
       {"1234567", "##.##", "9.9<BS><Enter>", "1234567", "**.00"},
       {"1234567", "##.##", "<BS><Enter>", " 123456", "**.00"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::value, [&](const Case& c) {
     char value[16];
     std::strcpy(value, c.value);
     EXPECT_EQ(RunOne(value, c.picture, c.keys), 13) << c.picture << " " << c.keys;
     EXPECT_STREQ(value, c.stored) << c.picture;
     EXPECT_EQ(Cells(5, 10, std::strlen(c.shown)), c.shown) << c.picture;
-  }
+  });
 }
 
 TEST_F(EntryTest, RealWithManyPlacesKeepsThePointInPlace) {

@@ -7,6 +7,7 @@
 #include "entry/get_field.h"
 #include "entry/picture.h"
 #include "screen/error_code.h"
+#include "support/cases.h"
 
 namespace entry {
 namespace {
@@ -24,10 +25,10 @@ TEST(Placeholders, EachPlaceholderAcceptsItsCharacters) {
       {128, 'X', 0}, {200, 'x', 0}, {'5', '#', 0},
       {'5', '-', 0}, {'(', '(', 0}, {screen::kKeyDel, 'x', 0},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::key, [&](const Case& c) {
     EXPECT_EQ(AcceptsChar(c.key, c.placeholder), c.accepted)
         << "key " << c.key << " under '" << c.placeholder << "'";
-  }
+  });
   EXPECT_EQ(IsPlaceholder('#'), '#');
   EXPECT_EQ(IsPlaceholder('x'), 'x');
   EXPECT_EQ(IsPlaceholder('-'), 0);
@@ -79,11 +80,11 @@ TEST(FormatNumber, Pictures) {
       {"12345", "$###", "$***", 1},
       {"  7", "###", "  7", 0},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     int full = -1;
     EXPECT_EQ(Format(c.text, c.picture, &full), c.shown) << c.text << " with " << c.picture;
     EXPECT_EQ(full, c.full) << c.text << " with " << c.picture;
-  }
+  });
 }
 
 TEST(FormatNumber, TextPointWithoutPicturePointShowsNothing) {
@@ -161,11 +162,11 @@ TEST(NumberConversions, PutNumberTextAlignsOnThePoint) {
       {"    ", "  42 ", "  42"},
       {"  1.0", ".5", "   .5"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::before, [&](const Case& c) {
     std::string buffer = c.before;
     EXPECT_EQ(PutNumberText(buffer.data(), c.text), 0);
     EXPECT_EQ(buffer, c.after) << c.text << " into '" << c.before << "'";
-  }
+  });
 }
 
 TEST(TextHelpers, BlankTrimAndPicture) {

@@ -5,6 +5,7 @@
 
 #include "entry/picture.h"
 #include "entry_fixture.h"
+#include "support/cases.h"
 
 namespace entrytest {
 namespace {
@@ -48,13 +49,13 @@ TEST_F(EntryTest, EditsWithinGroups) {
       // Overwrite moves over the literals.
       {"(123) 456-7890", "<Right><Right>88<Enter>", "(128) 856-7890"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::before, [&](const Case& c) {
     char value[16];
     std::strcpy(value, c.before);
     EXPECT_EQ(RunOne(value, kPhone, c.keys), 13);
     EXPECT_STREQ(value, c.after) << c.keys;
     EXPECT_FALSE(InsertMode());
-  }
+  });
 }
 
 TEST_F(EntryTest, InsertModeIsSharedAndKept) {
@@ -95,11 +96,11 @@ TEST_F(EntryTest, BackspaceAtTheEndBlanksInPlaceThenDeletesBackwards) {
       {"<Right><BS><Enter>", "bcd "},
       {"<Right><Right><Del><Enter>", "abd "},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::keys, [&](const Case& c) {
     char value[] = "abcd";
     EXPECT_EQ(RunOne(value, nullptr, c.keys), 13);
     EXPECT_STREQ(value, c.after) << c.keys;
-  }
+  });
 }
 
 TEST_F(EntryTest, ClearOnFirstKeyClearsOnlyForADataKey) {
@@ -226,13 +227,13 @@ TEST_F(EntryTest, DateRetryPutsTheCursorOnTheBadPart) {
       {"023088<Enter>28<Enter>", "02/28/88"},
       {"022988<Enter>", "02/29/88"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::keys, [&](const Case& c) {
     char date[] = "        ";
     const int before = platform::BeepCount();
     EXPECT_EQ(RunOne(date, "99/99/99", c.keys, TextValue, CheckDate), 13);
     EXPECT_STREQ(date, c.stored) << c.keys;
     EXPECT_EQ(platform::BeepCount() - before, std::strlen(c.keys) > 14 ? 1 : 0) << c.keys;
-  }
+  });
 }
 
 TEST_F(EntryTest, EmptyDateIsAcceptedAndEscSkipsTheCheck) {
@@ -260,11 +261,11 @@ TEST(CheckDate, Dates) {
       {"06/30/88", 0}, {"09/30/88", 0}, {"11/30/88", 0}, {"01/31/88", 0},   {"03/31/88", 0},
       {"05/31/88", 0}, {"07/31/88", 0}, {"08/31/88", 0}, {"10/31/88", 0},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     char text[16];
     std::strcpy(text, c.text);
     EXPECT_EQ(CheckDate(text, nullptr), c.result) << c.text;
-  }
+  });
   EXPECT_EQ(IsLeapYear("88"), 1);
   EXPECT_EQ(IsLeapYear("00"), 0);
   EXPECT_EQ(IsLeapYear("400"), 1);  // 2400

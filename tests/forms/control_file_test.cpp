@@ -6,6 +6,7 @@
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
 #include "forms_fixture.h"
+#include "support/cases.h"
 
 namespace formstest {
 namespace {
@@ -43,7 +44,9 @@ TEST(DecodePrinterString, Escapes) {
       {"a\\b\\", "a\\b\\"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(DecodePrinterString(c.written), c.decoded) << c.written;
+  test::ForEachCase(cases, &Case::written, [&](const Case& c) {
+    EXPECT_EQ(DecodePrinterString(c.written), c.decoded) << c.written;
+  });
 
   EXPECT_EQ(DecodePrinterString(std::string(100, 'p')), std::string(79, 'p'));
   std::string escapes;

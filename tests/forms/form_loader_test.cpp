@@ -7,6 +7,7 @@
 #include "forms/merge.h"
 #include "forms_fixture.h"
 #include "prompts/prompt_loader.h"
+#include "support/cases.h"
 
 namespace formstest {
 namespace {
@@ -73,14 +74,14 @@ TEST_F(FormLoaderTest, ErrorMessagesNameTheLine) {
       {"^B7^\n", "On line 2 of %s, use of undefined field B7."},
       {"^a3   ^\n", "On line 2 of %s, use of undefined field A3."},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::body, [&](const Case& c) {
     EXPECT_FALSE(Load(std::string("Title\n") + c.body)) << c.body;
     std::string expected = c.expected;
     expected.replace(expected.find("%s"), 2, path_);
     EXPECT_EQ(message_, expected) << c.body;
     EXPECT_TRUE(gForms.lines.empty()) << c.body;
     EXPECT_EQ(gForms.title[0], '\0') << c.body;
-  }
+  });
 }
 
 TEST_F(FormLoaderTest, UnnamedSlotWithNoFieldDefinedIsA0) {
@@ -198,14 +199,14 @@ TEST_F(FormsTest, ExampleFormsLoadWithTheirPrompts) {
       {"invoice/INVOICE.PRO", "invoice/INVOICE.FRM"},
       {"member/MEMBER.PRO", "member/MEMBER.FRM"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::prompts, [&](const Case& c) {
     prompts::ResetPromptState();
     const std::string examples = std::string(VORN_SOURCE_DIR) + "/examples/";
     std::string message;
     ASSERT_TRUE(prompts::LoadPromptFile((examples + c.prompts).c_str(), message)) << message;
     ASSERT_TRUE(forms::LoadFormFile(examples + c.form, message)) << message;
     EXPECT_FALSE(forms::gForms.lines.empty()) << c.form;
-  }
+  });
   // The tax form's control file (TAX.CTL beside TAX.FRM) has been read.
   prompts::ResetPromptState();
   std::string message;

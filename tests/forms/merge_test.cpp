@@ -14,6 +14,7 @@
 #include "forms/slot_name.h"
 #include "forms_fixture.h"
 #include "platform/text.h"
+#include "support/cases.h"
 
 namespace formstest {
 namespace {
@@ -65,9 +66,9 @@ TEST_F(MergeTest, SlotValuesByKind) {
       {big, 5, "*****"},          // too long: the slot is marked, not overrun
       {error, 10, "**********"},  // the error value has 309 digits
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::field, [&](const Case& c) {
     EXPECT_EQ(FormatSlotValue(*c.field, c.width), c.expected) << c.expected;
-  }
+  });
   text->width = 4;
   EXPECT_EQ(FormatSlotValue(*text), "Alex");
 }

@@ -8,6 +8,7 @@
 
 #include "formula/formula.h"
 #include "formula_fixture.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -80,11 +81,11 @@ TEST_F(FormulaTest, OperatorsBindAsTheGrammarSays) {
       {"1E3", 1000.0},   {"1E+3", 1000.0}, {".5+5.", 5.5},        {"ABS(-2)-ABS(2)", 0.0},
       {"-ABS(2)", -2.0}, {"Z200+1", 1.0},  {"((A1))*((2))", 6.0}, {"12-A1-E5", 2.0},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     int status = -1;
     EXPECT_DOUBLE_EQ(Eval(c.text, &status), c.value) << c.text;
     EXPECT_EQ(status, formula::kFormulaValid) << c.text;
-  }
+  });
 }
 
 TEST_F(FormulaTest, FunctionsAndTheirErrorsGiveNumbers) {
@@ -162,7 +163,7 @@ TEST_F(FormulaTest, FunctionsAndTheirErrorsGiveNumbers) {
       {"1/0*0", 0.0},
       {"-(1/0)", -kErrorValue},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     int status = -1;
     const double value = Eval(c.text, &status);
     EXPECT_EQ(status, formula::kFormulaValid) << c.text;
@@ -171,7 +172,7 @@ TEST_F(FormulaTest, FunctionsAndTheirErrorsGiveNumbers) {
     } else {
       EXPECT_NEAR(value, c.value, std::fabs(c.value) * 1e-14) << c.text;
     }
-  }
+  });
   // A zero never comes out as a negative zero.
   EXPECT_FALSE(std::signbit(Eval("TRUNC(-0.5)")));
   EXPECT_FALSE(std::signbit(Eval("ROUND(-0.7)")));
@@ -190,7 +191,8 @@ TEST_F(FormulaTest, FieldsAreReadThroughTheirCells) {
       {"A1", kErrorValue}, {"A1+1", kErrorValue}, {"A1*0", 0.0},         {"B1", 2.5},
       {"F1", 0.0},         {"B1:E1", 2.5},        {"-A1", -kErrorValue},
   };
-  for (const Case& c : cases) EXPECT_EQ(Eval(c.text), c.value) << c.text;
+  test::ForEachCase(cases, &Case::text,
+                    [&](const Case& c) { EXPECT_EQ(Eval(c.text), c.value) << c.text; });
   // A negative zero from a field is a plain zero once the formula ends.
   EXPECT_FALSE(std::signbit(Eval("C1")));
 }
@@ -210,11 +212,11 @@ TEST_F(FormulaTest, RangesAddARowOrAColumn) {
       {"-A1:A5", -15.0},      {"A1:A5*2", 30.0}, {"A8:A200", 0.0}, {"A1:A1+A7:A7", 11.0},
       {"C9:D9", kErrorValue}, {"A1:Z1", 1.0},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     int status = -1;
     EXPECT_EQ(Eval(c.text, &status), c.value) << c.text;
     EXPECT_EQ(status, formula::kFormulaValid) << c.text;
-  }
+  });
   for (const char* text : {"A1:E7", "A5:A1", "E7:A7", "A1:B2"}) EXPECT_FALSE(Valid(text)) << text;
 }
 

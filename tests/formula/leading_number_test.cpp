@@ -7,6 +7,7 @@
 #include <string>
 
 #include "formula/formula.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -38,7 +39,9 @@ TEST(LeadingNumber, TakesTheLongestDecimalBeginning) {
       {"\t5", 0.0},
       {"  42   ", 42.0},
   };
-  for (const Case& c : cases) EXPECT_EQ(formula::LeadingNumber(c.text), c.value) << c.text;
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
+    EXPECT_EQ(formula::LeadingNumber(c.text), c.value) << c.text;
+  });
 }
 
 // Plain decimals are read without strtod: every one, of any length, sign

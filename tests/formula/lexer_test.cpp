@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formula/lexer.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ TEST(FormulaLexer, SplitsTheTextIntoTokens) {
       {"\xC4", V{kTokError}},
       {"", V{kTokEnd}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
+  test::ForEachCase(cases, &Case::text,
+                    [&](const Case& c) { EXPECT_EQ(Tokens(c.text), c.tokens) << c.text; });
 }
 
 TEST(FormulaLexer, TokensCarryTheirValues) {
@@ -73,7 +75,7 @@ TEST(FormulaLexer, TokensCarryTheirValues) {
       {"SQRT", 0, 0, 0, "SQRT"},   {"SQR", 0, 0, 0, "SQR"},    {"TRUNC", 0, 0, 0, "TRUNC"},
       {"POW10", 0, 0, 0, "POW10"}, {"TANH", 0, 0, 0, "TANH"},  {"ROUND", 0, 0, 0, "ROUND"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     const char* point = c.text;
     formula::TokenValue value;
     const FormulaToken token = formula::NextFormulaToken(point, value);
@@ -83,7 +85,7 @@ TEST(FormulaLexer, TokensCarryTheirValues) {
     EXPECT_EQ(value.letterIndex, c.letter) << c.text;
     EXPECT_EQ(value.numberIndex, c.index) << c.text;
     EXPECT_STREQ(value.name, c.name) << c.text;
-  }
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
+#include "support/cases.h"
 #include "support/files.h"
 #include "support/headless.h"
 #include "support/screen_block.h"
@@ -231,13 +232,13 @@ TEST_F(HelpTest, APieceEndedWithoutALineEndEndsTheOutputLine) {
        {" one", " abcd efgh two"}},
       {"inside blanks", "one" + std::string(80, ' ') + "two three\n@", {" one", " two three"}},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::what, [&](const Case& c) {
     SCOPED_TRACE(c.what);
     OpenMessage(c.message);
     View("<Esc>");
     EXPECT_TRUE(test::ScreenShows(3, HelpWindow(c.rows, "End...")));
     screen::CloseWindow(window_);
-  }
+  });
 }
 
 TEST_F(HelpTest, PagesWithMoreAndEscStopsAtOnce) {

@@ -146,7 +146,7 @@ TEST_F(MenuKeys, MenusWithBothOrNeitherLayoutFlag) {
       {"NEITHER", "<Down><Enter>", "Two"},
       {"NEITHER", "<Right><Enter>", "One"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::style, [&](const Case& c) {
     SCOPED_TRACE(std::string(c.style) + c.keys);
     Rec() = Recorder{};
     MenuRecord* menu = CreateMenu(5, 5, nullptr, nullptr, c.style);
@@ -155,7 +155,7 @@ TEST_F(MenuKeys, MenusWithBothOrNeitherLayoutFlag) {
     EXPECT_EQ(Run(menu, c.keys), kMenuResultClosed);
     ASSERT_EQ(Rec().chosen.size(), 1u);
     EXPECT_EQ(Rec().chosen[0], c.chosen);
-  }
+  });
 }
 
 TEST_F(MenuKeys, OnlyOneItemToChoose) {
@@ -436,7 +436,7 @@ TEST_F(MenuKeys, HelpTopicsFollowTheCurrentItem) {
       {nullptr, "general help", {"first", "general help", "third"}},
       {nullptr, nullptr, {"first", "", "third"}},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::menuTopic, [&](const Case& c) {
     SCOPED_TRACE(c.menuTopic != nullptr ? c.menuTopic : "no menu topic");
     Fresh();
     screen::SetHelpTopic(c.outer);
@@ -448,7 +448,7 @@ TEST_F(MenuKeys, HelpTopicsFollowTheCurrentItem) {
     ASSERT_EQ(Rec().shots.size(), 3u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Rec().shots[i].topic, c.expected[i]) << i;
     EXPECT_EQ(screen::HelpTopic(), c.outer);
-  }
+  });
 }
 
 // F1 in a menu reaches the help hook with the current item's topic.
@@ -490,7 +490,7 @@ TEST_F(MenuKeys, KeyFilterHookPushesAndRewritesKeys) {
       {"<Up>", kMenuResultEscape, ""},
       {"fx<Esc>", kMenuResultEscape, ""},  // letters that find nothing choose nothing
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::keys, [&](const Case& c) {
     SCOPED_TRACE(c.keys);
     Fresh();
     GetMenuHooks().AfterKeyHook = KeyFilter;
@@ -500,7 +500,7 @@ TEST_F(MenuKeys, KeyFilterHookPushesAndRewritesKeys) {
     } else {
       EXPECT_EQ(Rec().chosen, std::vector<std::string>{c.chosen});
     }
-  }
+  });
 }
 
 // A before-select hook that handles Enter leaves the item unhighlighted

@@ -1,6 +1,7 @@
 // The printer bytes of a job against the pages they lay out: each run of
 // text with its position, cell width, face, underline and characters.
 #include "pdf/job_layout.h"
+#include "support/cases.h"
 
 #include <gtest/gtest.h>
 
@@ -164,9 +165,8 @@ const Case kCases[] = {
 };
 
 TEST(JobLayout, Cases) {
-  for (const Case& c : kCases) {
-    EXPECT_EQ(Lay({c.bytes}), c.pages) << c.name;
-  }
+  test::ForEachCase(kCases, &Case::name,
+                    [&](const Case& c) { EXPECT_EQ(Lay({c.bytes}), c.pages) << c.name; });
 }
 
 TEST(JobLayout, SequencesSplitBetweenWrites) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/pc.h"
+#include "support/cases.h"
 #include "support/headless.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST(DateText, FromTheDosClock) {
       {{2026, 12, 22}, {23, 59, 59, 99}, "12/22/26", 20, "23:59:59.99"},
       {{2000, 1, 1}, {0, 0, 0, 0}, "01/01/00", 20, "00:00:00.00"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::date, [&](const Case& c) {
     SCOPED_TRACE(c.dateText);
     platform::SetFixedClock(c.date, c.time);
     char date[9];
@@ -32,7 +33,7 @@ TEST(DateText, FromTheDosClock) {
     platform::TimeText(time);
     EXPECT_STREQ(date, c.dateText);
     EXPECT_STREQ(time, c.timeText);
-  }
+  });
 }
 
 }  // namespace

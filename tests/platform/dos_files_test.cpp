@@ -313,25 +313,27 @@ TEST_F(DosFiles, InjectedFaultsFailTheirOperationOnce) {
       {"rename", FileOp::Rename, EXDEV, rewrite}, {"unlink", FileOp::Unlink, EPERM, remove},
       {"lock", FileOp::Lock, ENOLCK, lock},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    InjectFileFault(c.op, c.error);
-    EXPECT_TRUE(FileFaultPending());
-    std::string error;
-    EXPECT_FALSE(c.run(error));
-    // A lock's reason names the lock file, which is not the file the user
-    // knows.
-    EXPECT_EQ(error, (c.op == FileOp::Lock ? "cannot open " + dir_ + "LOCK: " : std::string()) +
-                         std::strerror(c.error));
-    EXPECT_FALSE(FileFaultPending());
-    EXPECT_EQ(scratch_.Read("R.RSP"), "old");
-    EXPECT_EQ(std::system(("ls -A '" + dir_ + "' | grep -q vorn-").c_str()), 256)
-        << "no temporary file left behind";
-    if (c.op != FileOp::Unlink) {
-      EXPECT_TRUE(c.run(error)) << error;
-    }
-    scratch_.Write("R.RSP", "old");
-  }
+  test::ForEachCase(
+      cases, [](const auto& c) { return c.what; },
+      [&](const auto& c) {
+        SCOPED_TRACE(c.what);
+        InjectFileFault(c.op, c.error);
+        EXPECT_TRUE(FileFaultPending());
+        std::string error;
+        EXPECT_FALSE(c.run(error));
+        // A lock's reason names the lock file, which is not the file the user
+        // knows.
+        EXPECT_EQ(error, (c.op == FileOp::Lock ? "cannot open " + dir_ + "LOCK: " : std::string()) +
+                             std::strerror(c.error));
+        EXPECT_FALSE(FileFaultPending());
+        EXPECT_EQ(scratch_.Read("R.RSP"), "old");
+        EXPECT_EQ(std::system(("ls -A '" + dir_ + "' | grep -q vorn-").c_str()), 256)
+            << "no temporary file left behind";
+        if (c.op != FileOp::Unlink) {
+          EXPECT_TRUE(c.run(error)) << error;
+        }
+        scratch_.Write("R.RSP", "old");
+      });
   ::unlink((dir_ + "LOCK").c_str());
 
   // A fault names its file, and lets the first `skip` operations through:
@@ -367,11 +369,13 @@ TEST_F(DosFiles, AtomicWriteReplacesOnlyAWritableRegularFile) {
       {"DIR", "Is a directory"},
       {"RO", "Is read-only"},
   };
-  for (const auto& c : cases) {
-    DosFile w;
-    EXPECT_FALSE(w.OpenWrite(dir_ + c.name, DosMode::Text, true)) << c.name;
-    EXPECT_EQ(w.Error(), c.error) << c.name;
-  }
+  test::ForEachCase(
+      cases, [](const auto& c) { return c.name; },
+      [&](const auto& c) {
+        DosFile w;
+        EXPECT_FALSE(w.OpenWrite(dir_ + c.name, DosMode::Text, true)) << c.name;
+        EXPECT_EQ(w.Error(), c.error) << c.name;
+      });
   struct stat st {};
   ASSERT_EQ(::stat((dir_ + "FIFO").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
@@ -478,17 +482,20 @@ TEST_F(DosFiles, StaleTemporariesOfAnEarlierRunAreRemoved) {
       {".vorn-a1B2c3", true, false},
       {"SMITH.RSP", true, false},
   };
-  for (const auto& c : cases) {
-    const std::string path = dir_ + c.name;
-    scratch_.Write(c.name, "answers");
-    if (c.old) {
-      const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-      ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-    }
-    EXPECT_EQ(DosRemoveStaleTemporaries(dir_), c.removed ? 1 : 0) << c.name;
-    EXPECT_EQ(::access(path.c_str(), F_OK) != 0, c.removed) << c.name;
-    ::unlink(path.c_str());
-  }
+  test::ForEachCase(
+      cases, [](const auto& c) { return c.name; },
+      [&](const auto& c) {
+        const std::string path = dir_ + c.name;
+        scratch_.Write(c.name, "answers");
+        if (c.old) {
+          const timespec times[2] = {{std::time(nullptr) - 3600, 0},
+                                     {std::time(nullptr) - 3600, 0}};
+          ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        EXPECT_EQ(DosRemoveStaleTemporaries(dir_), c.removed ? 1 : 0) << c.name;
+        EXPECT_EQ(::access(path.c_str(), F_OK) != 0, c.removed) << c.name;
+        ::unlink(path.c_str());
+      });
 }
 
 TEST_F(DosFiles, LocksExcludeOtherHoldersWithoutHanging) {

@@ -5,14 +5,23 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/pc.h"
 #include "support/headless.h"
+#include "support/screen_block.h"
 
 namespace {
 
 using namespace platform;
+
+// `n` lines of `row`, each after a line break, for a block literal.
+std::string Rows(int n, const std::string& row) {
+  std::string rows;
+  for (int i = 0; i < n; ++i) rows += "\n" + row;
+  return rows;
+}
 
 void PutCell(int row, int col, uint8_t ch, uint8_t attr, uint16_t seg = kColorSegment) {
   uint8_t* v = VideoMemory(seg);
@@ -27,14 +36,15 @@ TEST(HeadlessVideo, AdapterFollowsMonoOption) {
   EXPECT_EQ(VideoMemory(0xA000), nullptr);
   PutCell(0, 0, 'C', 0x1F);
   PutCell(0, 0, 'M', 0x07, kMonoSegment);
-  EXPECT_EQ(ScreenChar(0, 0), 'C');
-  EXPECT_EQ(ScreenAttr(0, 0), 0x1F);
+  EXPECT_TRUE(test::ScreenShows(0, "\nC"));
+  EXPECT_TRUE(test::AttrsShow(0, "o=00 c=1f", "\nc" + std::string(79, 'o')));
 
   test::StartHeadless(true);
   EXPECT_EQ(BiosEquipmentWord() & 0x30, 0x30);
-  EXPECT_EQ(ScreenChar(0, 0), 0) << "restart zeroes video memory";
+  EXPECT_TRUE(test::ScreenShows(0, Rows(25, " "))) << "restart zeroes video memory";
+  EXPECT_TRUE(test::AttrsShow(0, "o=00", Rows(25, std::string(80, 'o'))));
   PutCell(0, 0, 'M', 0x07, kMonoSegment);
-  EXPECT_EQ(ScreenChar(0, 0), 'M');
+  EXPECT_TRUE(test::ScreenShows(0, "\nM"));
 }
 
 TEST(HeadlessVideo, StatusPortsAlternateBitZero) {
@@ -100,28 +110,44 @@ TEST(HeadlessVideo, ScrollUpMovesAndClearsInsideTheRectangle) {
     }
   const std::vector<uint8_t> mono = Segment(kMonoSegment);
   BiosScrollUp(2, 10, 5, 12, 1, 0x1E);
-  EXPECT_EQ(ScreenChar(2, 10), 'D');
-  EXPECT_EQ(ScreenChar(4, 12), 'F');
-  EXPECT_EQ(ScreenChar(5, 11), ' ');
-  EXPECT_EQ(ScreenAttr(5, 11), 0x1E);
-  EXPECT_EQ(ScreenChar(2, 9), 'C') << "left of the rectangle untouched";
-  EXPECT_EQ(ScreenChar(2, 13), 'C') << "right of the rectangle untouched";
-  EXPECT_EQ(ScreenChar(6, 11), 'G') << "below the rectangle untouched";
+  // Rows 1-6, columns 8-14: the rectangle and a border of cells untouched.
+  EXPECT_TRUE(test::ScreenShows(1, R"(
+BBBBBBB
+CCDDDCC
+DDEEEDD
+EEFFFEE
+FF   FF
+GGGGGGG
+)",
+                                8, 7));
+  EXPECT_TRUE(test::AttrsShow(1, "d=07 y=1e", R"(
+ddddddd
+ddddddd
+ddddddd
+ddddddd
+ddyyydd
+ddddddd
+)",
+                              8, 7));
 
   // lines = 0 clears; column 80 and row 30 are clipped to the screen. Without
   // the clips, column 80 of a row is column 0 of the next, and the rows past
   // 24 lie in the monochrome segment that follows the colour one.
   BiosScrollUp(20, 40, 30, 80, 0, 0x70);
-  for (int r = 20; r < 25; ++r) {
-    EXPECT_EQ(ScreenChar(r, 79), ' ') << "row " << r;
-    EXPECT_EQ(ScreenAttr(r, 40), 0x70) << "row " << r;
-    EXPECT_EQ(ScreenChar(r, 39), 'A' + r) << "row " << r << " left of the rectangle";
-  }
-  for (int r = 21; r < 25; ++r) {
-    EXPECT_EQ(ScreenChar(r, 0), 'A' + r) << "column 80 of row " << r - 1 << " was clipped";
-    EXPECT_EQ(ScreenAttr(r, 0), 0x07) << "row " << r;
-  }
-  EXPECT_EQ(ScreenChar(19, 79), 'T');
+  EXPECT_TRUE(test::ScreenShows(19, R"(
+TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT
+UU
+VV
+WW
+XX
+YY
+)",
+                                38, 42));
+  EXPECT_TRUE(test::AttrsShow(
+      19, "d=07 w=70", "\n" + std::string(42, 'd') + Rows(5, "dd" + std::string(40, 'w')), 38, 42));
+  // Column 80 of a row would be column 0 of the next.
+  EXPECT_TRUE(test::ScreenShows(20, "\nU\nV\nW\nX\nY", 0, 1));
+  EXPECT_TRUE(test::AttrsShow(20, "d=07", Rows(5, "d"), 0, 1));
   EXPECT_TRUE(Segment(kMonoSegment) == mono) << "rows past 24 were clipped";
 
   // On the monochrome adapter the scroll works on its segment alone.
@@ -130,8 +156,8 @@ TEST(HeadlessVideo, ScrollUpMovesAndClearsInsideTheRectangle) {
   PutCell(3, 5, 'c', 0x07);
   const std::vector<uint8_t> colour = Segment(kColorSegment);
   BiosScrollUp(3, 5, 3, 5, 0, 0x70);
-  EXPECT_EQ(ScreenChar(3, 5), ' ');
-  EXPECT_EQ(ScreenAttr(3, 5), 0x70);
+  EXPECT_TRUE(test::ScreenShows(3, "\n ", 4, 3));
+  EXPECT_TRUE(test::AttrsShow(3, "o=00 w=70", "\nowo", 4, 3));
   EXPECT_TRUE(Segment(kColorSegment) == colour);
 }
 

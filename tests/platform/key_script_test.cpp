@@ -3,6 +3,7 @@
 
 #include "platform/keycodes.h"
 #include "platform/pc.h"
+#include "support/cases.h"
 #include "support/files.h"
 #include "support/headless.h"
 
@@ -40,7 +41,8 @@ TEST(KeyScript, NamesAndBytes) {
       {"<Snap><300><1><511>", {0, 300, 1, 511}},
       {"\x82", {0x82}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Codes(c.text), c.codes) << c.text;
+  test::ForEachCase(cases, &Case::text,
+                    [&](const Case& c) { EXPECT_EQ(Codes(c.text), c.codes) << c.text; });
 }
 
 TEST(KeyScript, MalformedTokensGivePositionAndNothingRuns) {
@@ -66,13 +68,13 @@ TEST(KeyScript, MalformedTokensGivePositionAndNothingRuns) {
       {"<0123456789012345678901234567890123456789X>",
        "line 1, column 1: unknown key name <0123456789012345678901234567890123456789...>"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     std::vector<ScriptItem> items;
     std::string error;
     EXPECT_FALSE(ParseKeyScript(c.text, items, error)) << c.text;
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(items.empty());
-  }
+  });
   // A NUL byte stands for no key: a raw one is refused like <0>.
   std::vector<ScriptItem> items;
   std::string error;

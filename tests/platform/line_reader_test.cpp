@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/pc.h"
+#include "support/cases.h"
 #include "support/files.h"
 
 namespace {
@@ -52,11 +53,11 @@ TEST_F(LineReaderTest, LongLinesComeInPiecesAndALineOfExactlyTheRoomIsOneLine) {
       {"\n\n", V{"$", "$"}},
       {"", V{}},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::bytes, [&](const Case& c) {
     unsigned count = 0;
     EXPECT_EQ(Lines(c.bytes, 5, &count), c.lines) << c.bytes;
     EXPECT_EQ(count, c.lines.size()) << c.bytes;
-  }
+  });
 }
 
 TEST_F(LineReaderTest, ATitleOfEightyCharactersIsOneLine) {

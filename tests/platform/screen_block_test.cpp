@@ -49,6 +49,15 @@ TEST_F(ScreenBlock, RowsMatchWithoutTheirTrailingBlanks) {
   EXPECT_NONFATAL_FAILURE((void)test::AttrsShow(3, "b:17", "\nb", 1, 1), "legend pair \"b:17\"");
 }
 
+TEST_F(ScreenBlock, ALegendOfAttributesKnownAtRunTime) {
+  const int border = 0x17;
+  EXPECT_EQ(test::Legend({{'b', border}, {'h', 0x71}}), "b=17 h=71");
+  EXPECT_TRUE(test::AttrsShow(3, test::Legend({{'b', border}, {'h', 0x71}}), "\nbhb", 1, 3));
+  // One attribute under two letters could not be told apart in the map.
+  EXPECT_NONFATAL_FAILURE((void)test::Legend({{'t', border}, {'f', border}}),
+                          "'t' and 'f' the same attribute");
+}
+
 TEST_F(ScreenBlock, AFailureShowsTheActualBlockReadyToPaste) {
   const ::testing::AssertionResult wrong = test::ScreenShows(2, R"(
  ╔═╗

@@ -102,7 +102,8 @@ TEST(TerminalInput, SequencesOfTheCommonTerminals) {
       {"sequence cut by a control byte", "\e[1;\ra", {13, 'a'}},
       {"unfinished sequence dropped at timeout", "\e[1;5", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Codes(c.bytes), c.codes) << c.what;
+  test::ForEachCase(cases, &Case::what,
+                    [&](const Case& c) { EXPECT_EQ(Codes(c.bytes), c.codes) << c.what; });
 }
 
 TEST(TerminalInput, ScanCodesAreThePcKeyboards) {
@@ -182,11 +183,11 @@ TEST(TerminalInput, KeysOfTheTerminalsDescription) {
       {"kLFT5", kKeyCtrlLeft}, {"kcbt2", kKeyShiftTab},
       {"kf49", 256 + 0x68},    {"kDC3", 256 + 0xA3},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::cap, [&](const Case& c) {
     Keystroke k;
     ASSERT_TRUE(platform::detail::CapKeystroke(c.cap, k)) << c.cap;
     EXPECT_EQ(platform::KeyCodeOf(k), c.keyCode) << c.cap;
-  }
+  });
   Keystroke k;
   for (const char* other : {"kxIN", "kf61", "kf0", "kf1x", "kmous", "kUP9", "cup"})
     EXPECT_FALSE(platform::detail::CapKeystroke(other, k)) << other;

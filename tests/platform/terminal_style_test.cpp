@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/terminal_style.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ TEST(TerminalStyle, ColourTerminals) {
       {"dark grey on black shows", full, 0x08, 0, 8, 0, false},
       {"8 colours: dark grey is dim white", eight, 0x08, kAttrDim, 7, 0, false},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::what, [&](const Case& c) {
     const CellStyle s = StyleFor(c.attr, false, c.caps);
     EXPECT_EQ(s.attrs, c.attrs) << c.what;
     EXPECT_EQ(s.fg, c.fg) << c.what;
     EXPECT_EQ(s.bg, c.bg) << c.what;
     EXPECT_EQ(s.blank, c.blank) << c.what;
-  }
+  });
   // Every colour fits the terminal's: 8 of them, or 16.
   for (const TerminalCaps& caps : {full, eight})
     for (int a = 0; a < 256; ++a) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/terminal_writer.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -403,13 +404,13 @@ TEST(TerminalWriter, CursorMovesAreTheCheapestTheDescriptionOffers) {
       {"home", 5, 5, 0, 0, "\e[H"},
       {"a few down the column", 1, 5, 4, 5, "\n\n\n"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::what, [&](const Case& c) {
     TerminalWriter w;
     w.Start(Xterm(), true, true, 10, 40, 10, 40);
     Frame f(10, 40, Colours(7, 0));
     Update(w, f, c.fromRow, c.fromCol);
     EXPECT_EQ(Update(w, f, c.row, c.col), c.bytes) << c.what;
-  }
+  });
   // Across a gap of unchanged cells in the same colours, they are written
   // again when that is shorter than a move.
   TerminalWriter w;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/safe_text.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -28,13 +29,13 @@ TEST(AsciiClasses, OnlyAsciiLettersAndDigits) {
       {0x82, false, false, '\x82', '\x82'},
       {static_cast<char>(0x82), false, false, '\x82', '\x82'},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::c, [&](const Case& c) {
     SCOPED_TRACE(c.c);
     EXPECT_EQ(platform::IsDigit(c.c), c.digit);
     EXPECT_EQ(platform::IsLetter(c.c), c.letter);
     EXPECT_EQ(platform::ToUpper(static_cast<char>(c.c)), c.upper);
     EXPECT_EQ(platform::ToLower(static_cast<char>(c.c)), c.lower);
-  }
+  });
   EXPECT_TRUE(platform::EqualsNoCase("Tax.Ndx", "TAX.ndx"));
   EXPECT_FALSE(platform::EqualsNoCase("TAX", "TAX1"));
   EXPECT_FALSE(platform::EqualsNoCase("\x82", "\x90"));  // no case beyond ASCII
@@ -74,7 +75,9 @@ TEST(SafeForTerminal, EscapesWhatATerminalWouldObey) {
       {"\xC0\xAF \xED\xA0\x80", "\\xc0\\xaf \\xed\\xa0\\x80"},  // overlong, surrogate
       {"cut \xE2\x95", "cut \\xe2\\x95"},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::SafeForTerminal(c.text), c.shown) << c.shown;
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
+    EXPECT_EQ(platform::SafeForTerminal(c.text), c.shown) << c.shown;
+  });
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/state.h"
+#include "support/cases.h"
 #include "support/files.h"
 
 namespace {
@@ -143,9 +144,12 @@ TEST(WorkerProcesses, AControlGroupsQuotaLimitsTheProcessors) {
       {"1:cpu,cpuacct:/c\n0::/a/b\n", 2},  // the lower quota
       {"", 0},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(platform::QuotaProcessors(root.path(), c.membership), c.processors) << c.membership;
-  }
+  test::ForEachCase(
+      cases, [](const auto& c) { return c.membership; },
+      [&](const auto& c) {
+        EXPECT_EQ(platform::QuotaProcessors(root.path(), c.membership), c.processors)
+            << c.membership;
+      });
 }
 
 }  // namespace

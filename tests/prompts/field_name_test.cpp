@@ -5,6 +5,7 @@
 #include <string>
 
 #include "prompts/field_name.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -26,14 +27,14 @@ TEST(ScanFieldName, FindsTheNameAndSkipsToWhatFollows) {
       {"A1 5 B", 0, 0, "5 B"},
       {"A000000000000000000000001 x", 0, 0, "x"},
   };
-  for (const NameCase& c : cases) {
+  test::ForEachCase(cases, &NameCase::text, [&](const NameCase& c) {
     int letter = 99;
     int number = 99;
     const char* rest = prompts::ScanFieldName(c.text, letter, number);
     EXPECT_EQ(letter, c.letter) << c.text;
     EXPECT_EQ(number, c.number) << c.text;
     EXPECT_STREQ(rest, c.rest) << c.text;
-  }
+  });
 }
 
 TEST(ScanFieldName, NotFoundLeavesTheTextAndNoNumber) {
@@ -48,14 +49,14 @@ TEST(ScanFieldName, NotFoundLeavesTheTextAndNoNumber) {
       {"123 !?", -1, -1, nullptr},
       {"\xC9\xCD A", 0, -1, nullptr},  // PC characters above 127 are no letters
   };
-  for (const NameCase& c : cases) {
+  test::ForEachCase(cases, &NameCase::text, [&](const NameCase& c) {
     int letter = 99;
     int number = 99;
     const char* rest = prompts::ScanFieldName(c.text, letter, number);
     EXPECT_EQ(rest, c.text) << c.text;
     EXPECT_EQ(number, -1) << c.text;
     EXPECT_EQ(letter, c.letter) << c.text;
-  }
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
 #include "prompts_fixture.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -49,14 +50,14 @@ TEST_F(PromptsTest, EachErrorHasItsMessageAndLine) {
       {"Title\n" + Prompts(99) + "Z9 Last\n\"\n",
        "The Picture for Field Z9 on line 300 of T.pro is blank"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::bytes, [&](const Case& c) {
     EXPECT_FALSE(Load(c.bytes)) << c.bytes;
     EXPECT_EQ(message_, c.message) << c.bytes;
     // Whatever was built is gone again.
     EXPECT_EQ(gPrompts.promptsOnScreen, 0);
     EXPECT_TRUE(gPrompts.records.empty());
     EXPECT_EQ(Field('A', 1), nullptr);
-  }
+  });
 }
 
 // Only a missing file "does not exist"; for anything else that is there
@@ -114,7 +115,7 @@ TEST_F(PromptsTest, LoadsEveryKindFromTheTypeLine) {
       {"", prompts::kText, 0, nullptr},
       {"\tD", prompts::kText, 0, nullptr},  // only blanks are skipped
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::type, [&](const Case& c) {
     ASSERT_TRUE(Load(std::string("T\nA1 Field\n") + c.type + "\nmsg\n")) << c.type << message_;
     const prompts::PromptRecord* r = Field('A', 1);
     ASSERT_NE(r, nullptr);
@@ -130,7 +131,7 @@ TEST_F(PromptsTest, LoadsEveryKindFromTheTypeLine) {
     EXPECT_EQ(gPrompts.promptsOnScreen, 1);
     EXPECT_EQ(gPrompts.promptOrder[0], r);
     prompts::ReleasePrompts();
-  }
+  });
 }
 
 TEST_F(PromptsTest, AFormulaFieldHasNoScreenLineAndIsStoredInCapitals) {
@@ -185,7 +186,7 @@ TEST_F(PromptsTest, NameLinesGiveConditionsAndPromptTexts) {
       {"  c8:  Age", "Age", nullptr, nullptr},
       {"C9", "", nullptr, nullptr},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::nameLine, [&](const Case& c) {
     ASSERT_TRUE(Load(std::string("T\nA3 Married\nx\n\n") + c.nameLine + "\nx\n")) << c.nameLine;
     const prompts::PromptRecord* r = gPrompts.promptOrder[1];
     ASSERT_NE(r, nullptr);
@@ -202,7 +203,7 @@ TEST_F(PromptsTest, NameLinesGiveConditionsAndPromptTexts) {
       EXPECT_STREQ(r->condition, c.condition) << c.nameLine;
     }
     prompts::ReleasePrompts();
-  }
+  });
 }
 
 TEST_F(PromptsTest, APromptMayDependOnItself) {
@@ -297,7 +298,7 @@ TEST_F(PromptsTest, FixtureFilesShowTheFaults) {
       {"binary.pro", "Invalid Field Name on line 2 of Prompt File "},
       {"nul-bytes.pro", "On line 5 of "},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::file, [&](const Case& c) {
     const std::string path = Fixture(c.file);
     const bool ok = prompts::LoadPromptFile(path.c_str(), message_);
     if (c.message == nullptr) {
@@ -307,7 +308,7 @@ TEST_F(PromptsTest, FixtureFilesShowTheFaults) {
       EXPECT_EQ(message_.rfind(c.message, 0), 0u) << c.file << ": " << message_;
     }
     prompts::ReleasePrompts();
-  }
+  });
 }
 
 TEST_F(PromptsTest, TheSampleFixtureLoadsEveryKind) {

@@ -13,6 +13,7 @@
 #include "prompts/prompt_record.h"
 #include "prompts/recalculate.h"
 #include "prompts_fixture.h"
+#include "support/cases.h"
 #include "support/formula_generator.h"
 
 namespace {
@@ -85,14 +86,14 @@ TEST_F(PromptsTest, FieldsGiveFormulasTheirValueByKind) {
       {"F1", 0.0},         {"B1:E1", 4.5},        {"A1:B1", kErrorValue},
   };
   int row = 0;
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     Define(("G" + std::to_string(++row)).c_str(), prompts::kFormula, c.text);
-  }
+  });
   prompts::Recalculate();
   row = 0;
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     EXPECT_EQ(prompts::gPrompts.fieldTable['G' - 'A'][row++]->numberValue, c.value) << c.text;
-  }
+  });
   EXPECT_EQ(prompts::FieldNumberValue(0, 0), kErrorValue);
   EXPECT_EQ(prompts::FieldNumberValue(1, 0), 2.5);
   EXPECT_EQ(prompts::FieldNumberValue(25, 199), 0.0);

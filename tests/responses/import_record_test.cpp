@@ -12,6 +12,7 @@
 #include "responses/import_record.h"
 #include "responses/response_file.h"
 #include "responses_fixture.h"
+#include "support/cases.h"
 
 namespace responses_test {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(ImportRecordTest, AStopBeforeTheIndexIsTakenBackAfterItCompleted) {
       {"after the renames", true, false, responses::Interrupted::TakenBack},
       {"after the index", true, true, responses::Interrupted::Completed},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::stop, [&](const Case& c) {
     SCOPED_TRACE(c.stop);
     for (const std::string& name : Files()) fs::remove(name);
     const responses::ImportRecord record = Prepared();
@@ -83,7 +84,7 @@ TEST_F(ImportRecordTest, AStopBeforeTheIndexIsTakenBackAfterItCompleted) {
     }
     // Finished once: nothing is left to finish.
     EXPECT_EQ(responses::FinishInterruptedImport("R.ndx", note), responses::Interrupted::None);
-  }
+  });
 }
 
 // A record is acted on only within what an import makes: a link in its

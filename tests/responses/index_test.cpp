@@ -10,6 +10,7 @@
 
 #include "responses/response_index.h"
 #include "responses_fixture.h"
+#include "support/cases.h"
 
 namespace responses_test {
 namespace {
@@ -193,13 +194,13 @@ TEST_F(IndexTest, RecordProblems) {
       {40, "\n", "its title holds a control character"},
       {40, "\x7f", "its title holds a control character"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::at, [&](const Case& c) {
     std::string bytes = good;
     bytes.replace(c.at, c.bytes.size(), c.bytes);
     responses::IndexEntry record;
     std::memcpy(&record, bytes.data(), sizeof record);
     EXPECT_EQ(responses::RecordProblem(record), c.problem) << c.at << " " << c.bytes;
-  }
+  });
 }
 
 TEST_F(IndexTest, UnterminatedFieldsAreCutAtTheirEnd) {
@@ -219,9 +220,9 @@ TEST_F(IndexTest, FindByPrefixSearchesOnFromStartThenWraps) {
     int found;
   } cases[] = {{"B", 0, 1}, {"BA", 1, 1}, {"BAR", 1, 2}, {"B", 2, 2},
                {"A", 2, 0}, {"b", 0, -1}, {"BX", 0, -1}, {"", 1, 1}};
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::prefix, [&](const Case& c) {
     EXPECT_EQ(responses::FindByPrefix(c.prefix, c.start), c.found) << c.prefix << " " << c.start;
-  }
+  });
 }
 
 TEST_F(IndexTest, WriteOverADirectoryFailsAndLeavesIt) {
@@ -301,7 +302,8 @@ TEST_F(IndexTest, UnderTheLockTheIndexIsReadAgainOnlyWhenItChanged) {
 
   seen = responses::LoadIndexToChange("R.ndx");
   // Another clerk's save between the two reads, of a file not there yet.
-  test::WriteFile("R.ndx", test::ReadFile("R.ndx") + Record("THEIRS.RSP", "03/07/88", "09:06", "t"));
+  test::WriteFile("R.ndx",
+                  test::ReadFile("R.ndx") + Record("THEIRS.RSP", "03/07/88", "09:06", "t"));
   responses::LoadIndexUnderLock("R.ndx", seen);
   std::vector<std::string> names;
   for (const responses::IndexEntry& e : responses::gIndex.entries) names.push_back(e.fileName);

@@ -2,6 +2,7 @@
 // keys, the key filter, the idle hook, the help and move hot keys with their
 // guards, and the beep.
 #include "screen_fixture.h"
+#include "support/cases.h"
 
 namespace screentest {
 namespace {
@@ -38,11 +39,11 @@ TEST_F(ScreenTest, PushedValuesKeepTheirKeyBits) {
   };
   const Case cases[] = {
       {0x1FF, 511, 1}, {0x241, 65, 0}, {0x3FF, 511, 1}, {65, 65, 0}, {kKeyF1, kKeyF1, 1}};
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::pushed, [&](const Case& c) {
     PushKey(c.pushed);
     EXPECT_EQ(GetKey(), c.returned) << c.pushed;
     EXPECT_EQ(LastKeyExtended(), c.extended) << c.pushed;
-  }
+  });
 }
 
 TEST_F(ScreenTest, KeyReadyDoesNotConsume) {
@@ -180,7 +181,7 @@ TEST_F(ScreenTest, HelpPutsTheCursorBackWhereItStood) {
        }},
       {"no window open", [] { SetCursor(7, 9); }},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::name, [&](const Case& c) {
     ResetScreenState();
     InitScreen(0);
     c.place();
@@ -194,7 +195,7 @@ TEST_F(ScreenTest, HelpPutsTheCursorBackWhereItStood) {
     EXPECT_EQ(HardwareCursor(), cursor) << c.name;
     EXPECT_EQ(CurrentWindow(), current) << c.name;
     EXPECT_EQ(OpenWindowCount(), openCount) << c.name;
-  }
+  });
 }
 
 TEST_F(ScreenTest, HelpKeyIsAnOrdinaryKeyWithoutTopicOrHook) {

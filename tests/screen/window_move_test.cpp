@@ -2,6 +2,7 @@
 // limits, the keys that end the mode, the prompt row and the frame, and the
 // hot key path through GetKey.
 #include "screen_fixture.h"
+#include "support/cases.h"
 #include "support/screen_block.h"
 
 namespace screentest {
@@ -131,7 +132,7 @@ TEST_F(WindowMoveTest, KeysMoveAndResizeWithinTheirLimits) {
        {3, 3, 3, 8}},
       {"other keys ignored", 2, 2, 6, 20, 0x000E, 0, 0, "xy<Home><Tab><Enter>", {2, 2, 6, 20}},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::name, [&](const Case& c) {
     ScreenTest::SetUp();
     WindowId id = OpenWindow(c.top, c.left, c.bottom, c.right, "W", c.flags, c.minRows, c.minCols);
     ASSERT_GT(id, 0) << c.name;
@@ -141,7 +142,7 @@ TEST_F(WindowMoveTest, KeysMoveAndResizeWithinTheirLimits) {
     EXPECT_EQ(KeyReady(), 0) << c.name << ": every key was read";
     EXPECT_EQ(CurrentWindow(), id) << c.name;
     EXPECT_EQ(OpenWindowCount(), 1) << c.name << ": the prompt row is closed";
-  }
+  });
 }
 
 TEST_F(WindowMoveTest, PromptRowAndFrameDuringTheMode) {

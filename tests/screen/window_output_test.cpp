@@ -3,6 +3,8 @@
 // clearing, attribute runs, boxes and the text helpers.
 #include "screen/video_stats.h"
 #include "screen_fixture.h"
+#include "support/cases.h"
+#include "support/screen_block.h"
 
 namespace screentest {
 namespace {
@@ -13,8 +15,7 @@ TEST_F(ScreenTest, EightyFirstCharacterWrapsToColumnZero) {
   WindowId id = OpenWindow(0, 0, 0, 79, nullptr, 0x0004, 0, 0);
   WindowWrite(id, std::string(80, 'a').c_str(), 0x07);
   WindowWrite(id, "b", 0x07);
-  EXPECT_EQ(test::CellChar(0, 0), 'b');
-  EXPECT_EQ(test::CellChar(0, 1), 'a');
+  EXPECT_TRUE(test::ScreenShows(0, "\nb" + std::string(79, 'a')));
   EXPECT_EQ(Window(id)->cursorRow, 0);
   EXPECT_EQ(Window(id)->cursorCol, 1);
 }
@@ -57,13 +58,13 @@ TEST_F(ScreenTest, ViewJumpsSidewaysInStepsOfEight) {
   };
   // A 60-column buffer in a 20-column interior.
   const Case cases[] = {{19, 19, 0}, {20, 20, 8}, {28, 28, 16}, {51, 51, 40 - 8}, {52, 52, 40}};
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::written, [&](const Case& c) {
     WindowId id = OpenWindow(0, 0, 3, 21, nullptr, 0x000E, 0, 60);
     WindowWrite(id, std::string(static_cast<size_t>(c.written), 'h').c_str(), -1);
     EXPECT_EQ(Window(id)->cursorCol, c.cursorCol);
     EXPECT_EQ(Window(id)->viewCol, c.viewCol) << c.written;
     CloseWindow(id);
-  }
+  });
   // Back to the left: within the first eight columns the view goes to 0.
   WindowId id = OpenWindow(0, 0, 3, 21, nullptr, 0x000E, 0, 60);
   SetWindowCursor(id, 0, 59);
@@ -82,7 +83,7 @@ TEST_F(ScreenTest, ViewBackStepKeepsTheCursorInsideANarrowInterior) {
     int viewCol;
   };
   const Case cases[] = {{21, 22}, {9, 23}, {6, 29}, {2, 30}};
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::right, [&](const Case& c) {
     WindowId id = OpenWindow(0, 0, 3, c.right, nullptr, 0x000E, 0, 78);
     SetWindowCursor(id, 0, 70);
     SetWindowCursor(id, 0, 30);
@@ -90,7 +91,7 @@ TEST_F(ScreenTest, ViewBackStepKeepsTheCursorInsideANarrowInterior) {
     const int col = HardwareCursor().second;
     EXPECT_TRUE(col >= 1 && col <= c.right - 1) << "interior " << c.right - 1 << ": column " << col;
     CloseWindow(id);
-  }
+  });
 }
 
 // A field drawn with the view held where it is may run past the view: what
@@ -146,7 +147,7 @@ TEST_F(ScreenTest, CharactersRepaintCellsTheImageDoesNotShow) {
          ThawScreen();
        }},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::name, [&](const Case& c) {
     ResetScreenState();
     InitScreen(0);
     WindowId text = OpenSimpleWindow(2, 2, 8, 40, "Text");
@@ -155,11 +156,11 @@ TEST_F(ScreenTest, CharactersRepaintCellsTheImageDoesNotShow) {
     c.disturb(text);
     WindowWriteAt(text, 0, 0, "ab  cd", 0x1E);
     EXPECT_EQ(Chars(3, 3, 6), "ab  cd") << c.name;
-    for (int col = 3; col < 9; ++col) EXPECT_EQ(test::CellAttr(3, col), 0x1E) << c.name;
+    EXPECT_TRUE(test::AttrsShow(3, "y=1e", "\nyyyyyy", 3, 6)) << c.name;
     ResetVideoCellsWritten();
     WindowWriteAt(text, 0, 0, "ab  cd", 0x1E);
     EXPECT_EQ(VideoCellsWritten(), 0u) << c.name << ": once shown, the same text costs nothing";
-  }
+  });
 }
 
 TEST_F(ScreenTest, StringToAnotherWindowLeavesTheCursorWithTheCurrentOne) {
@@ -175,9 +176,9 @@ TEST_F(ScreenTest, StringToAnotherWindowLeavesTheCursorWithTheCurrentOne) {
   EXPECT_EQ(Chars(13, 3, 4), "here");
   EXPECT_EQ(ScreenCursorCol(), 4);
   EXPECT_EQ(HardwareCursor(), std::make_pair(13, 7));
-  EXPECT_EQ(test::CellAttr(13, 3), Window(b)->textAttr);
+  EXPECT_TRUE(test::AttrsShow(13, test::Legend({{'t', Window(b)->textAttr}}), "\ntttt", 3, 4));
   WriteAtAttr(1, 0, "red", 0x4F);
-  EXPECT_EQ(test::CellAttr(14, 3), 0x4F);
+  EXPECT_TRUE(test::AttrsShow(14, "r=4f", "\nrrr", 3, 3));
 }
 
 TEST_F(ScreenTest, ControlCharactersMoveTheCursor) {
@@ -201,7 +202,7 @@ TEST_F(ScreenTest, ControlCharactersMoveTheCursor) {
       {0, 4, KeyCursorUp, 4, 4},
       {4, 4, KeyCursorDown, 0, 4},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::row, [&](const Case& c) {
     WindowId id = OpenWindow(0, 0, 6, 79, nullptr, 0x008E, 0, 160);
     SetWindowCursor(id, c.row, c.col);
     EXPECT_EQ(WindowPutChar(id, c.ch, 0x07), 0);
@@ -209,7 +210,7 @@ TEST_F(ScreenTest, ControlCharactersMoveTheCursor) {
     EXPECT_EQ(Window(id)->cursorCol, c.wantCol) << c.row << "," << c.col << " " << c.ch;
     for (int i = 0; i < 5 * 160; ++i) ASSERT_EQ(Window(id)->buffer[i].ch, ' ') << "stored";
     CloseWindow(id);
-  }
+  });
 }
 
 TEST_F(ScreenTest, ControlLineFeedScrollsAScrollingWindow) {
@@ -225,11 +226,10 @@ TEST_F(ScreenTest, WithoutControlFlagControlCharactersAreStored) {
   WindowId id = OpenSimpleWindow(0, 0, 4, 20, nullptr);
   WindowWrite(id, "a\rb\tc", -1);
   EXPECT_EQ(Window(id)->cursorCol, 5);
-  EXPECT_EQ(test::CellChar(1, 2), '\r');
-  EXPECT_EQ(test::CellChar(1, 4), '\t');
+  EXPECT_EQ(Chars(1, 1, 6), "a\rb\tc ");
   // PutChar keeps the low byte only: 331 is stored as 'K'.
   PutChar(331, 0x07);
-  EXPECT_EQ(test::CellChar(1, 6), 'K');
+  EXPECT_EQ(Chars(1, 1, 7), "a\rb\tcK ");
 }
 
 TEST_F(ScreenTest, ATabPastTheLastColumnWrapsToTheNextRow) {
@@ -238,7 +238,7 @@ TEST_F(ScreenTest, ATabPastTheLastColumnWrapsToTheNextRow) {
   WindowPutChar(id, 9, 0x07);  // column 16 is outside the row
   WindowPutChar(id, 'x', 0x07);
   EXPECT_EQ(Window(id)->buffer[10 + 6].ch, 'x');
-  EXPECT_EQ(test::CellChar(2, 7), 'x');
+  EXPECT_EQ(Chars(2, 1, 10), "      x   ");
 }
 
 TEST_F(ScreenTest, ShowMessageErasesTheRestOfTheLongerOne) {
@@ -249,11 +249,11 @@ TEST_F(ScreenTest, ShowMessageErasesTheRestOfTheLongerOne) {
   EXPECT_EQ(SetMessagePosition(1, 3), 1 * 256 + 3);
   ShowMessage("ABCDEFGHIJ", -1);
   EXPECT_EQ(Chars(2, 4, 10), "ABCDEFGHIJ");
-  EXPECT_EQ(test::CellAttr(2, 4), Window(status)->textAttr);
+  const std::string legend = test::Legend({{'t', Window(status)->textAttr}, {'r', 0x4F}});
+  EXPECT_TRUE(test::AttrsShow(2, legend, "\ntttttttttt", 4, 10));
   ShowMessage("xyz", 0x4F);
   EXPECT_EQ(Chars(2, 4, 11), "xyz        ");
-  EXPECT_EQ(test::CellAttr(2, 4), 0x4F);
-  EXPECT_EQ(test::CellAttr(2, 7), Window(status)->fillAttr);
+  EXPECT_TRUE(test::AttrsShow(2, legend, "\nrrrttttttt", 4, 10));
   WindowWriteAt(status, 1, 6, "kept", -1);
   ShowMessage(nullptr, -1);
   EXPECT_EQ(Chars(2, 4, 7), "   kept");
@@ -264,8 +264,8 @@ TEST_F(ScreenTest, ShowMessageErasesTheRestOfTheLongerOne) {
 TEST_F(ScreenTest, NoWindowOutputGoesStraightToTheScreen) {
   SetCursor(24, 79);
   PutChar('z', 0x1F);
-  EXPECT_EQ(test::CellChar(24, 79), 'z');
-  EXPECT_EQ(test::CellAttr(24, 79), 0x1F);
+  EXPECT_TRUE(test::ScreenShows(24, "\n" + std::string(79, ' ') + "z"));
+  EXPECT_TRUE(test::AttrsShow(24, "d=07 z=1f", "\n" + std::string(79, 'd') + "z"));
   EXPECT_EQ(ScreenCursorRow(), 0);
   EXPECT_EQ(ScreenCursorCol(), 0);
   EXPECT_EQ(HardwareCursor(), std::make_pair(0, 0));
@@ -283,7 +283,9 @@ TEST_F(ScreenTest, NoWindowOutputGoesStraightToTheScreen) {
   EXPECT_EQ(test::RowTrimmed(4), "");
   EXPECT_EQ(HardwareCursor(), std::make_pair(0, 0));
   ClearCurrentAttr(0x1F);
-  EXPECT_EQ(test::CellAttr(12, 40), 0x1F);
+  std::string everyRow;
+  for (int r = 0; r < 25; ++r) everyRow += "\n" + std::string(80, 'c');
+  EXPECT_TRUE(test::AttrsShow(0, "c=1f", everyRow));
 }
 
 TEST_F(ScreenTest, ClearingAWindow) {
@@ -293,14 +295,22 @@ TEST_F(ScreenTest, ClearingAWindow) {
   SetWindowCursor(id, 18, 5);
   ClearWindowToEol(id, 0x4F);
   EXPECT_EQ(Chars(3, 1, 13), "text         ");
-  EXPECT_EQ(test::CellAttr(3, 6), 0x4F);
-  EXPECT_EQ(test::CellAttr(3, 21), Window(id)->borderAttr);
+  // The window's scheme gives its text and its fill one attribute: 't'.
+  const std::string legend =
+      test::Legend({{'b', Window(id)->borderAttr}, {'t', Window(id)->textAttr}, {'r', 0x4F}});
+  EXPECT_TRUE(test::AttrsShow(3, legend, "\nbtttttrrrrrrrrrrrrrrrb", 0, 22));
   EXPECT_EQ(Window(id)->cursorCol, 5);
   ClearWindow(id, -1);
   EXPECT_EQ(Window(id)->viewRow, 0);
   EXPECT_EQ(Window(id)->cursorRow, 0);
   EXPECT_EQ(Chars(1, 1, 13), std::string(13, ' '));
-  EXPECT_EQ(test::CellAttr(1, 1), Window(id)->fillAttr);
+  EXPECT_TRUE(test::AttrsShow(1, legend, R"(
+bttttttttttttttttttttb
+bttttttttttttttttttttb
+bttttttttttttttttttttb
+bttttttttttttttttttttb
+)",
+                              0, 22));
   EXPECT_EQ(HardwareCursor(), std::make_pair(1, 1));
   EXPECT_EQ(ClearWindow(40, -1), -1);
   EXPECT_EQ(ClearWindowToEol(40, -1), -1);
@@ -312,46 +322,46 @@ TEST_F(ScreenTest, AttributeRunRecoloursWithoutMovingTheCursor) {
   SetWindowCursor(id, 0, 6);
   EXPECT_EQ(SetAttrRun(id, 0x4F, 4), 0);
   EXPECT_EQ(Chars(1, 7, 4), "Edit");
-  EXPECT_EQ(test::CellAttr(1, 6), Window(id)->textAttr);
-  for (int c = 7; c < 11; ++c) EXPECT_EQ(test::CellAttr(1, c), 0x4F);
-  EXPECT_EQ(test::CellAttr(1, 11), Window(id)->textAttr);
+  const std::string legend = test::Legend(
+      {{'b', Window(id)->borderAttr}, {'t', Window(id)->textAttr}, {'r', 0x4F}, {'g', 0x2F}});
+  EXPECT_TRUE(test::AttrsShow(1, legend, "\nbttttttrrrrttttttttttb", 0, 22));
   EXPECT_EQ(Window(id)->cursorCol, 6);
   // A run past the end of the row goes on in the next one.
   SetWindowCursor(id, 1, 18);
   SetAttrRun(id, 0x2F, 4);
-  EXPECT_EQ(test::CellAttr(2, 19), 0x2F);
-  EXPECT_EQ(test::CellAttr(2, 20), 0x2F);
-  EXPECT_EQ(test::CellAttr(3, 1), 0x2F);
-  EXPECT_EQ(test::CellAttr(3, 2), 0x2F);
-  EXPECT_EQ(test::CellAttr(3, 3), Window(id)->fillAttr);
-  EXPECT_EQ(test::CellAttr(2, 21), Window(id)->borderAttr);
+  EXPECT_TRUE(test::AttrsShow(2, legend, R"(
+bttttttttttttttttttggb
+bggttttttttttttttttttb
+)",
+                              0, 22));
   EXPECT_EQ(SetAttrRun(42, 0x2F, 4), -1);
 }
 
 TEST_F(ScreenTest, AttributeRunUnderACoverStaysCovered) {
   WindowId a = OpenSimpleWindow(0, 0, 5, 30, nullptr);
   WindowWriteText(a, 0, 0, "covered");
-  OpenSimpleWindow(0, 3, 5, 40, nullptr);
+  WindowId cover = OpenSimpleWindow(0, 3, 5, 40, nullptr);
   SetWindowCursor(a, 0, 0);
   SetAttrRun(a, 0x4F, 10);
-  EXPECT_EQ(test::CellAttr(1, 1), 0x4F);
-  EXPECT_EQ(test::CellAttr(1, 2), 0x4F);
-  EXPECT_NE(test::CellAttr(1, 3), 0x4F) << "the cover's border";
-  EXPECT_NE(test::CellAttr(1, 4), 0x4F);
+  // The run shows left of the cover; the cover's border and fill stay.
+  EXPECT_TRUE(test::AttrsShow(
+      1,
+      test::Legend({{'r', 0x4F}, {'b', Window(cover)->borderAttr}, {'f', Window(cover)->fillAttr}}),
+      "\n?rrbfffff", 0, 9));
 }
 
 TEST_F(ScreenTest, Boxes) {
   WindowId id = OpenSimpleWindow(0, 0, 10, 40, nullptr);
   DrawBox(0, 0, 0, 9, 1, -1);
-  EXPECT_EQ(Chars(1, 1, 10), std::string(10, '\xC4'));
-  EXPECT_EQ(test::CellChar(1, 11), ' ');
-  EXPECT_EQ(test::CellAttr(1, 1), Window(id)->textAttr);
+  EXPECT_EQ(Chars(1, 1, 11), std::string(10, '\xC4') + " ");
+  EXPECT_TRUE(
+      test::AttrsShow(1, test::Legend({{'t', Window(id)->textAttr}}), "\ntttttttttt", 1, 10));
   EXPECT_EQ(ScreenCursorCol(), 10);
   EXPECT_EQ(HardwareCursor(), std::make_pair(1, 11));
 
   DrawBox(2, 0, 5, 0, 0, 0x1F);  // a vertical line
-  for (int r = 3; r <= 6; ++r) EXPECT_EQ(test::CellChar(r, 1), 186);
-  EXPECT_EQ(test::CellAttr(3, 1), 0x1F);
+  EXPECT_TRUE(test::ScreenShows(3, "\n║\n║\n║\n║", 1, 1));
+  EXPECT_TRUE(test::AttrsShow(3, "v=1f", "\nv\nv\nv\nv", 1, 1));
 
   DrawBox(2, 3, 5, 8, 2, 0x2F);
   EXPECT_EQ(Chars(3, 4, 6), "\xD5\xCD\xCD\xCD\xCD\xB8");
@@ -362,7 +372,7 @@ TEST_F(ScreenTest, Boxes) {
   EXPECT_EQ(ScreenCursorCol(), 9);
 
   DrawBox(8, 20, 8, 20, 1, -1);  // a single cell
-  EXPECT_EQ(test::CellChar(9, 21), 196);
+  EXPECT_EQ(Chars(9, 20, 3), " \xC4 ");
 }
 
 TEST_F(ScreenTest, HiddenWindowShownAgainBringsItsViewToTheCursor) {
@@ -370,14 +380,14 @@ TEST_F(ScreenTest, HiddenWindowShownAgainBringsItsViewToTheCursor) {
   HideWindow(id);
   SetWindowCursor(id, 50, 0);
   WindowWrite(id, "Z", -1);
-  EXPECT_EQ(test::CellChar(1, 1), ' ');
+  EXPECT_TRUE(test::ScreenShows(0, "\n \n \n \n \n \n ")) << "nothing of a hidden window shows";
   ShowWindow(id);
   const WindowRecord& w = *Window(id);
   EXPECT_LE(w.viewRow, 50);
   EXPECT_GT(w.viewRow + 4, 50);
-  EXPECT_EQ(test::CellChar(1 + 50 - w.viewRow, 1), 'Z');
+  EXPECT_EQ(Chars(1 + 50 - w.viewRow, 1, 3), "Z  ");
   WindowWrite(id, "Y", -1);
-  EXPECT_EQ(test::CellChar(1 + 50 - w.viewRow, 2), 'Y');
+  EXPECT_EQ(Chars(1 + 50 - w.viewRow, 1, 3), "ZY ");
 }
 
 TEST_F(ScreenTest, OutputToAClosedWindowIsRefused) {

@@ -152,9 +152,10 @@ TEST_F(ScreenTest, TitlesAreCentredAndCut) {
   test::ForEachCase(cases, &Case::title, [](const Case& c) {
     WindowId id = OpenSimpleWindow(3, c.left, 6, c.right, c.title);
     int n = static_cast<int>(std::strlen(c.shown));
-    EXPECT_EQ(Chars(3, c.start, n), c.shown);
-    EXPECT_EQ(test::CellChar(3, c.start - 1), c.start - 1 == c.left ? 201 : 205);
-    EXPECT_EQ(test::CellAttr(3, c.start), Window(id)->titleAttr);
+    EXPECT_EQ(Chars(3, c.start - 1, n + 1),
+              (c.start - 1 == c.left ? "\xC9" : "\xCD") + std::string(c.shown));
+    EXPECT_TRUE(test::AttrsShow(3, test::Legend({{'t', Window(id)->titleAttr}}),
+                                "\n" + std::string(static_cast<size_t>(n), 't'), c.start, n));
     CloseWindow(id);
   });
   WindowId empty = OpenSimpleWindow(3, 0, 6, 20, "");
@@ -169,24 +170,26 @@ TEST_F(ScreenTest, ScrollMarkers) {
   };
   // 40-row buffer shown through a 10-row interior.
   const Case cases[] = {{0, 0, 1}, {10, 1, 2}, {39, 30, 10}, {20, 11, 3}, {38, 29, 9}};
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::cursorRow, [&](const Case& c) {
     WindowId id = OpenWindow(2, 0, 13, 30, nullptr, 0x0406, 40, 0);
     SetWindowCursor(id, c.cursorRow, 0);
     ASSERT_EQ(Window(id)->viewRow, c.viewRow);
+    std::string left;
+    std::string right;
     for (int r = 3; r <= 12; ++r) {
-      EXPECT_EQ(test::CellChar(r, 0), r == 2 + c.markerRow ? 206 : 186)
-          << "view row " << c.viewRow << " screen row " << r;
-      EXPECT_EQ(test::CellChar(r, 30), 186);
+      left += r == 2 + c.markerRow ? "\n╬" : "\n║";
+      right += "\n║";
     }
+    EXPECT_TRUE(test::ScreenShows(3, left, 0, 1));
+    EXPECT_TRUE(test::ScreenShows(3, right, 30, 1));
     CloseWindow(id);
-  }
+  });
   // Horizontal: a 60-column buffer in a 20-column interior.
   WindowId id = OpenWindow(2, 0, 5, 21, nullptr, 0x0406, 0, 60);
-  EXPECT_EQ(test::CellChar(5, 1), 206);
+  EXPECT_TRUE(test::ScreenShows(5, "\n╚╬═══════════════════╝"));
   SetWindowCursor(id, 0, 59);
   EXPECT_EQ(Window(id)->viewCol, 40);
-  EXPECT_EQ(test::CellChar(5, 20), 206);
-  EXPECT_EQ(test::CellChar(5, 1), 205);
+  EXPECT_TRUE(test::ScreenShows(5, "\n╚═══════════════════╬╝"));
   // Without the flag no marker is drawn.
   WindowId plain = OpenWindow(10, 0, 13, 21, nullptr, 0x0006, 0, 60);
   SetWindowCursor(plain, 0, 59);
@@ -198,7 +201,7 @@ TEST_F(ScreenTest, SelectingTheLowerWindowRedrawsOnlyItsRectangle) {
   FillWith(a, 'a');
   WindowId b = OpenSimpleWindow(5, 20, 15, 50, "B");
   FillWith(b, 'b');
-  EXPECT_EQ(test::CellChar(6, 25), 'b');
+  EXPECT_EQ(Chars(6, 21, 29), std::string(29, 'b'));
   auto before = VideoBytes();
   EXPECT_EQ(SelectWindow(a), b);
   auto changed = Changed(before, VideoBytes());
@@ -239,13 +242,50 @@ TEST_F(ScreenTest, HiddenWindowComesBackAtItsOldDepth) {
   FillWith(b, 'b');
   auto shown = VideoBytes();
   EXPECT_EQ(HideWindow(a), 0);
-  EXPECT_EQ(test::CellChar(3, 3), ' ') << "background under a";
-  EXPECT_EQ(test::CellAttr(3, 3), 0x07);
-  EXPECT_EQ(test::CellChar(6, 25), 'b');
+  EXPECT_TRUE(test::ScreenShows(2, R"(
+
+
+
+                    ╔══════════════B══════════════╗
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ╚═════════════════════════════╝
+)",
+                                0, 52))
+      << "the background under a";
+  EXPECT_TRUE(test::AttrsShow(2, "d=07", R"(
+dddddddddddddddddddddddddddddddddddddddddddddddddddd
+dddddddddddddddddddddddddddddddddddddddddddddddddddd
+dddddddddddddddddddddddddddddddddddddddddddddddddddd
+)",
+                              0, 52));
   EXPECT_EQ(HideWindow(a), 0) << "hiding twice";
   EXPECT_EQ(ShowWindow(a), 0);
-  EXPECT_EQ(test::CellChar(3, 3), 'a');
-  EXPECT_EQ(test::CellChar(6, 25), 'b') << "a stays below b";
+  EXPECT_TRUE(test::ScreenShows(2, R"(
+  ╔═════════════A═════════════╗
+  ║aaaaaaaaaaaaaaaaaaaaaaaaaaa║
+  ║aaaaaaaaaaaaaaaaaaaaaaaaaaa║
+  ║aaaaaaaaaaaaaaaaa╔══════════════B══════════════╗
+  ║aaaaaaaaaaaaaaaaa║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+  ║aaaaaaaaaaaaaaaaa║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+  ║aaaaaaaaaaaaaaaaa║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+  ║aaaaaaaaaaaaaaaaa║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+  ╚═════════════════║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ╚═════════════════════════════╝
+)",
+                                0, 52))
+      << "a stays below b";
   EXPECT_TRUE(Changed(shown, VideoBytes()).empty());
   EXPECT_EQ(ShowWindow(a), 0) << "showing twice";
   HideWindow(b);
@@ -285,8 +325,7 @@ TEST_F(ScreenTest, BufferLargerThanTheInterior) {
   EXPECT_EQ(MoveWindow(id, 2, 0, 18, 40), 0);
   EXPECT_EQ(Window(id)->top, 2);
   EXPECT_EQ(Window(id)->bottom, 13);
-  EXPECT_EQ(test::CellChar(13, 0), 200);
-  EXPECT_EQ(test::CellChar(14, 0), ' ');
+  EXPECT_TRUE(test::ScreenShows(12, "\n║\n╚\n ", 0, 1));
 }
 
 TEST_F(ScreenTest, MoveWindowRedrawsAtTheNewPlace) {
@@ -311,7 +350,15 @@ TEST_F(ScreenTest, MoveWindowRedrawsAtTheNewPlace) {
 
 )",
                                 0, 60));
-  EXPECT_EQ(test::CellAttr(3, 3), 0x07);
+  EXPECT_TRUE(test::AttrsShow(2, "d=07", R"(
+ddddddddddddddddddddd
+ddddddddddddddddddddd
+ddddddddddddddddddddd
+ddddddddddddddddddddd
+ddddddddddddddddddddd
+)",
+                              0, 21))
+      << "the background where the window was";
 }
 
 TEST_F(ScreenTest, MoveWindowRefusesBadRectanglesAndHiddenWindows) {
@@ -341,9 +388,9 @@ TEST_F(ScreenTest, OpenRefusesBadRectangles) {
       {0, 0, 1, 10, 0x0006},  {0, 0, 5, 1, 0x0006},   {0, 0, 5, 80, 0x0004}, {0, 0, 25, 10, 0x0004},
       {-1, 0, 5, 10, 0x0004}, {0, -1, 5, 10, 0x0004}, {5, 0, 4, 10, 0x0004},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::top, [&](const Case& c) {
     EXPECT_EQ(OpenWindow(c.top, c.left, c.bottom, c.right, "x", c.flags, 0, 0), -1);
-  }
+  });
   EXPECT_EQ(OpenWindowCount(), 0);
   EXPECT_GT(OpenWindow(0, 0, 0, 0, nullptr, 0x0004, 0, 0), 0) << "one cell without a border";
   EXPECT_GT(OpenWindow(0, 0, 2, 2, nullptr, 0x0006, 0, 0), 0) << "one interior cell";
@@ -368,8 +415,8 @@ TEST_F(ScreenTest, SchemeFollowsTheSlotNumber) {
   EXPECT_EQ(Window(12)->textAttr, kColorSchemes[2].text);
   WindowId id = OpenWindowEx(5, 5, 8, 8, nullptr, 0x0006, 0, 0, 6, '.');
   EXPECT_EQ(Window(id)->textAttr, kColorSchemes[6].text);
-  EXPECT_EQ(test::CellChar(6, 6), '.');
-  EXPECT_EQ(test::CellAttr(6, 6), kColorSchemes[6].fill);
+  EXPECT_TRUE(test::ScreenShows(6, "\n..", 6, 2));
+  EXPECT_TRUE(test::AttrsShow(6, test::Legend({{'f', kColorSchemes[6].fill}}), "\nff", 6, 2));
 }
 
 TEST_F(ScreenTest, ClosingTheCurrentWindowSelectsTheUpperOfTheRest) {
@@ -383,10 +430,27 @@ TEST_F(ScreenTest, ClosingTheCurrentWindowSelectsTheUpperOfTheRest) {
   EXPECT_EQ(CurrentWindow(), c);
   EXPECT_EQ(StackEntry(StackDepth() - 1), c);
   EXPECT_EQ(StackDepth(), 2);
-  EXPECT_EQ(test::CellChar(7, 25), ' ') << "c's interior in front of b";
-  EXPECT_EQ(test::CellChar(14, 55), 'b');
-  EXPECT_EQ(test::CellChar(1, 1), ' ');
-  EXPECT_EQ(test::CellAttr(1, 1), 0x07) << "background where only a was";
+  // c's interior in front of b, and the background where only a was.
+  EXPECT_TRUE(test::ScreenShows(0, R"(
+
+
+          ╔═══════════════════C═══════════════════╗
+          ║                                       ║
+          ║                                       ║
+          ║                                       ║═════════╗
+          ║                                       ║bbbbbbbbb║
+          ║                                       ║bbbbbbbbb║
+          ║                                       ║bbbbbbbbb║
+          ║                                       ║bbbbbbbbb║
+          ║                                       ║bbbbbbbbb║
+          ║                                       ║bbbbbbbbb║
+          ╚═══════════════════════════════════════╝bbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ║bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb║
+                    ╚═══════════════════════════════════════╝
+)",
+                                0, 62));
+  EXPECT_TRUE(test::AttrsShow(0, "d=07", "\ndddddddddd\ndddddddddd", 0, 10));
   EXPECT_EQ(CloseWindow(a), -1);
   // Closing a window that is not current leaves the current one alone.
   EXPECT_EQ(CloseWindow(b), 0);
@@ -429,11 +493,11 @@ TEST_F(ScreenTest, CursorWrapsAroundTheBuffer) {
   const Case cases[] = {{0, 10, 1, 0}, {3, 10, 0, 0}, {4, 2, 0, 2}, {2, -1, 1, 9},
                         {0, -1, 3, 9}, {-1, 5, 3, 5}, {1, 3, 1, 3}};
   WindowId id = OpenSimpleWindow(0, 0, 5, 11, nullptr);
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::row, [&](const Case& c) {
     SetWindowCursor(id, c.row, c.col);
     EXPECT_EQ(Window(id)->cursorRow, c.wantRow) << c.row << "," << c.col;
     EXPECT_EQ(Window(id)->cursorCol, c.wantCol) << c.row << "," << c.col;
-  }
+  });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole screens in tests (see screen_block.h).
 #include "support/screen_block.h"
 
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -70,6 +71,23 @@ std::map<uint8_t, char> ParseLegend(std::string_view legend) {
 }
 
 }  // namespace
+
+std::string Legend(std::initializer_list<std::pair<char, int>> letters) {
+  std::map<int, char> seen;
+  std::string legend;
+  for (const auto& [letter, attr] : letters) {
+    const auto [at, fresh] = seen.emplace(attr & 0xFF, letter);
+    if (!fresh) {
+      ADD_FAILURE() << "the legend gives '" << at->second << "' and '" << letter
+                    << "' the same attribute";
+    }
+    char pair[8];
+    std::snprintf(pair, sizeof pair, "%c=%02x", letter, attr & 0xFF);
+    if (!legend.empty()) legend += ' ';
+    legend += pair;
+  }
+  return legend;
+}
 
 ScreenImage DisplayedScreen() {
   ScreenImage image;

@@ -20,8 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace test {
 
@@ -51,6 +53,12 @@ std::string BlockAttrs(const ScreenImage& image, std::string_view legend, int to
                                    int left = 0, int cols = 80);
 ::testing::AssertionResult ScreenShows(int top, std::string_view expected, int left = 0,
                                        int cols = 80);
+
+// A legend of attributes known only when the test runs (a window's own):
+// Legend({{'t', Window(id)->textAttr}, {'r', 0x4F}}) is "t=1e r=4f" when the
+// text attribute is 0x1E. Two letters for one attribute fail the test, as a
+// map could not tell them apart.
+std::string Legend(std::initializer_list<std::pair<char, int>> letters);
 
 // The attribute map of the block against a raw string literal of letters.
 ::testing::AssertionResult AttrsAre(const ScreenImage& image, int top, std::string_view legend,

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/cases.h"
 #include "transfer/answer_table.h"
 #include "transfer/cp437_text.h"
 #include "transfer/csv.h"
@@ -46,7 +47,7 @@ TEST(Csv, FaultsGiveTheirRowAndColumn) {
       {"a,b\n\"c\"x,d\n", 2, 1},          // text after a closing quote
       {"a,b\nc,\"never closed\n", 2, 2},  // the file ends inside quotes
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     SCOPED_TRACE(c.text);
     std::vector<transfer::CsvRecord> records;
     transfer::CsvError error;
@@ -54,7 +55,7 @@ TEST(Csv, FaultsGiveTheirRowAndColumn) {
     EXPECT_EQ(error.row, c.row);
     EXPECT_EQ(error.column, c.column);
     EXPECT_FALSE(error.message.empty());
-  }
+  });
 }
 
 // Text read in pieces gives the records the whole text gives, wherever the
@@ -97,7 +98,7 @@ TEST(Csv, TextThatIsNoTableStopsTheReading) {
       {std::string("a,b\nc,d\0e\n", 10), 2, 2, "NUL byte"},
       {std::string(3, '\0'), 1, 1, "NUL byte"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     SCOPED_TRACE(c.says);
     std::vector<transfer::CsvRecord> records;
     transfer::CsvError error;
@@ -105,7 +106,7 @@ TEST(Csv, TextThatIsNoTableStopsTheReading) {
     EXPECT_EQ(error.row, c.row);
     EXPECT_EQ(error.column, c.column);
     EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
-  }
+  });
   // A value of the limit itself is read.
   const std::vector<Fields> fields = Read(std::string(transfer::kMostCsvFieldBytes, 'v'));
   ASSERT_EQ(fields.size(), 1u);
@@ -143,7 +144,7 @@ TEST(Cp437Text, RefusesWhatThePcCannotHold) {
       {"\xC0\xAF", 1, "not UTF-8"},       // an overlong form of "/"
       {"x\xED\xA0\x80", 2, "not UTF-8"},  // a surrogate
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::text, [&](const Case& c) {
     SCOPED_TRACE(c.text);
     std::string out;
     size_t position = 0;
@@ -151,7 +152,7 @@ TEST(Cp437Text, RefusesWhatThePcCannotHold) {
     EXPECT_FALSE(transfer::Utf8ToCp437(c.text, out, position, error));
     EXPECT_EQ(position, c.position);
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
-  }
+  });
 }
 
 TEST(AnswerTable, CsvHeaderAndJsonObjects) {
@@ -215,11 +216,11 @@ TEST(FormulaCells, GuardedForSpreadsheetsAndGivenBack) {
       {"a=b", "a=b"},
       {"(555) 123-4567", "(555) 123-4567"},
   };
-  for (const Case& c : cases) {
+  test::ForEachCase(cases, &Case::cell, [&](const Case& c) {
     SCOPED_TRACE(c.cell);
     EXPECT_EQ(transfer::GuardFormulaCell(c.cell), c.written);
     EXPECT_EQ(transfer::UnguardFormulaCell(c.written), c.cell);
-  }
+  });
   // A ' of the user's own, with nothing a sheet runs after it, stays.
   EXPECT_EQ(transfer::UnguardFormulaCell("'-12.50"), "'-12.50");
   EXPECT_EQ(transfer::UnguardFormulaCell("'Mary"), "'Mary");
