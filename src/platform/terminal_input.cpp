@@ -287,62 +287,14 @@ bool KeyDecoder::FeedSequence(int c, std::vector<Keystroke>& out) {
 }
 
 void KeyDecoder::FeedChar(int c, std::vector<Keystroke>& out) {
-  Keystroke k;
   switch (state_) {
     case State::Ground:
-      if (c == 27) {
-        state_ = State::Esc;
-        raw_ = "\033";
-      } else if (CharKeystroke(c, k)) {
-        out.push_back(k);
-      }
-      return;
+      return FeedGround(c, out);
     case State::Esc:
-      if (c == '[') {
-        state_ = State::Csi;
-        seq_.clear();
-      } else if (c == 'O') {
-        state_ = State::Ss3;
-        seq_.clear();
-      } else if (c == 27) {
-        out.push_back(Keystroke{kScanEsc, 27});
-      } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-        out.push_back(Ext(AltLetterScan(static_cast<char>(c))));
-        state_ = State::Ground;
-      } else if (c >= '0' && c <= '9') {
-        // For terminals that keep F1, F2 or F10 for themselves.
-        out.push_back(Ext(static_cast<uint8_t>(c == '0' ? kScanF10 : kScanF1 + (c - '1'))));
-        state_ = State::Ground;
-      } else {
-        out.push_back(Keystroke{kScanEsc, 27});
-        state_ = State::Ground;
-        FeedChar(c, out);
-      }
-      return;
+      return FeedEsc(c, out);
     case State::Csi:
     case State::Ss3:
-      if (state_ == State::Csi && seq_.empty() && c == '[') {
-        state_ = State::LinuxFn;
-        return;
-      }
-      if (c >= 0x20 && c <= 0x3F) {
-        if (seq_.size() < 64) seq_ += static_cast<char>(c);
-        return;
-      }
-      if (c >= 0x40 && c <= 0x7E) {
-        const State was = state_;
-        state_ = State::Ground;
-        if (was == State::Csi)
-          FinishCsi(c, out);
-        else
-          FinishSs3(c, out);
-        seq_.clear();
-        return;
-      }
-      // Not part of any sequence: drop what came so far, and read it afresh.
-      Reset();
-      FeedChar(c, out);
-      return;
+      return FeedCsiOrSs3(c, out);
     case State::LinuxFn:
       state_ = State::Ground;
       if (c >= 'A' && c <= 'E')
@@ -351,6 +303,63 @@ void KeyDecoder::FeedChar(int c, std::vector<Keystroke>& out) {
         FeedChar(c, out);
       return;
   }
+}
+
+void KeyDecoder::FeedGround(int c, std::vector<Keystroke>& out) {
+  Keystroke k;
+  if (c == 27) {
+    state_ = State::Esc;
+    raw_ = "\033";
+  } else if (CharKeystroke(c, k)) {
+    out.push_back(k);
+  }
+}
+
+void KeyDecoder::FeedEsc(int c, std::vector<Keystroke>& out) {
+  if (c == '[') {
+    state_ = State::Csi;
+    seq_.clear();
+  } else if (c == 'O') {
+    state_ = State::Ss3;
+    seq_.clear();
+  } else if (c == 27) {
+    out.push_back(Keystroke{kScanEsc, 27});
+  } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+    out.push_back(Ext(AltLetterScan(static_cast<char>(c))));
+    state_ = State::Ground;
+  } else if (c >= '0' && c <= '9') {
+    // For terminals that keep F1, F2 or F10 for themselves.
+    out.push_back(Ext(static_cast<uint8_t>(c == '0' ? kScanF10 : kScanF1 + (c - '1'))));
+    state_ = State::Ground;
+  } else {
+    out.push_back(Keystroke{kScanEsc, 27});
+    state_ = State::Ground;
+    FeedChar(c, out);
+  }
+}
+
+void KeyDecoder::FeedCsiOrSs3(int c, std::vector<Keystroke>& out) {
+  if (state_ == State::Csi && seq_.empty() && c == '[') {
+    state_ = State::LinuxFn;
+    return;
+  }
+  if (c >= 0x20 && c <= 0x3F) {
+    if (seq_.size() < 64) seq_ += static_cast<char>(c);
+    return;
+  }
+  if (c >= 0x40 && c <= 0x7E) {
+    const State was = state_;
+    state_ = State::Ground;
+    if (was == State::Csi)
+      FinishCsi(c, out);
+    else
+      FinishSs3(c, out);
+    seq_.clear();
+    return;
+  }
+  // Not part of any sequence: drop what came so far, and read it afresh.
+  Reset();
+  FeedChar(c, out);
 }
 
 namespace {

@@ -40,6 +40,9 @@ class KeyDecoder {
  private:
   enum class State { Ground, Esc, Csi, Ss3, LinuxFn };
   void FeedChar(int c, std::vector<Keystroke>& out);
+  void FeedGround(int c, std::vector<Keystroke>& out);
+  void FeedEsc(int c, std::vector<Keystroke>& out);
+  void FeedCsiOrSs3(int c, std::vector<Keystroke>& out);
   bool FeedSequence(int c, std::vector<Keystroke>& out);
   void FinishCsi(int final, std::vector<Keystroke>& out);
   void FinishSs3(int final, std::vector<Keystroke>& out);
