@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/program.h"
 #include "platform/pc.h"
+#include "program/program.h"
 #include "screen/keyboard.h"
 #include "screen/video.h"
 #include "screen/video_stats.h"
@@ -124,7 +124,7 @@ bool RunSession(const std::string& directory, const std::string& promptFile,
     run.startCells = screen::VideoCellsWritten();
     run.start = std::chrono::steady_clock::now();
     try {
-      run.status = app::RunProgram(5, argv);
+      run.status = program::RunProgram(5, argv);
     } catch (const platform::ExitRequest& exit) {
       run.status = exit.status;
     }

@@ -22,8 +22,6 @@
 
 #include "app/data_entry_screen.h"
 #include "app/form_commands.h"
-#include "app/shell_state.h"
-#include "app/shell_windows.h"
 #include "bench/session.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
@@ -34,6 +32,9 @@
 #include "prompts/recalculate.h"
 #include "responses/response_index.h"
 #include "screen/window_table.h"
+#include "session/answer_fields.h"
+#include "session/session_state.h"
+#include "session/shell_windows.h"
 
 namespace {
 
@@ -137,15 +138,15 @@ bool Prepare(const InputSet& set, bool screen, std::string& error) {
   bench::ResetProgramState();
   screen::InitScreen(0);
   fs::current_path(DirectoryOf(set));
-  app::gShell.promptFileName = set.promptFile;
-  app::gShell.formFileName = set.formFile;
-  app::gShell.indexFileName = fs::path(set.promptFile).replace_extension(".NDX").string();
+  session::gSession.promptFileName = set.promptFile;
+  session::gSession.formFileName = set.formFile;
+  session::gSession.indexFileName = fs::path(set.promptFile).replace_extension(".NDX").string();
   if (!prompts::LoadPromptFile(set.promptFile, error)) return false;
   if (!forms::LoadFormFile(set.formFile, error)) return false;
   if (screen) {
-    app::OpenShellWindows();
+    session::OpenShellWindows();
     app::InstallDataEntryHooks();
-    app::LayoutDataEntryScreen();
+    session::LayoutDataEntryScreen();
   }
   return true;
 }
@@ -207,7 +208,7 @@ void PrintAllForms(benchmark::State& state, InputSet set) {
     Finish();
     return;
   }
-  const int sets = responses::LoadIndex(app::gShell.indexFileName);
+  const int sets = responses::LoadIndex(session::gSession.indexFileName);
   responses::ReleaseIndex();
   size_t bytes = 0;
   for (auto _ : state) {

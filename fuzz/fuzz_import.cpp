@@ -11,12 +11,13 @@
 #include <fstream>
 #include <string>
 
-#include "app/batch_commands.h"
-#include "app/file_names.h"
-#include "app/import_command.h"
+#include "batch/batch_commands.h"
+#include "batch/import_command.h"
 #include "platform/pc.h"
 #include "responses/response_file.h"
 #include "responses/response_index.h"
+#include "session/file_names.h"
+#include "session/start_up.h"
 
 namespace {
 
@@ -45,14 +46,14 @@ bool Ready() {
   std::ofstream("F.pro") << kPrompts;
   std::ofstream("F.frm") << kForm;
   // Every bad row is reported; the fuzzer's own report stays on stderr.
-  app::SetBatchMessages(std::fopen("/dev/null", "w"));
+  batch::SetBatchMessages(std::fopen("/dev/null", "w"));
   platform::PlatformOptions options;
   std::string error;
   if (!platform::StartPlatform(options, error)) return false;
-  app::DeriveFileNames("F", nullptr);
-  app::CommandLine line;
+  session::DeriveFileNames("F", nullptr);
+  session::CommandLine line;
   std::string message;
-  if (!app::StartBatchSession(line, message)) return false;
+  if (!session::StartSession(line, message)) return false;
   ready = true;
   return true;
 }
@@ -71,13 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::ofstream("in.csv", std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
-  app::CommandLine line;
+  session::CommandLine line;
   line.importFile = "in.csv";
   line.skipBad = size > 0 && (data[0] & 1) != 0;
   line.replace = size > 0 && (data[0] & 2) != 0;
-  const int status = app::RunImportCommand(line);
+  const int status = batch::RunImportCommand(line);
 
-  if (status == app::kBatchFailed) {
+  if (status == batch::kBatchFailed) {
     for (const auto& entry : fs::directory_iterator(".")) {
       if (Written(entry.path())) __builtin_trap();  // a failed import wrote something
     }
@@ -87,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!responses::FileExists(e.fileName)) __builtin_trap();  // an entry without its file
     }
     responses::ReleaseIndex();
-  } else if (status != app::kBatchDone && status != app::kBatchPartly) {
+  } else if (status != batch::kBatchDone && status != batch::kBatchPartly) {
     __builtin_trap();
   }
   return 0;

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/prompt_active.h"
 #include "platform/pc.h"
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
 #include "prompts/recalculate.h"
+#include "session/prompt_active.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!message.empty() || tooDeep) __builtin_trap();
       prompts::Recalculate();
       for (int i = 0; i < prompts::gPrompts.promptsOnScreen; ++i) {
-        app::IsPromptActive(prompts::gPrompts.promptOrder[i]);
+        session::IsPromptActive(prompts::gPrompts.promptOrder[i]);
       }
     } else {
       // A failed load leaves nothing built, and a message unless a formula

@@ -15,8 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/batch_commands.h"
-#include "app/file_names.h"
+#include "session/file_names.h"
+#include "session/start_up.h"
 #include "web/engine.h"
 #include "web/http_security.h"
 #include "web/page.h"
@@ -45,8 +45,8 @@ bool Ready() {
   std::filesystem::current_path(pattern);
   std::ofstream("F.pro") << kPrompts;
   std::ofstream("F.frm") << kForm;
-  app::DeriveFileNames("F", nullptr);
-  app::CommandLine line;
+  session::DeriveFileNames("F", nullptr);
+  session::CommandLine line;
   std::string message;
   if (!web::engine::Start(line, "", message)) return false;
   ready = true;

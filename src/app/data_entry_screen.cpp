@@ -5,11 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/journal.h"
 #include "app/main_menu.h"
-#include "app/prompt_active.h"
 #include "app/shell_state.h"
-#include "app/shell_windows.h"
 #include "entry/edit_loop.h"
 #include "entry/picture.h"
 #include "prompts/prompt_kind.h"
@@ -18,6 +15,10 @@
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
+#include "session/journal.h"
+#include "session/prompt_active.h"
+#include "session/session_state.h"
+#include "session/shell_windows.h"
 
 namespace app {
 
@@ -36,50 +37,10 @@ int LetterOf(const entry::GetField* field) {
 constexpr int kModeFieldRoom = 15;
 
 void WriteModeLine(int col, const char* text) {
-  screen::WindowWriteText(gShell.modeWindow, 0, col, text);
+  screen::WindowWriteText(session::gSession.modeWindow, 0, col, text);
 }
 
 }  // namespace
-
-void LayoutDataEntryScreen() {
-  ShowFileStatus();
-  screen::FreezeScreen();
-  const screen::WindowRecord* main = screen::Window(gShell.mainWindow);
-  int textAttr = main != nullptr ? main->textAttr : screen::kNoWindowTextAttr;
-  gShell.screenFields.assign(prompts::gPrompts.promptsOnScreen, nullptr);
-  for (int i = 0; i < prompts::gPrompts.promptsOnScreen; ++i) {
-    prompts::PromptRecord* prompt = prompts::gPrompts.promptOrder[i];
-    screen::SetCursor(i, 0);
-    for (const char* c = prompt->label; *c != '\0'; ++c)
-      screen::PutChar(static_cast<unsigned char>(*c), textAttr);
-
-    // textValue holds 80 characters, so a longer picture edits only its
-    // first 80 positions; a field wider than the window scrolls inside the
-    // columns left after the label instead of running into the next line.
-    int length = prompt->picture != nullptr ? static_cast<int>(std::strlen(prompt->picture))
-                                            : kOpenFieldLength;
-    length = std::min(length, prompts::kTextValueSize - 1);
-    prompts::BlankAnswer(prompt, length);
-    int widthLimit = length > kOpenFieldLength ? kOpenFieldLength : -1;
-
-    entry::ValidHook valid =
-        prompts::KindFacts(prompt->kind).checksDate ? entry::CheckDate : nullptr;
-    if (entry::atget(nullptr, -1, i, kFieldColumn, prompt->textValue, prompt->picture, valid,
-                     prompt->message, nullptr, -1, -1, widthLimit, entry::TextValue, nullptr,
-                     nullptr, nullptr) == -1)
-      screen::FatalError("out of memory doing atget");
-    entry::GetField* field = entry::CurrentGetList()->last;
-    gShell.screenFields[i] = field;
-    field->userData = prompt;
-  }
-  screen::ThawScreen();
-}
-
-entry::GetField* FieldOfPrompt(const prompts::PromptRecord* prompt) {
-  if (prompt == nullptr || prompt->screenLine < 0) return nullptr;
-  const size_t line = static_cast<size_t>(prompt->screenLine);
-  return line < gShell.screenFields.size() ? gShell.screenFields[line] : nullptr;
-}
 
 int ShowFieldStatus(entry::GetList* list) {
   char text[kModeFieldRoom + 1];
@@ -91,7 +52,7 @@ int ShowFieldStatus(entry::GetList* list) {
   text[kModeFieldRoom] = '\0';
   if (gShell.menuMode == 1) {
     gShell.menuMode = 0;
-    screen::ClearWindow(gShell.modeWindow, -1);
+    screen::ClearWindow(session::gSession.modeWindow, -1);
     WriteModeLine(15, "Data Entry mode ");
   }
   WriteModeLine(0, text);
@@ -100,13 +61,13 @@ int ShowFieldStatus(entry::GetList* list) {
 
 void ShowMenuStatus() {
   gShell.menuMode = 1;
-  screen::ClearWindow(gShell.modeWindow, -1);
+  screen::ClearWindow(session::gSession.modeWindow, -1);
   WriteModeLine(0, "Menu:");
   WriteModeLine(15, "Make a selection from the menu at the top of the screen");
 }
 
 entry::GetField* FindActivePrompt(entry::GetField* field, int direction) {
-  while (field != nullptr && !IsPromptActive(PromptOf(field)))
+  while (field != nullptr && !session::IsPromptActive(PromptOf(field)))
     field = direction < 0 ? field->prev : field->following;
   return field;
 }
@@ -146,7 +107,7 @@ entry::GetField* LetterGroupLast(entry::GetField* field) {
 }
 
 int DataEntryKeys(entry::GetList* list) {
-  JournalFieldLeft();
+  session::JournalFieldLeft();
   entry::GetField* field = list->current;
   entry::GetField* found = nullptr;
   screen::KeyCode key = list->lastKey;
@@ -215,7 +176,7 @@ void RunDataEntry() {
   for (;;) {
     if (gShell.menuMode == 1) {
       gShell.menuMode = 0;
-      screen::ClearWindow(gShell.modeWindow, -1);
+      screen::ClearWindow(session::gSession.modeWindow, -1);
       WriteModeLine(15, "Data Entry mode ");
     }
     screen::KeyCode key = screen::GetKey();

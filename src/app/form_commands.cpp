@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/print_in_parts.h"
-#include "app/print_job.h"
 #include "app/response_commands.h"
-#include "app/response_fields.h"
-#include "app/shell_state.h"
 #include "dialogs/dialogs.h"
 #include "entry/get_field.h"
 #include "forms/form_output.h"
@@ -22,6 +18,10 @@
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
+#include "session/print_in_parts.h"
+#include "session/print_job.h"
+#include "session/response_fields.h"
+#include "session/session_state.h"
 
 namespace app {
 namespace {
@@ -30,7 +30,7 @@ constexpr uint16_t kFormWindowFlags = screen::WIN_VISIBLE | screen::WIN_CURSOR; 
 
 bool AskResponsesOnly() {
   dialogs::DialogScope dialog;
-  return dialogs::AskDefaultYes(kResponsesOnlyQuestion);
+  return dialogs::AskDefaultYes(session::kResponsesOnlyQuestion);
 }
 
 void Notice(const std::string& text) {
@@ -49,7 +49,7 @@ void TakeCurrentAnswers() {
 // could not be read) when there is nothing to output.
 bool LoadAnswerSets(responses::IndexLoad how = responses::IndexLoad::ExistingFiles) {
   std::string reason;
-  responses::LoadIndex(gShell.indexFileName, &reason, how);
+  responses::LoadIndex(session::gSession.indexFileName, &reason, how);
   ReportRefusedRecords();
   if (!reason.empty()) {
     responses::ReleaseIndex();
@@ -68,7 +68,7 @@ bool LoadAnswerSets(responses::IndexLoad how = responses::IndexLoad::ExistingFil
 // the file before it; one that cannot be opened is also reported.
 bool TakeAnswerSetOrTell(const responses::IndexEntry& entry) {
   std::string message;
-  if (!TakeAnswerSet(entry, message)) {
+  if (!session::TakeAnswerSet(entry, message)) {
     if (!message.empty()) Notice(message);
     return false;
   }
@@ -88,54 +88,6 @@ screen::KeyCode WaitAtPrompt(const char* prompt) {
 
 }  // namespace
 
-bool TakeAnswerSet(const responses::IndexEntry& entry, std::string& problem, SetFiles files) {
-  problem.clear();
-  if (files == SetFiles::Unchecked &&
-      responses::ResponseFileState(entry.fileName) != responses::FileState::Readable) {
-    return false;
-  }
-  if (!ReadResponseFile(entry.fileName, false, &problem)) return false;
-  prompts::Recalculate();
-  return true;
-}
-
-std::string EmptySetText(const responses::IndexEntry& entry) {
-  return std::string(entry.fileName) + " is empty: it is left out";
-}
-
-bool PrintAnswerSets(const std::vector<responses::IndexEntry>& entries, bool responsesOnly,
-                     const std::function<void(const std::string&)>& report, SetFiles files,
-                     EmptySets empty) {
-  std::string error;
-  if (!OpenPrintJob(gShell.formTitle, error)) {
-    report(error);
-    return false;
-  }
-  // Reading answers changes neither the template nor the field table.
-  const forms::PrinterForm form(responsesOnly);
-  PrintSetsInParts(entries, form, PrintParts(entries.size()), files, report, kMostPartBytes, empty);
-  if (!ClosePrintJob(error)) {
-    report(error);
-    return false;
-  }
-  return true;
-}
-
-void PrintForm(const forms::PrinterForm& form) {
-  if (std::string* raw = RawPrintJobBytes()) {
-    form.AppendTo(*raw);
-    WritePrintJob({});
-    return;
-  }
-  std::string bytes;
-  form.AppendTo(bytes);
-  WritePrintJob(bytes);
-}
-
-void PrintForm(bool responsesOnly) {
-  PrintForm(forms::PrinterForm(responsesOnly));
-}
-
 void ShowForm(bool responsesOnly) {
   const std::vector<std::vector<std::string>> pages = forms::ScreenPages(responsesOnly);
   for (size_t page = 0; page < pages.size(); ++page) {
@@ -153,13 +105,13 @@ void ShowForm(bool responsesOnly) {
 uint16_t PrintCurrentForm(menu::MenuRecord*) {
   const bool only = AskResponsesOnly();
   std::string error;
-  if (!OpenPrintJob(gShell.formTitle, error)) {
+  if (!session::OpenPrintJob(session::gSession.formTitle, error)) {
     Notice(error);
     return kCommandStays;
   }
   TakeCurrentAnswers();
-  PrintForm(only);
-  if (!ClosePrintJob(error)) Notice(error);
+  session::PrintForm(only);
+  if (!session::ClosePrintJob(error)) Notice(error);
   return kCommandStays;
 }
 
@@ -177,7 +129,7 @@ uint16_t PrintAllForms(menu::MenuRecord*) {
   };
   entries.erase(entries.begin(), std::find_if(entries.begin(), entries.end(), readable));
   if (entries.empty()) return kCommandStays;
-  PrintAnswerSets(entries, only, Notice, SetFiles::Unchecked);
+  session::PrintAnswerSets(entries, only, Notice, session::SetFiles::Unchecked);
   return kCommandStays;
 }
 

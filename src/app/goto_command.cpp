@@ -8,6 +8,7 @@
 #include "entry/get_field.h"
 #include "prompts/field_name.h"
 #include "prompts/prompt_record.h"
+#include "session/answer_fields.h"
 
 namespace app {
 
@@ -27,7 +28,8 @@ int GotoCommand() {
     prompts::ScanFieldName(name, letter, number);
     prompts::PromptRecord* prompt =
         letter >= 0 && number >= 0 ? prompts::FindField(letter, number) : nullptr;
-    if (entry::GetField* field = FieldOfPrompt(prompt)) found = FindActivePrompt(field, +1);
+    if (entry::GetField* field = session::FieldOfPrompt(prompt))
+      found = FindActivePrompt(field, +1);
     if (found != nullptr) break;
     dialogs::ShowNotice("Invalid field number");
   }

@@ -13,10 +13,8 @@
 #include "app/command_result.h"
 #include "app/form_commands.h"
 #include "app/goto_command.h"
-#include "app/journal.h"
 #include "app/response_commands.h"
 #include "app/shell_state.h"
-#include "app/shell_windows.h"
 #include "dialogs/dialogs.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
@@ -27,6 +25,9 @@
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
+#include "session/journal.h"
+#include "session/session_state.h"
+#include "session/shell_windows.h"
 
 namespace app {
 
@@ -108,34 +109,37 @@ uint16_t MenuKeyFilter(menu::MenuRecord* m) {
 }
 
 uint16_t RetrieveFormCommand(menu::MenuRecord*) {
-  const std::string previous = gShell.formFileName;
+  const std::string previous = session::gSession.formFileName;
   char name[kAskedNameRoom] = {};
   if (!AskExistingFileName("Enter the name of the Form File to retrieve ", name)) {
-    gShell.formFileName = previous;
+    session::gSession.formFileName = previous;
     return kCommandCancelled;
   }
-  gShell.formFileName = name;
+  session::gSession.formFileName = name;
   std::string message;
-  if (!forms::LoadFormFile(gShell.formFileName, message)) {
+  if (!forms::LoadFormFile(session::gSession.formFileName, message)) {
     dialogs::ShowErrorNotice(message.c_str());
-    gShell.formFileName = previous;
+    session::gSession.formFileName = previous;
     // A previous form that no longer loads leaves no form at all: the user
     // is told so, as for any form file that fails to load.
-    if (!forms::LoadFormFile(gShell.formFileName, message)) {
+    if (!forms::LoadFormFile(session::gSession.formFileName, message)) {
       dialogs::ShowErrorNotice(message.c_str());
     }
-    std::snprintf(gShell.formTitle, sizeof gShell.formTitle, "%s", forms::gForms.title);
+    std::snprintf(session::gSession.formTitle, sizeof session::gSession.formTitle, "%s",
+                  forms::gForms.title);
     return kCommandCancelled;
   }
-  std::snprintf(gShell.formTitle, sizeof gShell.formTitle, "%s", forms::gForms.title);
-  WriteFileLine(1, "Form File ", gShell.formFileName, gShell.formTitle);
+  std::snprintf(session::gSession.formTitle, sizeof session::gSession.formTitle, "%s",
+                forms::gForms.title);
+  session::WriteFileLine(1, "Form File ", session::gSession.formFileName,
+                         session::gSession.formTitle);
   return kCommandDone;
 }
 
 uint16_t QuitCommand(menu::MenuRecord*) {
   dialogs::DialogScope dialog;
   if (!dialogs::AskDefaultNo("Exit to DOS? ")) return 0;
-  RemoveJournal();
+  session::RemoveJournal();
   help::CloseHelpFiles();
   screen::ShutdownScreen(1);
   platform::ProcessExit(0);

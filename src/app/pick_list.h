@@ -6,12 +6,11 @@
 #include <cstddef>
 
 #include "screen/window_table.h"
+#include "session/answer_sets.h"
 
 namespace app {
 
-// The pick list reads at most this many records of an index: its rows stay
-// within what a window holds, and a list of any index comes up at once.
-constexpr size_t kPickListRecords = 10000;
+using session::kPickListRecords;
 
 enum class PickResult {
   Chosen,     // the chosen file's name is in nameOut

@@ -11,11 +11,8 @@
 #include <vector>
 
 #include "app/ask_file_name.h"
-#include "app/journal.h"
 #include "app/pick_list.h"
-#include "app/program.h"
-#include "app/response_fields.h"
-#include "app/shell_state.h"
+#include "app/terminal_program.h"
 #include "dialogs/dialogs.h"
 #include "entry/get_field.h"
 #include "forms/control_file.h"
@@ -24,6 +21,10 @@
 #include "responses/response_file.h"
 #include "responses/response_index.h"
 #include "screen/keyboard.h"
+#include "session/journal.h"
+#include "session/response_fields.h"
+#include "session/save_answers.h"
+#include "session/session_state.h"
 
 namespace app {
 
@@ -49,16 +50,17 @@ void NotifyCannot(const char* what, const std::string& name, const std::string& 
 // from.
 bool LoadIndexToChoose() {
   std::string reason;
-  const int count = responses::LoadIndex(gShell.indexFileName, &reason,
-                                         responses::IndexLoad::ExistingFiles, kPickListRecords);
+  const int count =
+      responses::LoadIndex(session::gSession.indexFileName, &reason,
+                           responses::IndexLoad::ExistingFiles, session::kPickListRecords);
   ReportRefusedRecords();
   if (gIndex.cut) {
-    Notify("Only the first " + std::to_string(kPickListRecords) + " records of " +
-           gShell.indexFileName + " are listed");
+    Notify("Only the first " + std::to_string(session::kPickListRecords) + " records of " +
+           session::gSession.indexFileName + " are listed");
   }
   if (count > 0) return true;
   if (!reason.empty()) {
-    NotifyCannot("read", gShell.indexFileName, reason);
+    NotifyCannot("read", session::gSession.indexFileName, reason);
   } else {
     dialogs::DialogScope dialog;
     dialogs::ShowNotice(kNoResponseFiles);
@@ -77,93 +79,7 @@ bool ChooseResponseFile(char* name) {
   return picked == PickResult::Chosen;
 }
 
-std::string Cannot(const char* what, const std::string& name, const std::string& reason) {
-  return std::string("Unable to ") + what + " " + name + ": " + reason;
-}
-
 }  // namespace
-
-std::string SaveNameProblem(const char* name) {
-  if (!responses::IsResponseFileName(name))
-    return Cannot("write", name, "not a name of a file in this directory");
-  const struct {
-    std::string file;
-    const char* what;
-  } own[] = {
-      {gShell.indexFileName, "it is the response index"},
-      {gShell.promptFileName, "it is the prompt file"},
-      {gShell.formFileName, "it is the form file"},
-      {gShell.formFileName.empty() ? "" : forms::ControlFileName(gShell.formFileName),
-       "it is the control file"},
-  };
-  for (const auto& o : own) {
-    if (!o.file.empty() && platform::DosSameFile(name, o.file))
-      return Cannot("write", name, o.what);
-  }
-  const std::string why = platform::DosCannotReplace(name);
-  return why.empty() ? "" : Cannot("write", name, why);
-}
-
-// Writes the response file and then its entry in the index, under the
-// index's lock, and says what failed. The index is read again under the
-// lock, so that whatever another instance saved meanwhile stays in it, and
-// only this one entry changes. The response file goes first: a save killed
-// between the two leaves a file the index does not list yet, never an entry
-// whose file holds other answers. When the index cannot be written, the
-// response file is put back as it was.
-//
-// Whether each indexed file is still there is looked at before the lock is
-// taken, so that the lock is held only for the index itself.
-std::string SaveUnderLock(const char* name) {
-  const std::string& indexName = gShell.indexFileName;
-  std::string reason;
-  const responses::IndexSeen seen = responses::LoadIndexToChange(indexName, &reason);
-  platform::DosLock lock;
-  if (!responses::LockIndex(indexName, lock, reason)) {
-    responses::ReleaseIndex();
-    return Cannot("lock", indexName, reason);
-  }
-  // Left by a run that was killed in the middle of an import, then of a save.
-  std::string note;
-  responses::FinishInterruptedImport(indexName, note);
-  const size_t slash = indexName.rfind('/');
-  platform::DosRemoveStaleTemporaries(slash == std::string::npos ? ""
-                                                                 : indexName.substr(0, slash + 1));
-  if (slash != std::string::npos) platform::DosRemoveStaleTemporaries("");
-
-  responses::LoadIndexUnderLock(indexName, seen, &reason);
-  if (gIndex.incomplete) {
-    // Writing it back would lose the records that were not read.
-    responses::ReleaseIndex();
-    return Cannot("read", indexName, reason);
-  }
-  const responses::FileBefore before = responses::KeepFileBefore(name);
-  if (!WriteResponseFile(name, gShell.responseTitle, reason)) {
-    responses::ReleaseIndex();
-    return Cannot("write", name, reason);
-  }
-  if (responses::AddIndexEntry(name, gShell.responseTitle) != 0) {
-    reason = "couldn't allocate an index entry";
-  } else if (responses::WriteIndex(indexName, reason) == 0) {
-    responses::ReleaseIndex();
-    return "";
-  }
-  responses::ReleaseIndex();
-  std::string problem = Cannot("write", indexName, reason);
-  if (!responses::PutFileBack(name, before)) problem += "; " + std::string(name) + " was saved";
-  return problem;
-}
-
-void FinishInterruptedImportAtStart() {
-  const std::string& indexName = gShell.indexFileName;
-  if (!platform::DosStamp(responses::ImportRecordName(indexName)).exists) return;
-  platform::DosLock lock;
-  std::string reason;
-  // Held by the next Save or import otherwise, which finish it as well.
-  if (!responses::LockIndex(indexName, lock, reason)) return;
-  std::string note;
-  responses::FinishInterruptedImport(indexName, note);
-}
 
 void ReportRefusedRecords() {
   if (gIndex.refused.empty()) return;
@@ -178,10 +94,10 @@ void ReportRefusedRecords() {
 uint16_t SaveResponsesCommand() {
   char name[kAskedNameRoom] = {};
   if (!AskNewFileName("Enter the name of the file in which to store responses ", name,
-                      SaveNameProblem)) {
+                      session::SaveNameProblem)) {
     return kCommandCancelled;
   }
-  const std::string& indexName = gShell.indexFileName;
+  const std::string& indexName = session::gSession.indexFileName;
   // The title offered is the one recorded now.
   std::string reason;
   responses::LoadIndex(indexName, &reason);
@@ -190,24 +106,24 @@ uint16_t SaveResponsesCommand() {
     NotifyCannot("read", indexName, reason);
     return kCommandCancelled;
   }
-  responses::FindIndexTitle(gShell.responseTitle, name);
+  responses::FindIndexTitle(session::gSession.responseTitle, name);
   // No index is held while the user types: another instance may save.
   responses::ReleaseIndex();
 
   screen::KeyCode key;
   {
     dialogs::DialogScope dialog;
-    key = dialogs::AskTextPrefilled("Enter a title for these responses ", gShell.responseTitle,
-                                    kTitlePicture);
+    key = dialogs::AskTextPrefilled("Enter a title for these responses ",
+                                    session::gSession.responseTitle, kTitlePicture);
   }
   if (key == screen::kKeyEsc) return kCommandCancelled;
 
-  const std::string problem = SaveUnderLock(name);
+  const std::string problem = session::SaveUnderLock(name);
   if (!problem.empty()) {
     Notify(problem);
     return kCommandCancelled;
   }
-  JournalAnswerSet(name);
+  session::JournalAnswerSet(name);
   return kCommandStays;
 }
 
@@ -216,12 +132,12 @@ uint16_t RetrieveResponsesCommand() {
   if (!ChooseResponseFile(name)) return kCommandCancelled;
 
   std::string problem;
-  if (!ReadResponseFile(name, /*toScreen=*/true, &problem) && !problem.empty()) {
+  if (!session::ReadResponseFile(name, /*toScreen=*/true, &problem) && !problem.empty()) {
     // Removed or made unreadable since the index was loaded.
     Notify(problem);
     return kCommandCancelled;
   }
-  JournalAnswerSet(name);
+  session::JournalAnswerSet(name);
   if (entry::GetList* list = entry::CurrentGetList()) list->current = list->first;
   screen::PushKey(screen::kKeyAltX);
   return kCommandDone;
@@ -262,7 +178,7 @@ uint16_t ClearResponsesCommand() {
     entry::ShowField(f, f->window, f->normalAttribute, 0);
   }
   if (list) list->current = list->first;
-  RemoveJournal();
+  session::RemoveJournal();
   return kCommandDone;
 }
 

@@ -1,4 +1,4 @@
-// The one shell state of the program.
+// The one shell state of the terminal front-end.
 #include "app/shell_state.h"
 
 namespace app {

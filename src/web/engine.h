@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "session/command_line.h"
 
 namespace web::engine {
 
@@ -30,7 +30,7 @@ struct Field {
 
 // Starts the engine on the files `line` names (DeriveFileNames has run), on
 // the headless PC. False with the loader's message.
-bool Start(const app::CommandLine& line, const std::string& programPath, std::string& message);
+bool Start(const session::CommandLine& line, const std::string& programPath, std::string& message);
 
 std::string PromptTitle();
 std::string FormTitle();

@@ -11,17 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/answer_values.h"
-#include "app/batch_commands.h"
-#include "app/data_entry_screen.h"
-#include "app/form_commands.h"
-#include "app/journal.h"
-#include "app/pick_list.h"
-#include "app/print_job.h"
-#include "app/prompt_active.h"
-#include "app/response_commands.h"
-#include "app/response_fields.h"
-#include "app/shell_state.h"
 #include "entry/get_field.h"
 #include "entry/picture.h"
 #include "forms/form_output.h"
@@ -34,6 +23,17 @@
 #include "responses/response_file.h"
 #include "responses/response_index.h"
 #include "screen/keyboard.h"
+#include "session/answer_fields.h"
+#include "session/answer_sets.h"
+#include "session/answer_values.h"
+#include "session/journal.h"
+#include "session/print_answers.h"
+#include "session/print_job.h"
+#include "session/prompt_active.h"
+#include "session/response_fields.h"
+#include "session/save_answers.h"
+#include "session/session_state.h"
+#include "session/start_up.h"
 #include "transfer/cp437_text.h"
 #include "web/engine.h"
 
@@ -103,7 +103,7 @@ prompts::PromptRecord* ScreenPrompt(const std::string& name) {
   const char* end = prompts::ScanFieldName(name.c_str(), letter, number);
   if (end == nullptr || *end != '\0') return nullptr;
   prompts::PromptRecord* record = prompts::FindField(letter, number);
-  if (record == nullptr || app::FieldOfPrompt(record) == nullptr ||
+  if (record == nullptr || session::FieldOfPrompt(record) == nullptr ||
       record->kind == prompts::kFormula)
     return nullptr;
   return record;
@@ -119,20 +119,20 @@ void TakeCurrentAnswers() {
 // Runs one print job of the current answers or of every saved set.
 bool RunJob(bool allSets, bool responsesOnly, std::string& error) {
   if (!allSets) {
-    if (!app::OpenPrintJob(app::gShell.formTitle, error)) return false;
+    if (!session::OpenPrintJob(session::gSession.formTitle, error)) return false;
     TakeCurrentAnswers();
-    app::PrintForm(responsesOnly);
-    return app::ClosePrintJob(error);
+    session::PrintForm(responsesOnly);
+    return session::ClosePrintJob(error);
   }
   // Printing the saved sets reads each into the fields' variables; the
   // edit buffers, this session's answers, stay as they are.
   std::vector<responses::IndexEntry> sets;
   std::vector<std::string> passedOver;
-  if (!app::SelectAnswerSets({}, sets, passedOver, error)) return false;
+  if (!session::SelectAnswerSets({}, sets, passedOver, error)) return false;
   std::string problems;
   for (const std::string& problem : passedOver)
     problems += (problems.empty() ? "" : "; ") + problem;
-  const bool done = app::PrintAnswerSets(sets, responsesOnly, [&](const std::string& problem) {
+  const bool done = session::PrintAnswerSets(sets, responsesOnly, [&](const std::string& problem) {
     problems += (problems.empty() ? "" : "; ") + problem;
   });
   if (!done) error = problems;
@@ -141,7 +141,7 @@ bool RunJob(bool allSets, bool responsesOnly, std::string& error) {
 }
 
 std::string OwnerFileName(int slot) {
-  return app::JournalFileName(slot) + ".owner";
+  return session::JournalFileName(slot) + ".owner";
 }
 
 bool ReadAll(const std::string& name, std::string& text) {
@@ -156,14 +156,14 @@ bool ReadAll(const std::string& name, std::string& text) {
 // that stopped with `owner`'s answers unsaved. Its slot stays locked while
 // `lock` lives.
 bool LeftByOwner(int slot, platform::DosLock& lock) {
-  if (slot == app::JournalSlot()) return false;
+  if (slot == session::JournalSlot()) return false;
   std::string owner;
-  if (!platform::DosFileExists(app::JournalFileName(slot)) ||
+  if (!platform::DosFileExists(session::JournalFileName(slot)) ||
       !ReadAll(OwnerFileName(slot), owner) || owner != gEngine.owner)
     return false;
   std::string ignored;
   return lock.Acquire(
-      responses::LockNameBeside(platform::ResolveDosName(app::gShell.indexFileName)), slot, 0,
+      responses::LockNameBeside(platform::ResolveDosName(session::gSession.indexFileName)), slot, 0,
       ignored);
 }
 
@@ -189,11 +189,11 @@ const char* KindName(Kind kind) {
   return "text";
 }
 
-bool Start(const app::CommandLine& line, const std::string& programPath, std::string& message) {
+bool Start(const session::CommandLine& line, const std::string& programPath, std::string& message) {
   platform::PlatformOptions options;
   options.backend = platform::Backend::Headless;
   if (!platform::StartPlatform(options, message)) return false;
-  if (!app::StartBatchSession(line, message)) return false;
+  if (!session::StartSession(line, message)) return false;
   help::OpenHelpFiles(help::LocateHelpFile("VRNHELP.HLP", programPath),
                       help::LocateHelpFile("VRNHELP.NDX", programPath));
   screen::SetHelpTopic("general help");
@@ -201,22 +201,22 @@ bool Start(const app::CommandLine& line, const std::string& programPath, std::st
   // server was told to send them.
   gEngine.rawPrinter = line.printerGiven ? line.printer : "";
   platform::SetPrinterDestination("");
-  app::PrintSettings settings = app::CurrentPrintSettings();
-  settings.format = app::PrintFormat::Pdf;
-  app::SetPrintSettings(settings);
+  session::PrintSettings settings = session::CurrentPrintSettings();
+  settings.format = session::PrintFormat::Pdf;
+  session::SetPrintSettings(settings);
   return true;
 }
 
 std::string PromptTitle() {
-  return Utf8(app::gShell.promptTitle);
+  return Utf8(session::gSession.promptTitle);
 }
 
 std::string FormTitle() {
-  return Utf8(app::gShell.formTitle);
+  return Utf8(session::gSession.formTitle);
 }
 
 std::string ResponseTitle() {
-  return Utf8(app::gShell.responseTitle);
+  return Utf8(session::gSession.responseTitle);
 }
 
 std::vector<Field> Fields() {
@@ -224,7 +224,7 @@ std::vector<Field> Fields() {
   std::vector<Field> fields;
   for (int i = 0; i < prompts::gPrompts.promptsOnScreen; ++i) {
     const prompts::PromptRecord& record = *prompts::gPrompts.promptOrder[i];
-    const entry::GetField* field = app::FieldOfPrompt(&record);
+    const entry::GetField* field = session::FieldOfPrompt(&record);
     Field f;
     f.name = NameOf(record);
     f.label = Utf8(record.label);
@@ -239,7 +239,7 @@ std::vector<Field> Fields() {
       }
     }
     f.message = Utf8(record.message != nullptr ? record.message : "");
-    f.shown = app::IsPromptActive(&record);
+    f.shown = session::IsPromptActive(&record);
     fields.push_back(std::move(f));
   }
   for (const std::unique_ptr<prompts::PromptRecord>& owned : prompts::gPrompts.records) {
@@ -251,7 +251,7 @@ std::vector<Field> Fields() {
     f.name = NameOf(record);
     f.label = Utf8(record.label);
     f.kind = Kind::Formula;
-    f.text = app::FormulaText(record);
+    f.text = session::FormulaText(record);
     f.hasData = true;
     f.message = Utf8(record.message != nullptr ? record.message : "");
     f.computed = true;
@@ -267,7 +267,7 @@ Typed TypeValue(const std::string& name, const std::string& value) {
     typed.message = "no screen prompt is named " + name;
     return typed;
   }
-  entry::GetField& field = *app::FieldOfPrompt(record);
+  entry::GetField& field = *session::FieldOfPrompt(record);
   const std::string before = field.buffer;
   std::string text;
   if (!Cp437(value, text, typed.message)) {
@@ -275,7 +275,7 @@ Typed TypeValue(const std::string& name, const std::string& value) {
     return typed;
   }
   std::string reason;
-  typed.accepted = app::TypeAnswer(field, text, reason);
+  typed.accepted = session::TypeAnswer(field, text, reason);
   if (!typed.accepted) {
     // The field keeps what it held, as the terminal keeps it after a
     // refused key.
@@ -317,10 +317,10 @@ std::string HelpText(const std::string& name, std::string& topic) {
 
 std::string OfferedTitle(const std::string& name) {
   std::string cp437, reason;
-  char title[app::kTitleRoom] = {};
-  std::snprintf(title, sizeof title, "%s", app::gShell.responseTitle);
+  char title[session::kTitleRoom] = {};
+  std::snprintf(title, sizeof title, "%s", session::gSession.responseTitle);
   if (Cp437(Trimmed(name), cp437, reason) && responses::IsResponseFileName(cp437.c_str())) {
-    responses::LoadIndex(app::gShell.indexFileName, &reason);
+    responses::LoadIndex(session::gSession.indexFileName, &reason);
     responses::FindIndexTitle(title, cp437.c_str());
     responses::ReleaseIndex();
   }
@@ -350,7 +350,7 @@ SaveResult Save(const std::string& nameText, const std::string& titleText, bool 
       return result;
     }
   }
-  const std::string problem = app::SaveNameProblem(name.c_str());
+  const std::string problem = session::SaveNameProblem(name.c_str());
   if (!problem.empty()) {
     result.message = Utf8(problem);
     return result;
@@ -362,13 +362,13 @@ SaveResult Save(const std::string& nameText, const std::string& titleText, bool 
   }
   // The title as Save's dialog returns it: its 40 places, blanks and all.
   title.resize(kTitleChars, ' ');
-  std::snprintf(app::gShell.responseTitle, app::kTitleRoom, "%s", title.c_str());
-  const std::string failed = app::SaveUnderLock(name.c_str());
+  std::snprintf(session::gSession.responseTitle, session::kTitleRoom, "%s", title.c_str());
+  const std::string failed = session::SaveUnderLock(name.c_str());
   if (!failed.empty()) {
     result.message = Utf8(failed);
     return result;
   }
-  app::JournalAnswerSet(name.c_str());
+  session::JournalAnswerSet(name.c_str());
   result.saved = true;
   result.message = "Saved as " + Utf8(name);
   return result;
@@ -376,8 +376,8 @@ SaveResult Save(const std::string& nameText, const std::string& titleText, bool 
 
 bool ListSets(std::vector<Set>& sets, std::string& notice) {
   std::string reason;
-  responses::LoadIndex(app::gShell.indexFileName, &reason, responses::IndexLoad::ExistingFiles,
-                       app::kPickListRecords);
+  responses::LoadIndex(session::gSession.indexFileName, &reason,
+                       responses::IndexLoad::ExistingFiles, session::kPickListRecords);
   sets.clear();
   for (const responses::IndexEntry& e : responses::gIndex.entries)
     sets.push_back({Utf8(e.fileName), Utf8(e.date), Utf8(e.time), Utf8(e.title)});
@@ -385,10 +385,10 @@ bool ListSets(std::vector<Set>& sets, std::string& notice) {
     notice = "Not files of this directory, left out of the index:";
     for (const std::string& name : responses::gIndex.refused) notice += " " + Utf8(name);
   } else if (responses::gIndex.cut) {
-    notice = "Only the first " + std::to_string(app::kPickListRecords) + " records of " +
-             Utf8(app::gShell.indexFileName) + " are listed";
+    notice = "Only the first " + std::to_string(session::kPickListRecords) + " records of " +
+             Utf8(session::gSession.indexFileName) + " are listed";
   } else if (!reason.empty()) {
-    notice = "Unable to read " + Utf8(app::gShell.indexFileName) + ": " + Utf8(reason);
+    notice = "Unable to read " + Utf8(session::gSession.indexFileName) + ": " + Utf8(reason);
   } else if (sets.empty()) {
     notice = "There are no  Response Files for the current Prompt File";
   }
@@ -403,8 +403,8 @@ namespace {
 bool Listed(const std::string& nameText, std::string& name) {
   std::string reason;
   if (!Cp437(nameText, name, reason)) return false;
-  responses::LoadIndex(app::gShell.indexFileName, &reason, responses::IndexLoad::ExistingFiles,
-                       app::kPickListRecords);
+  responses::LoadIndex(session::gSession.indexFileName, &reason,
+                       responses::IndexLoad::ExistingFiles, session::kPickListRecords);
   bool found = false;
   for (const responses::IndexEntry& e : responses::gIndex.entries) {
     if (std::strcmp(e.fileName, name.c_str()) == 0) found = true;
@@ -418,9 +418,9 @@ bool Listed(const std::string& nameText, std::string& name) {
 std::string Retrieve(const std::string& nameText) {
   std::string name, problem;
   if (!Listed(nameText, name)) return "No answer set of the index is named " + nameText;
-  if (!app::ReadResponseFile(name, /*toScreen=*/true, &problem) && !problem.empty())
+  if (!session::ReadResponseFile(name, /*toScreen=*/true, &problem) && !problem.empty())
     return Utf8(problem);
-  app::JournalAnswerSet(name.c_str());
+  session::JournalAnswerSet(name.c_str());
   return "";
 }
 
@@ -433,9 +433,9 @@ std::string Delete(const std::string& nameText) {
 
 void Clear() {
   entry::GetList* list = entry::CurrentGetList();
-  for (entry::GetField* f = list ? list->first : nullptr; f; f = f->next) app::ClearAnswer(*f);
-  app::gShell.responseTitle[0] = '\0';
-  app::RemoveJournal();
+  for (entry::GetField* f = list ? list->first : nullptr; f; f = f->next) session::ClearAnswer(*f);
+  session::gSession.responseTitle[0] = '\0';
+  session::RemoveJournal();
 }
 
 bool PrintPdf(bool allSets, bool responsesOnly, std::string& pdf, std::string& error) {
@@ -451,14 +451,14 @@ bool PrintRaw(bool allSets, bool responsesOnly, std::string& error) {
     error = "The server was started without --printer";
     return false;
   }
-  const app::PrintSettings pdfSettings = app::CurrentPrintSettings();
-  app::PrintSettings raw = pdfSettings;
-  raw.format = app::PrintFormat::Raw;
-  app::SetPrintSettings(raw);
+  const session::PrintSettings pdfSettings = session::CurrentPrintSettings();
+  session::PrintSettings raw = pdfSettings;
+  raw.format = session::PrintFormat::Raw;
+  session::SetPrintSettings(raw);
   platform::SetPrinterDestination(gEngine.rawPrinter);
   const bool done = RunJob(allSets, responsesOnly, error);
   platform::SetPrinterDestination("");
-  app::SetPrintSettings(pdfSettings);
+  session::SetPrintSettings(pdfSettings);
   return done;
 }
 
@@ -479,20 +479,20 @@ bool StartJournal(const std::string& owner) {
   // The slots of journals left behind are held meanwhile, so that this
   // session takes a clean one and never writes over answers left there.
   const std::string lockName =
-      responses::LockNameBeside(platform::ResolveDosName(app::gShell.indexFileName));
+      responses::LockNameBeside(platform::ResolveDosName(session::gSession.indexFileName));
   std::vector<std::unique_ptr<platform::DosLock>> left;
-  for (int n = 1; n <= app::kJournalSlots; ++n) {
-    if (!platform::DosFileExists(app::JournalFileName(n))) continue;
+  for (int n = 1; n <= session::kJournalSlots; ++n) {
+    if (!platform::DosFileExists(session::JournalFileName(n))) continue;
     auto lock = std::make_unique<platform::DosLock>();
     std::string ignored;
     if (lock->Acquire(lockName, n, 0, ignored)) left.push_back(std::move(lock));
   }
-  const bool started = app::StartJournal();
+  const bool started = session::StartJournal();
   left.clear();
   if (!started) return false;
   platform::DosFile file;
   // Whose answers these are, so that only that browser is offered them.
-  if (file.OpenWrite(OwnerFileName(app::JournalSlot()), platform::DosMode::Binary,
+  if (file.OpenWrite(OwnerFileName(session::JournalSlot()), platform::DosMode::Binary,
                      /*atomic=*/true, 0600) &&
       file.Write(owner))
     file.Close();
@@ -504,7 +504,7 @@ bool StartJournal(const std::string& owner) {
 int LeftJournals() {
   if (gEngine.owner.empty() || gEngine.leftTaken) return 0;
   int count = 0;
-  for (int n = 1; n <= app::kJournalSlots; ++n) {
+  for (int n = 1; n <= session::kJournalSlots; ++n) {
     platform::DosLock lock;
     if (LeftByOwner(n, lock)) ++count;
   }
@@ -515,12 +515,12 @@ bool TakeLeftJournal(bool bringBack) {
   int newest = 0;
   long newestTime = -1;
   platform::DosLock newestLock;
-  for (int n = 1; n <= app::kJournalSlots; ++n) {
+  for (int n = 1; n <= session::kJournalSlots; ++n) {
     platform::DosLock lock;
     if (!LeftByOwner(n, lock)) continue;
     struct stat st {};
     const long at =
-        ::stat(app::JournalFileName(n).c_str(), &st) == 0 ? static_cast<long>(st.st_mtime) : 0;
+        ::stat(session::JournalFileName(n).c_str(), &st) == 0 ? static_cast<long>(st.st_mtime) : 0;
     if (at > newestTime) {
       newest = n;
       newestTime = at;
@@ -529,19 +529,19 @@ bool TakeLeftJournal(bool bringBack) {
   if (newest == 0) return false;
   std::string ignored;
   if (!LeftByOwner(newest, newestLock)) return false;
-  const std::string file = app::JournalFileName(newest);
+  const std::string file = session::JournalFileName(newest);
   bool back = false;
   if (bringBack) {
     std::string setName, error;
     std::vector<std::string> lines;
-    if (responses::ReadResponseLines(file, app::FieldCount() + 1, setName, lines, error) ==
+    if (responses::ReadResponseLines(file, session::FieldCount() + 1, setName, lines, error) ==
             responses::ResponseRead::Read &&
         !lines.empty()) {
-      app::JournalAnswerSet(setName.c_str());
-      std::snprintf(app::gShell.responseTitle, app::kTitleRoom, "%s", lines[0].c_str());
-      app::PutLinesInFields(lines, 1, /*toScreen=*/true);
+      session::JournalAnswerSet(setName.c_str());
+      std::snprintf(session::gSession.responseTitle, session::kTitleRoom, "%s", lines[0].c_str());
+      session::PutLinesInFields(lines, 1, /*toScreen=*/true);
       // This session's journal from now on, before the one left goes.
-      app::JournalFieldLeft();
+      session::JournalFieldLeft();
       back = true;
     }
   }
@@ -552,7 +552,7 @@ bool TakeLeftJournal(bool bringBack) {
 }
 
 void KeepJournal() {
-  app::JournalFieldLeft();
+  session::JournalFieldLeft();
 }
 
 void EndJournal() {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/form_commands.h"
-#include "app/journal.h"
+#include "session/journal.h"
+#include "session/print_answers.h"
 
 namespace web {
 
@@ -165,7 +165,7 @@ std::string RenderPage(const PageView& view) {
         "<p class=notice>Every journal slot is in use: answers not saved are not kept if the "
         "server stops.</p>";
   if (view.left > 0) {
-    html += "<div class=question role=alertdialog><p>" + Escape(app::kJournalQuestion) +
+    html += "<div class=question role=alertdialog><p>" + Escape(session::kJournalQuestion) +
             "</p><button name=action value=journal-yes accesskey=y>Yes</button> "
             "<button name=action value=journal-no accesskey=n>No</button></div>\n";
   }
@@ -203,7 +203,7 @@ std::string RenderPage(const PageView& view) {
         "<button name=action value=raw:all>All sets to the printer</button>";
   }
   html += "<label class=check><input type=checkbox name=only value=1> " +
-          Escape(std::string(app::kResponsesOnlyQuestion).substr(0, 24)) + "</label></div>\n";
+          Escape(std::string(session::kResponsesOnlyQuestion).substr(0, 24)) + "</label></div>\n";
   html += "</form>\n";
   RenderSets(html, view);
   if (!view.helpText.empty() || !view.helpTopic.empty()) {

@@ -367,7 +367,7 @@ void Guards(Server& server) {
   http.new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
 }
 
-WorkerCommand MakeWorkerCommand(const app::CommandLine& line, const std::string& programPath) {
+WorkerCommand MakeWorkerCommand(const session::CommandLine& line, const std::string& programPath) {
   WorkerCommand command;
   command.program = programPath;
   if (line.accents) command.args.push_back("--accents");
@@ -382,7 +382,7 @@ WorkerCommand MakeWorkerCommand(const app::CommandLine& line, const std::string&
 
 }  // namespace
 
-int RunServer(const app::CommandLine& line, const std::string& programPath) {
+int RunServer(const session::CommandLine& line, const std::string& programPath) {
   ListenAddress address;
   std::string error;
   if (!ParseListenAddress(line.serveAddress, address, error)) {

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "app/command_line.h"
+#include "session/command_line.h"
 
 namespace web {
 
 // Serves until SIGINT or SIGTERM; returns the exit status (1 when it could
 // not start, with the reason on standard error).
-int RunServer(const app::CommandLine& line, const std::string& programPath);
+int RunServer(const session::CommandLine& line, const std::string& programPath);
 
 // The page's style sheet and script, compiled into the program.
 extern const char kPageCss[];

@@ -177,7 +177,7 @@ std::string HandleWorkerRequest(const std::string& request, std::string& bytes, 
   return Handle(parsed, bytes, end).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-int RunWorker(const app::CommandLine& line, const std::string& programPath) {
+int RunWorker(const session::CommandLine& line, const std::string& programPath) {
   const int fd = line.workerFd;
   std::string message;
   if (!engine::Start(line, programPath, message)) {

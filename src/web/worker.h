@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "app/command_line.h"
+#include "session/command_line.h"
 
 namespace web {
 
 // Starts the engine on the files `line` names and answers requests until
 // the server says "end" or goes away. Returns the exit status.
-int RunWorker(const app::CommandLine& line, const std::string& programPath);
+int RunWorker(const session::CommandLine& line, const std::string& programPath);
 
 // Answers one request (a JSON object with "op") on the started engine. A
 // reply that carries bytes (a PDF) puts them in `bytes`; they follow the

@@ -2,6 +2,7 @@
 // groups, conditions and the mode line.
 #include <gtest/gtest.h>
 
+#include "app/shell_state.h"
 #include "screen/window_output.h"
 #include "shell_fixture.h"
 
@@ -104,10 +105,10 @@ TEST_F(ShellScreen, LayoutPutsLabelsAndFieldsOnTheirRows) {
   Layout("groups.pro");
   // Main window interior: screen row 1 on, column 1 on; fields at column 16.
   EXPECT_EQ(apptest::Cells(1, 1, 22), "First                 ");
-  const screen::WindowRecord* main = screen::Window(app::gShell.mainWindow);
+  const screen::WindowRecord* main = screen::Window(session::gSession.mainWindow);
   EXPECT_EQ(test::CellAttr(1, 1), main->textAttr);
   EXPECT_EQ(test::CellAttr(2, 17), main->fieldAttr);
-  EXPECT_NE(test::RowText(0).find(app::kBanner), std::string::npos);
+  EXPECT_NE(test::RowText(0).find(session::kBanner), std::string::npos);
   EXPECT_EQ(apptest::Cells(3, 1, 16), "Gated by A1     ");
   // Status window: title, prompt-file line and form-file line.
   EXPECT_NE(test::RowText(19).find("Status Window"), std::string::npos);
@@ -118,15 +119,15 @@ TEST_F(ShellScreen, LayoutPutsLabelsAndFieldsOnTheirRows) {
 
 TEST_F(ShellScreen, FixedWindowsTakeSlotsAndSchemesOneToThree) {
   Layout("groups.pro");
-  EXPECT_EQ(app::gShell.statusWindow, 1);
-  EXPECT_EQ(app::gShell.modeWindow, 2);
-  EXPECT_EQ(app::gShell.mainWindow, 3);
+  EXPECT_EQ(session::gSession.statusWindow, 1);
+  EXPECT_EQ(session::gSession.modeWindow, 2);
+  EXPECT_EQ(session::gSession.mainWindow, 3);
   for (screen::WindowId id = 1; id <= 3; ++id)
     EXPECT_EQ(screen::Window(id)->textAttr, screen::ActiveScheme(id).text) << id;
-  EXPECT_EQ(screen::MessageWindow(), app::gShell.statusWindow);
-  EXPECT_EQ(screen::CurrentWindow(), app::gShell.mainWindow);
+  EXPECT_EQ(screen::MessageWindow(), session::gSession.statusWindow);
+  EXPECT_EQ(screen::CurrentWindow(), session::gSession.mainWindow);
   // The main window's buffer has a row per prompt, at least its interior.
-  EXPECT_EQ(screen::Window(app::gShell.mainWindow)->rows, 17);
+  EXPECT_EQ(screen::Window(session::gSession.mainWindow)->rows, 17);
 }
 
 TEST_F(ShellScreen, AnswersTypedInTheRunAreShown) {
@@ -176,12 +177,12 @@ TEST_F(ShellScreen, ModeLineReplacesALongerFieldName) {
 TEST_F(ShellScreen, FileLinesFitTheirRowAndReplaceIt) {
   Layout("groups.pro");
   std::string longName = "/" + std::string(90, 'd') + "/TAX.frm";
-  app::WriteFileLine(1, "Form File: ", longName, "Tax form");
+  session::WriteFileLine(1, "Form File: ", longName, "Tax form");
   std::string row = apptest::Cells(21, 1, 78);
   EXPECT_EQ(row.substr(0, 14), "Form File: ...");
   EXPECT_NE(row.find("/TAX.frm  Tax form"), std::string::npos) << row;
   EXPECT_EQ(test::CellChar(21, 79), 0xBA);  // the border is left alone
-  app::WriteFileLine(1, "Form File ", "W2.frm", "W2");
+  session::WriteFileLine(1, "Form File ", "W2.frm", "W2");
   EXPECT_EQ(apptest::Cells(21, 1, 78), "Form File W2.frm  W2" + std::string(58, ' '));
 }
 

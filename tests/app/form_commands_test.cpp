@@ -13,8 +13,6 @@
 #include "app/form_commands.h"
 #include "app/program_state.h"
 #include "app/shell_fixture.h"
-#include "app/shell_state.h"
-#include "app/shell_windows.h"
 #include "entry/get_field.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
@@ -23,6 +21,9 @@
 #include "prompts/prompt_record.h"
 #include "responses/response_index.h"
 #include "screen/window_table.h"
+#include "session/answer_fields.h"
+#include "session/session_state.h"
+#include "session/shell_windows.h"
 #include "support/files.h"
 #include "support/headless.h"
 
@@ -62,7 +63,7 @@ class FormCommandsTest : public ::testing::Test {
     app::ResetProgramState();
     screen::InitScreen(0);
 
-    app::gShell.indexFileName = "WORK.ndx";
+    session::gSession.indexFileName = "WORK.ndx";
     ASSERT_NO_FATAL_FAILURE(apptest::LayOutShell("WORK.pro", "WORK.frm"));
   }
 
@@ -76,7 +77,7 @@ class FormCommandsTest : public ::testing::Test {
   }
   // Types an answer into the edit buffer of A1 (name) or A2 (age).
   static void Answer(int number, const char* text) {
-    entry::GetField* field = app::FieldOfPrompt(Prompt(0, number));
+    entry::GetField* field = session::FieldOfPrompt(Prompt(0, number));
     std::memset(field->buffer, ' ', std::strlen(field->buffer));
     std::memcpy(field->buffer, text, std::strlen(text));
   }
@@ -148,7 +149,7 @@ TEST_F(FormCommandsTest, PrintAllFormsFollowsTheIndexOrder) {
   EXPECT_EQ(platform::PrinterBytes(), WorkForm("Adams", 30) + WorkForm("Jones", 7));
   // The fields keep the last file's answers; the screen is left as it was.
   EXPECT_EQ(TextValue(0), "Jones");
-  EXPECT_EQ(std::string(app::FieldOfPrompt(Prompt(0, 0))->buffer).substr(0, 5), "Smith");
+  EXPECT_EQ(std::string(session::FieldOfPrompt(Prompt(0, 0))->buffer).substr(0, 5), "Smith");
   EXPECT_EQ(responses::IndexCount(), 0);  // released
 }
 

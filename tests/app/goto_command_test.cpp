@@ -32,7 +32,7 @@ TEST_F(Goto, NamesAndLettersAlone) {
   EXPECT_EQ(NameOf(list_->current), "B12");
   EXPECT_EQ(Run("B<Enter>"), app::kCommandDone);
   EXPECT_EQ(NameOf(list_->current), "B1");
-  EXPECT_EQ(screen::CurrentWindow(), app::gShell.mainWindow);
+  EXPECT_EQ(screen::CurrentWindow(), session::gSession.mainWindow);
 }
 
 TEST_F(Goto, AnInactivePromptGoesToTheNextActiveOne) {

@@ -1,7 +1,8 @@
 // The crash journal: written after a field is left, private, one per
 // instance, removed when the answers are saved or given up, and offered
 // back at the next start when a session ended without Quit.
-#include "app/journal.h"
+#include "session/journal.h"
+#include "app/journal_offer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,9 +25,12 @@ class JournalTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     Layout({"xxxxxxxxxx", "99/99/99"});
+    // As the terminal's start-up does.
+    app::InstallJournalNotice();
   }
   void TearDown() override {
-    app::ResetJournal();
+    session::ResetJournal();
+    session::SetJournalNotice(nullptr);
     ScreenTest::TearDown();
   }
   // A journal as a session that was killed left it in `slot`.
@@ -56,33 +60,33 @@ class JournalTest : public ScreenTest {
 };
 
 TEST_F(JournalTest, WrittenWhenAFieldIsLeftAndRemovedWhenSavedOrGivenUp) {
-  ASSERT_TRUE(app::StartJournal());
+  ASSERT_TRUE(session::StartJournal());
   const std::string journal = ".TAX.ndx.journal.1";
-  EXPECT_EQ(app::JournalFileName(1), journal);
-  app::JournalFieldLeft();
+  EXPECT_EQ(session::JournalFileName(1), journal);
+  session::JournalFieldLeft();
   EXPECT_FALSE(fs::exists(journal)) << "nothing typed, nothing to keep";
 
   SetBuffer(0, "Ann Smith ");
-  app::JournalFieldLeft();
+  session::JournalFieldLeft();
   EXPECT_EQ(test::ReadFile(journal), "\r\n\r\nAnn Smith \r\n  /  /  \r\n");
   struct stat st {};
   ASSERT_EQ(::stat(journal.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the answers are private";
   ::unlink(journal.c_str());
-  app::JournalFieldLeft();
+  session::JournalFieldLeft();
   EXPECT_FALSE(fs::exists(journal)) << "rewritten only when the answers change";
 
   // Save: the journal goes, and the answers are that set's.
   SetBuffer(1, "03/07/88");
-  app::JournalFieldLeft();
+  session::JournalFieldLeft();
   ASSERT_TRUE(fs::exists(journal));
   test::Keys("SMITH<Enter>Smith<Enter>");
   EXPECT_EQ(Run(app::SaveResponsesCommand), app::kCommandStays);
   EXPECT_FALSE(fs::exists(journal));
-  app::JournalFieldLeft();
+  session::JournalFieldLeft();
   EXPECT_FALSE(fs::exists(journal)) << "the answers are the saved ones";
   SetBuffer(0, "Bob Smith ");
-  app::JournalFieldLeft();
+  session::JournalFieldLeft();
   EXPECT_EQ(test::ReadFile(journal).substr(0, 7), "SMITH\r\n");
 
   // Clear and Retrieve give the answers up.
@@ -90,7 +94,7 @@ TEST_F(JournalTest, WrittenWhenAFieldIsLeftAndRemovedWhenSavedOrGivenUp) {
   EXPECT_EQ(Run(app::ClearResponsesCommand), app::kCommandDone);
   EXPECT_FALSE(fs::exists(journal));
   SetBuffer(0, "Carl      ");
-  app::JournalFieldLeft();
+  session::JournalFieldLeft();
   ASSERT_TRUE(fs::exists(journal));
   test::Keys("<Enter>");
   EXPECT_EQ(Run(app::RetrieveResponsesCommand), app::kCommandDone);
@@ -107,7 +111,7 @@ TEST_F(JournalTest, KeptWithoutAnIndexReadingTheDirectoryOnce) {
   size_t before = platform::DosDirectoryScans();
   {
     platform::DosLookupScope start;
-    ASSERT_TRUE(app::StartJournal());
+    ASSERT_TRUE(session::StartJournal());
     test::Keys("n");
     EXPECT_FALSE(app::OfferJournal()) << "not brought back";
   }
@@ -117,8 +121,8 @@ TEST_F(JournalTest, KeptWithoutAnIndexReadingTheDirectoryOnce) {
   before = platform::DosDirectoryScans();
   for (const char* answer : {"Ann       ", "Bob       ", "Carl      "}) {
     SetBuffer(0, answer);
-    app::JournalFieldLeft();
-    EXPECT_EQ(test::ReadFile(app::JournalFileName(1)).substr(4, 10), answer);
+    session::JournalFieldLeft();
+    EXPECT_EQ(test::ReadFile(session::JournalFileName(1)).substr(4, 10), answer);
   }
   EXPECT_LE(platform::DosDirectoryScans() - before, 1u);
 }
@@ -130,9 +134,9 @@ TEST_F(JournalTest, TwoInstancesNeverShareAJournal) {
   std::string error;
   ASSERT_TRUE(other.Acquire(".TAX.ndx.lock", 1, 0, error)) << error;
   LeaveJournal(1, "", "theirs", "Theirs", "01/01/01");
-  ASSERT_TRUE(app::StartJournal());
+  ASSERT_TRUE(session::StartJournal());
   SetBuffer(0, "Mine      ");
-  app::JournalFieldLeft();
+  session::JournalFieldLeft();
   EXPECT_TRUE(fs::exists(".TAX.ndx.journal.2"));
   EXPECT_FALSE(app::OfferJournal());
   EXPECT_TRUE(gKeysSeen.empty()) << "nothing asked";
@@ -142,13 +146,13 @@ TEST_F(JournalTest, TwoInstancesNeverShareAJournal) {
 
 TEST_F(JournalTest, AJournalLeftBehindIsOfferedBack) {
   LeaveJournal(3, "SMITH", "Smith family", "Ann Smith", "03/07/88");
-  ASSERT_TRUE(app::StartJournal());
+  ASSERT_TRUE(session::StartJournal());
   test::Keys("y");
   EXPECT_TRUE(app::OfferJournal());
-  EXPECT_TRUE(DialogShowed(app::kJournalQuestion));
+  EXPECT_TRUE(DialogShowed(session::kJournalQuestion));
   EXPECT_EQ(Buffer(0), "Ann Smith ");
   EXPECT_EQ(Buffer(1), "03/07/88");
-  EXPECT_STREQ(app::gShell.responseTitle, "Smith family");
+  EXPECT_STREQ(session::gSession.responseTitle, "Smith family");
   EXPECT_FALSE(fs::exists(".TAX.ndx.journal.3"));
   // They are this instance's journal now, and still the set they were.
   EXPECT_EQ(test::ReadFile(".TAX.ndx.journal.1"),
@@ -162,7 +166,7 @@ TEST_F(JournalTest, NamesLikeAJournalsAreLeftAlone) {
                            ".TAX.ndx.journal.", ".TAX.ndx.journal.-3", ".tax.ndx.journal.4"})
     WritePrivate(name, "\r\nOdd\r\nOdd       \r\n05/05/05\r\n");
   LeaveJournal(5, "", "five", "Five", "05/05/05");
-  ASSERT_TRUE(app::StartJournal());
+  ASSERT_TRUE(session::StartJournal());
   test::Keys("n");
   EXPECT_FALSE(app::OfferJournal());
   EXPECT_EQ(gKeysSeen.size(), 1u) << "asked about slot 5 alone";
@@ -179,7 +183,7 @@ TEST_F(JournalTest, TheNamesFollowTheIndexAsItIsSpelt) {
   std::string error;
   ASSERT_TRUE(other.Acquire(".TAX.NDX.lock", 1, 0, error)) << error;
   WritePrivate(".TAX.NDX.journal.3", "\r\nLeft\r\nLeft      \r\n04/04/04\r\n");
-  ASSERT_TRUE(app::StartJournal());
+  ASSERT_TRUE(session::StartJournal());
   test::Keys("y");
   EXPECT_TRUE(app::OfferJournal());
   EXPECT_EQ(Buffer(0), "Left      ");
@@ -193,7 +197,7 @@ TEST_F(JournalTest, NoRemovesTheJournalAndAsksAboutTheNext) {
   const timespec old[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, ".TAX.ndx.journal.2", old, 0), 0);
   LeaveJournal(5, "", "newer", "Newer", "02/02/02");
-  ASSERT_TRUE(app::StartJournal());
+  ASSERT_TRUE(session::StartJournal());
   test::Keys("nn");
   EXPECT_FALSE(app::OfferJournal());
   EXPECT_EQ(gKeysSeen.size(), 2u) << "asked once for each";
@@ -244,24 +248,24 @@ TEST_F(JournalTest, WhatIsUnderTheJournalsNameIsNeverWrittenThroughOrOver) {
        "Belongs to another user"},
   };
   test::ForEachCase(cases, &Case::what, [&](const Case& c) {
-    app::ResetJournal();
+    session::ResetJournal();
     for (const char* name : {".TAX.ndx.journal.1", ".TAX.ndx.journal.2"}) ::unlink(name);
     test::WriteFile("victim", "precious\n");
     struct stat before {};
     ::lstat("victim", &before);
     SetBuffer(0, "          ");
-    ASSERT_TRUE(app::StartJournal());
+    ASSERT_TRUE(session::StartJournal());
     if (c.writtenBefore) {
       SetBuffer(0, "First     ");
-      app::JournalFieldLeft();
+      session::JournalFieldLeft();
       ASSERT_TRUE(fs::exists(journal));
-      if (c.savedBefore) app::JournalAnswerSet("SMITH");
+      if (c.savedBefore) session::JournalAnswerSet("SMITH");
     }
     c.plant();
     gKeysSeen.clear();
     test::Keys(" ");
     SetBuffer(0, "Secret    ");
-    app::JournalFieldLeft();
+    session::JournalFieldLeft();
     EXPECT_EQ(test::ReadFile("victim"), "precious\n");
     struct stat after {};
     ::lstat("victim", &after);
@@ -314,14 +318,14 @@ TEST_F(JournalTest, OnlyTheUsersOwnJournalsAreOffered) {
   };
   for (const Case& c : cases) c.plant(".TAX.ndx.journal." + std::to_string(c.slot));
   LeaveJournal(10, "", "mine", "Mine", "02/02/02");
-  ASSERT_TRUE(app::StartJournal());
+  ASSERT_TRUE(session::StartJournal());
   test::Keys("    y");
   EXPECT_TRUE(app::OfferJournal());
   EXPECT_EQ(Asked(), 1u) << "only the user's own journal";
   EXPECT_EQ(Buffer(0), "Mine      ");
   test::ForEachCase(cases, &Case::what, [&](const Case& c) {
     const std::string name = ".TAX.ndx.journal." + std::to_string(c.slot);
-    EXPECT_TRUE(DialogShowed(app::kPassedOver) && DialogShowed(name));
+    EXPECT_TRUE(DialogShowed(session::kPassedOver) && DialogShowed(name));
     struct stat st {};
     EXPECT_EQ(::lstat(name.c_str(), &st), 0) << "left as it is";
   });
@@ -335,10 +339,10 @@ TEST_F(JournalTest, AHugeSparseFileIsReadNoFurtherThanAJournalGoes) {
   WritePrivate(name, "\r\nHuge\r\nHuge      \r\n03/03/03\r\n");
   ASSERT_EQ(::truncate(name.c_str(), 64LL << 30), 0);
   LeaveJournal(3, "", "small", "Small", "04/04/04");
-  ASSERT_TRUE(app::StartJournal());
+  ASSERT_TRUE(session::StartJournal());
   test::Keys(" y");
   EXPECT_TRUE(app::OfferJournal());
-  EXPECT_TRUE(DialogShowed(app::kPassedOver + name));
+  EXPECT_TRUE(DialogShowed(session::kPassedOver + name));
   EXPECT_EQ(Asked(), 1u);
   EXPECT_EQ(Buffer(0), "Small     ");
 }
@@ -357,15 +361,15 @@ TEST_F(JournalTest, AnInstanceWhoseLockFileWasRemovedKeepsItsJournal) {
     platform::DosPrivateFile journal;
     ASSERT_EQ(journal.Write(theirs, text, error), platform::DosPrivateFile::Result::Written);
     ASSERT_EQ(::unlink(".TAX.ndx.lock"), 0);
-    ASSERT_TRUE(app::StartJournal());
+    ASSERT_TRUE(session::StartJournal());
     EXPECT_FALSE(app::OfferJournal());
     EXPECT_EQ(Asked(), 0u) << "a journal kept by an instance at work";
     SetBuffer(0, "Mine      ");
-    app::JournalFieldLeft();
+    session::JournalFieldLeft();
     EXPECT_EQ(test::ReadFile(theirs), "\r\nTheirs\r\nTheirs    \r\n01/01/01\r\n");
     EXPECT_NE(test::ReadFile(".TAX.ndx.journal.2").find("Mine"), std::string::npos);
   }
-  app::ResetJournal();
+  session::ResetJournal();
   ::unlink(theirs.c_str());
   ::unlink(".TAX.ndx.journal.2");
   {
@@ -373,12 +377,12 @@ TEST_F(JournalTest, AnInstanceWhoseLockFileWasRemovedKeepsItsJournal) {
     platform::DosLock slot;
     ASSERT_TRUE(slot.Acquire(".TAX.ndx.lock", 1, 0, error)) << error;
     ASSERT_EQ(::unlink(".TAX.ndx.lock"), 0);
-    ASSERT_TRUE(app::StartJournal());
+    ASSERT_TRUE(session::StartJournal());
     platform::DosPrivateFile journal;
     ASSERT_EQ(journal.Write(theirs, text, error), platform::DosPrivateFile::Result::Written);
     gKeysSeen.clear();
     SetBuffer(0, "Mine again");
-    app::JournalFieldLeft();
+    session::JournalFieldLeft();
     EXPECT_TRUE(gKeysSeen.empty()) << "no notice: another instance at work is no attack";
     EXPECT_EQ(test::ReadFile(theirs), "\r\nTheirs\r\nTheirs    \r\n01/01/01\r\n");
     EXPECT_NE(test::ReadFile(".TAX.ndx.journal.2").find("Mine again"), std::string::npos);
@@ -393,7 +397,7 @@ TEST_F(JournalTest, TheNextStartRemovesAJournalWritesTemporary) {
     WritePrivate(name, "half");
     ASSERT_EQ(::utimensat(AT_FDCWD, name, old, 0), 0);
   }
-  ASSERT_TRUE(app::StartJournal());
+  ASSERT_TRUE(session::StartJournal());
   EXPECT_FALSE(fs::exists("..TAX.ndx.journal.1.vorn-Ab12Cd"));
   EXPECT_TRUE(fs::exists(".SMITH.vorn-Xy34Zw"));
 }
@@ -406,7 +410,7 @@ TEST_F(JournalTest, JournalsOfOneSecondAreOfferedNewestFirst) {
   const timespec later[2] = {{second, 900000000}, {second, 900000000}};
   ASSERT_EQ(::utimensat(AT_FDCWD, ".TAX.ndx.journal.2", sooner, 0), 0);
   ASSERT_EQ(::utimensat(AT_FDCWD, ".TAX.ndx.journal.5", later, 0), 0);
-  ASSERT_TRUE(app::StartJournal());
+  ASSERT_TRUE(session::StartJournal());
   test::Keys("y");
   EXPECT_TRUE(app::OfferJournal());
   EXPECT_EQ(Buffer(0), "Later     ");

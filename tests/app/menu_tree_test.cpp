@@ -234,11 +234,11 @@ class FormFiles : public MenuTree {
       std::filesystem::copy_file(apptest::Fixture(f), scratch_.PathOf(f));
     ASSERT_TRUE(scratch_.Enter());
     Layout("small.pro");
-    app::gShell.formFileName = "small.frm";
+    session::gSession.formFileName = "small.frm";
     std::string message;
-    ASSERT_TRUE(forms::LoadFormFile(app::gShell.formFileName, message)) << message;
-    std::strcpy(app::gShell.formTitle, forms::gForms.title);
-    app::ShowFileStatus();
+    ASSERT_TRUE(forms::LoadFormFile(session::gSession.formFileName, message)) << message;
+    std::strcpy(session::gSession.formTitle, forms::gForms.title);
+    session::ShowFileStatus();
   }
   uint16_t Run(const char* keys) {
     test::Keys(keys);
@@ -250,8 +250,8 @@ class FormFiles : public MenuTree {
 TEST_F(FormFiles, ALoadFailureReloadsThePreviousFormAndKeepsTheLine) {
   const std::string line = test::RowText(21);
   EXPECT_EQ(Run("badform.frm<Enter> "), app::kCommandCancelled);
-  EXPECT_EQ(app::gShell.formFileName, "small.frm");
-  EXPECT_STREQ(app::gShell.formTitle, "Small form");
+  EXPECT_EQ(session::gSession.formFileName, "small.frm");
+  EXPECT_STREQ(session::gSession.formTitle, "Small form");
   EXPECT_STREQ(forms::gForms.title, "Small form");
   EXPECT_EQ(test::RowText(21), line);
 }
@@ -275,17 +275,17 @@ TEST_F(FormFiles, APreviousFormThatFailsToReloadIsReportedToo) {
   EXPECT_NE(gNotices.back().find(" The Form File small.frm doesn't exist "), std::string::npos)
       << gNotices.back();
   EXPECT_FALSE(screen::KeyReady());
-  EXPECT_EQ(app::gShell.formFileName, "small.frm");
+  EXPECT_EQ(session::gSession.formFileName, "small.frm");
 }
 
 TEST_F(FormFiles, CancelKeepsTheFormAndAnotherOneRewritesTheLine) {
   EXPECT_EQ(Run("<Esc>"), app::kCommandCancelled);
-  EXPECT_EQ(app::gShell.formFileName, "small.frm");
+  EXPECT_EQ(session::gSession.formFileName, "small.frm");
   EXPECT_EQ(Run("nofile<Enter> <Enter>"), app::kCommandCancelled);
-  EXPECT_EQ(app::gShell.formFileName, "small.frm");
+  EXPECT_EQ(session::gSession.formFileName, "small.frm");
   std::filesystem::copy_file("small.frm", "other.frm");
   EXPECT_EQ(Run("other.frm<Enter>"), app::kCommandDone);
-  EXPECT_EQ(app::gShell.formFileName, "other.frm");
+  EXPECT_EQ(session::gSession.formFileName, "other.frm");
   EXPECT_EQ(apptest::Cells(21, 1, 78), "Form File other.frm  Small form" + std::string(47, ' '));
 }
 

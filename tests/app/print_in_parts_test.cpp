@@ -3,7 +3,7 @@
 // same answers behind, whatever one set leaves for the next: a formula that
 // reads one computed after it, a response file too short to fill every
 // field, and a running total that never lets go of the sets before.
-#include "app/print_in_parts.h"
+#include "session/print_in_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/carried_answers.h"
-#include "app/print_job.h"
 #include "app/program_state.h"
 #include "app/shell_fixture.h"
 #include "platform/pc.h"
 #include "responses/response_index.h"
+#include "session/carried_answers.h"
+#include "session/print_job.h"
 #include "support/files.h"
 #include "support/headless.h"
 
@@ -45,7 +45,7 @@ struct Case {
   const char* formulas;
   int parts;
   size_t mostPartBytes;
-  app::SetFiles files;
+  session::SetFiles files;
   std::vector<size_t> shortSets;  // files with a name and no amount
   int byWorkers;
   int redone;
@@ -92,21 +92,21 @@ class PrintInPartsTest : public ::testing::TestWithParam<Case> {
     std::string bytes;
     std::vector<std::string> reports;
     std::string left;  // the carried answers afterwards
-    app::PartsPrinted parts;
+    session::PartsPrinted parts;
   };
 
-  Printed Print(int parts, size_t mostPartBytes, app::SetFiles files) {
+  Printed Print(int parts, size_t mostPartBytes, session::SetFiles files) {
     Printed printed;
     const size_t before = platform::PrinterBytes().size();
     std::string error;
-    EXPECT_TRUE(app::OpenPrintJob("t", error)) << error;
+    EXPECT_TRUE(session::OpenPrintJob("t", error)) << error;
     const forms::PrinterForm form(false);
-    printed.parts = app::PrintSetsInParts(
+    printed.parts = session::PrintSetsInParts(
         entries_, form, parts, files,
         [&](const std::string& problem) { printed.reports.push_back(problem); }, mostPartBytes);
-    EXPECT_TRUE(app::ClosePrintJob(error)) << error;
+    EXPECT_TRUE(session::ClosePrintJob(error)) << error;
     printed.bytes = platform::PrinterBytes().substr(before);
-    printed.left = app::CarriedAnswers();
+    printed.left = session::CarriedAnswers();
     return printed;
   }
 
@@ -116,15 +116,15 @@ class PrintInPartsTest : public ::testing::TestWithParam<Case> {
 
 TEST_P(PrintInPartsTest, PrintsWhatOneLoopPrints) {
   const Case& c = GetParam();
-  const std::string start = app::CarriedAnswers();
-  const Printed one = Print(1, app::kMostPartBytes, c.files);
-  ASSERT_TRUE(app::RestoreCarriedAnswers(start));
+  const std::string start = session::CarriedAnswers();
+  const Printed one = Print(1, session::kMostPartBytes, c.files);
+  ASSERT_TRUE(session::RestoreCarriedAnswers(start));
   const Printed parts = Print(c.parts, c.mostPartBytes, c.files);
 
   // Every set but the empty and the missing one printed; the missing file
   // told only when the index load had looked at it.
   EXPECT_EQ(one.bytes.size(), (kSets - 2) * forms::PrinterForm(false).Size());
-  EXPECT_EQ(one.reports.size(), c.files == app::SetFiles::Checked ? 1u : 0u);
+  EXPECT_EQ(one.reports.size(), c.files == session::SetFiles::Checked ? 1u : 0u);
   EXPECT_EQ(parts.bytes, one.bytes);
   EXPECT_EQ(parts.reports, one.reports);
   EXPECT_EQ(parts.left, one.left);
@@ -136,16 +136,16 @@ const Case kCases[] = {
     {"AheadInThreeParts",
      kAheadFormula,
      3,
-     app::kMostPartBytes,
-     app::SetFiles::Checked,
+     session::kMostPartBytes,
+     session::SetFiles::Checked,
      {20, 21},
      3,
      0},
     {"AheadFilesLookedAtWhenRead",
      kAheadFormula,
      3,
-     app::kMostPartBytes,
-     app::SetFiles::Unchecked,
+     session::kMostPartBytes,
+     session::SetFiles::Unchecked,
      {},
      3,
      0},
@@ -155,14 +155,21 @@ const Case kCases[] = {
     {"ShortSetsBeforeAPart",
      kAheadFormula,
      3,
-     app::kMostPartBytes,
-     app::SetFiles::Checked,
+     session::kMostPartBytes,
+     session::SetFiles::Checked,
      {131, 132},
      2,
      1},
     // Rounds of 2 parts of 125 sets: [0, 250) in workers, [250, 400) here.
-    {"RoundsOfParts", kAheadFormula, 2, 1, app::SetFiles::Checked, {}, 2, 0},
-    {"RunningTotal", kTotalFormula, 3, app::kMostPartBytes, app::SetFiles::Checked, {}, 1, 2},
+    {"RoundsOfParts", kAheadFormula, 2, 1, session::SetFiles::Checked, {}, 2, 0},
+    {"RunningTotal",
+     kTotalFormula,
+     3,
+     session::kMostPartBytes,
+     session::SetFiles::Checked,
+     {},
+     1,
+     2},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintInPartsTest, ::testing::ValuesIn(kCases),

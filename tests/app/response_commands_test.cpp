@@ -8,8 +8,8 @@
 
 #include "app/ask_file_name.h"
 #include "app/response_commands.h"
-#include "app/response_fields.h"
 #include "responses_screen_fixture.h"
+#include "session/response_fields.h"
 
 namespace responses_test {
 namespace {
@@ -40,7 +40,7 @@ TEST_F(CommandsTest, SaveClearRetrieveRoundTrip) {
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandStays);
   EXPECT_EQ(test::ReadFile("SMITH"), kSmithFile);
   EXPECT_EQ(test::ReadFile("TAX.ndx"), Record("SMITH", "03/07/88", "09:05", kTitle));
-  EXPECT_EQ(app::gShell.responseTitle, kTitle);
+  EXPECT_EQ(session::gSession.responseTitle, kTitle);
 
   List()->current = Field(2);
   test::Keys("Y");
@@ -49,16 +49,16 @@ TEST_F(CommandsTest, SaveClearRetrieveRoundTrip) {
   EXPECT_EQ(Buffer(1), "(   )    -    ");
   EXPECT_EQ(Buffer(2), "  /  /  ");
   EXPECT_EQ(List()->current, Field(0));
-  EXPECT_EQ(app::gShell.responseTitle, kTitle);
+  EXPECT_EQ(session::gSession.responseTitle, kTitle);
 
-  std::memset(app::gShell.responseTitle, 0, sizeof app::gShell.responseTitle);
+  std::memset(session::gSession.responseTitle, 0, sizeof session::gSession.responseTitle);
   List()->current = Field(2);
   test::Keys("<Enter>");
   EXPECT_EQ(Run(app::RetrieveResponsesCommand), kCommandDone);
   EXPECT_EQ(Buffer(0), "Ann Smith ");
   EXPECT_EQ(Buffer(1), "(555) 123-4567");
   EXPECT_EQ(Buffer(2), "03/07/88");
-  EXPECT_EQ(app::gShell.responseTitle, kTitle);
+  EXPECT_EQ(session::gSession.responseTitle, kTitle);
   EXPECT_EQ(List()->current, Field(0));
   // The fields were redrawn on the main window (interior row 1 is screen row 2).
   EXPECT_NE(platform::ScreenRowText(2).find("(555) 123-4567"), std::string::npos);
@@ -97,32 +97,32 @@ TEST_F(CommandsTest, ReadResponseFileMatchesLinesToFieldsByPosition) {
     std::strcpy(textValues_[0], "old       ");
     test::WriteFile("FILE", c.bytes);
     std::string message = "unchanged";
-    EXPECT_TRUE(app::ReadResponseFile("FILE", c.toScreen, &message));
+    EXPECT_TRUE(session::ReadResponseFile("FILE", c.toScreen, &message));
     EXPECT_TRUE(message.empty());
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Buffer(i), c.buffers[i]) << i;
     if (!c.toScreen) {
       EXPECT_STREQ(textValues_[0], "abc       ");
       EXPECT_STREQ(textValues_[1], "(333) 333-3333");
     }
-    EXPECT_EQ(app::gShell.responseTitle, c.title);
+    EXPECT_EQ(session::gSession.responseTitle, c.title);
   }
 }
 
 TEST_F(CommandsTest, FilesWithoutATitleLineEndArePassedOverAndMissingOnesNamed) {
   FillSmith();
-  std::strcpy(app::gShell.responseTitle, "kept");
+  std::strcpy(session::gSession.responseTitle, "kept");
   for (const std::string& bytes :
        std::vector<std::string>{"", "TITLE ONLY", std::string(80, 'T')}) {
     test::WriteFile("FILE", bytes);
     std::string message = "unchanged";
-    EXPECT_FALSE(app::ReadResponseFile("FILE", true, &message)) << bytes;
+    EXPECT_FALSE(session::ReadResponseFile("FILE", true, &message)) << bytes;
     EXPECT_TRUE(message.empty());
   }
   std::string message;
-  EXPECT_FALSE(app::ReadResponseFile("MISSING", true, &message));
+  EXPECT_FALSE(session::ReadResponseFile("MISSING", true, &message));
   EXPECT_NE(message.find("MISSING"), std::string::npos) << message;
   EXPECT_EQ(Buffer(1), "(555) 123-4567");
-  EXPECT_STREQ(app::gShell.responseTitle, "kept");
+  EXPECT_STREQ(session::gSession.responseTitle, "kept");
 }
 
 // The file is removed while the pick list is up.
@@ -240,8 +240,8 @@ TEST_F(CommandsTest, TypedNamesLoseLeadingBlanks) {
 // Names a save must not write: the notice names the file and says why, the
 // name is asked for again, and nothing on disk changes.
 TEST_F(CommandsTest, SaveRefusesNamesItMustNotWrite) {
-  app::gShell.promptFileName = "TAX.pro";
-  app::gShell.formFileName = "W2.frm";
+  session::gSession.promptFileName = "TAX.pro";
+  session::gSession.formFileName = "W2.frm";
   test::WriteFile("TAX.pro", "Tax\r\n");
   test::WriteFile("TAX.ndx", "");
   test::WriteFile("W2.frm", "Form\r\n");

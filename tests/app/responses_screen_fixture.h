@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/program_state.h"
-#include "app/shell_state.h"
 #include "dialogs/dialogs.h"
 #include "entry/edit_loop.h"
 #include "entry/get_field.h"
@@ -16,6 +15,7 @@
 #include "screen/keyboard.h"
 #include "screen/window_output.h"
 #include "screen/window_table.h"
+#include "session/session_state.h"
 #include "support/headless.h"
 
 namespace responses_test {
@@ -39,7 +39,7 @@ class ScreenTest : public ResponsesTest {
   void SetUp() override {
     ResponsesTest::SetUp();
     app::ResetProgramState();
-    app::gShell.indexFileName = "TAX.ndx";
+    session::gSession.indexFileName = "TAX.ndx";
     screen::InitScreen(0);
     gKeysSeen.clear();
     screen::SetKeyFilter(RecordKey);

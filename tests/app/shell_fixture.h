@@ -9,8 +9,6 @@
 
 #include "app/data_entry_screen.h"
 #include "app/program_state.h"
-#include "app/shell_state.h"
-#include "app/shell_windows.h"
 #include "dialogs/dialogs.h"
 #include "entry/edit_loop.h"
 #include "entry/get_field.h"
@@ -19,6 +17,9 @@
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
 #include "screen/window_table.h"
+#include "session/answer_fields.h"
+#include "session/session_state.h"
+#include "session/shell_windows.h"
 #include "support/headless.h"
 
 namespace apptest {
@@ -38,14 +39,14 @@ inline std::string Cells(int row, int col, int n) {
 // directory) and lays out the shell's windows and the data-entry screen as
 // start-up does, on the headless PC already started.
 inline void LayOutShell(const char* promptFile, const char* formFile) {
-  app::gShell.promptFileName = promptFile;
-  app::gShell.formFileName = formFile;
+  session::gSession.promptFileName = promptFile;
+  session::gSession.formFileName = formFile;
   std::string message;
   ASSERT_TRUE(prompts::LoadPromptFile(promptFile, message)) << message;
   ASSERT_TRUE(forms::LoadFormFile(formFile, message)) << message;
-  app::OpenShellWindows();
+  session::OpenShellWindows();
   app::InstallDataEntryHooks();
-  app::LayoutDataEntryScreen();
+  session::LayoutDataEntryScreen();
   ASSERT_NE(entry::CurrentGetList(), nullptr);
 }
 
@@ -60,13 +61,14 @@ class ShellScreen : public ::testing::Test {
 
   // Loads the fixture and lays out the screen as start-up does.
   void Layout(const char* fixture) {
-    app::gShell.promptFileName = Fixture(fixture);
+    session::gSession.promptFileName = Fixture(fixture);
     std::string message;
-    ASSERT_TRUE(prompts::LoadPromptFile(app::gShell.promptFileName.c_str(), message)) << message;
-    std::strcpy(app::gShell.promptTitle, prompts::gPrompts.promptTitle);
-    app::OpenShellWindows();
+    ASSERT_TRUE(prompts::LoadPromptFile(session::gSession.promptFileName.c_str(), message))
+        << message;
+    std::strcpy(session::gSession.promptTitle, prompts::gPrompts.promptTitle);
+    session::OpenShellWindows();
     app::InstallDataEntryHooks();
-    app::LayoutDataEntryScreen();
+    session::LayoutDataEntryScreen();
     list_ = entry::CurrentGetList();
     ASSERT_NE(list_, nullptr);
     entry::LinkGetList(list_);
@@ -78,7 +80,7 @@ class ShellScreen : public ::testing::Test {
     prompts::ScanFieldName(name, letter, number);
     prompts::PromptRecord* prompt = prompts::FindField(letter, number);
     EXPECT_NE(prompt, nullptr) << name;
-    return app::FieldOfPrompt(prompt);
+    return session::FieldOfPrompt(prompt);
   }
 
   static std::string NameOf(const entry::GetField* field) {

@@ -1,0 +1,73 @@
+// Start-up of a session (see start_up.h).
+#include "session/start_up.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "entry/picture.h"
+#include "forms/form_loader.h"
+#include "forms/form_template.h"
+#include "platform/pc.h"
+#include "prompts/prompt_loader.h"
+#include "prompts/prompt_record.h"
+#include "screen/window_table.h"
+#include "session/answer_fields.h"
+#include "session/print_job.h"
+#include "session/printer_default.h"
+#include "session/session_state.h"
+#include "session/shell_windows.h"
+
+namespace session {
+namespace {
+
+void CopyTitle(char* dest, const char* title) {
+  std::snprintf(dest, kTitleRoom, "%s", title);
+}
+
+}  // namespace
+
+void ApplyPrintOptions(const CommandLine& line) {
+  const std::string printer =
+      line.printerGiven ? line.printer : DefaultPrinterDestination(std::getenv("PATH"));
+  platform::SetPrinterDestination(printer);
+  PrintSettings print;
+  if (line.printFormat.empty())
+    print.format = DefaultPrintFormat(printer, line.printerGiven);
+  else
+    print.format = line.printFormat == "pdf" ? PrintFormat::Pdf : PrintFormat::Raw;
+  print.render.paper = line.paper;
+  ResetPrintJobs();  // a run numbers its PDF files from the first
+  SetPrintSettings(print);
+}
+
+bool LoadPromptAndFormFiles(std::string& message, bool& tooDeep) {
+  if (!prompts::LoadPromptFile(gSession.promptFileName.c_str(), message, nullptr, &tooDeep)) {
+    return false;
+  }
+  CopyTitle(gSession.promptTitle, prompts::gPrompts.promptTitle);
+  if (!forms::LoadFormFile(gSession.formFileName, message)) return false;
+  CopyTitle(gSession.formTitle, forms::gForms.title);
+  return true;
+}
+
+bool StartSession(const CommandLine& line, std::string& message) {
+  ApplyPrintOptions(line);
+  screen::InitScreen(0);
+  entry::SetAccents(line.accents);
+  bool tooDeep = false;
+  if (!LoadPromptAndFormFiles(message, tooDeep)) {
+    if (tooDeep) AbortWithText("Parser stack overflow.");
+    return false;
+  }
+  OpenShellWindows();
+  LayoutDataEntryScreen();
+  return true;
+}
+
+void AbortWithText(const char* text) {
+  platform::StdoutWrite(text);
+  platform::ProcessExit(2);
+}
+
+}  // namespace session
