@@ -21,6 +21,7 @@
 #include "responses/response_file.h"
 #include "responses/response_index.h"
 #include "screen/keyboard.h"
+#include "session/current_answers.h"
 #include "session/journal.h"
 #include "session/response_fields.h"
 #include "session/save_answers.h"
@@ -131,14 +132,12 @@ uint16_t RetrieveResponsesCommand() {
   char name[kIndexNameRoom] = {};
   if (!ChooseResponseFile(name)) return kCommandCancelled;
 
-  std::string problem;
-  if (!session::ReadResponseFile(name, /*toScreen=*/true, &problem) && !problem.empty()) {
+  const std::string problem = session::RetrieveAnswers(name);
+  if (!problem.empty()) {
     // Removed or made unreadable since the index was loaded.
     Notify(problem);
     return kCommandCancelled;
   }
-  session::JournalAnswerSet(name);
-  if (entry::GetList* list = entry::CurrentGetList()) list->current = list->first;
   screen::PushKey(screen::kKeyAltX);
   return kCommandDone;
 }
@@ -155,10 +154,9 @@ uint16_t DeleteResponsesCommand() {
   }
   if (!yes) return kCommandCancelled;
 
-  // The index keeps the entry; LoadIndex passes over it from now on.
-  std::string reason;
-  if (!responses::DeleteFile(name, &reason)) {
-    NotifyCannot("delete", name, reason);
+  const std::string problem = session::DeleteAnswerSet(name);
+  if (!problem.empty()) {
+    Notify(problem);
     return kCommandCancelled;
   }
   return kCommandDone;
@@ -167,18 +165,7 @@ uint16_t DeleteResponsesCommand() {
 uint16_t ClearResponsesCommand() {
   dialogs::DialogScope dialog;
   if (!dialogs::AskDefaultNo("Erase the current responses? ")) return kCommandCancelled;
-  entry::GetList* list = entry::CurrentGetList();
-  for (entry::GetField* f = list ? list->first : nullptr; f; f = f->next) {
-    if (!f->buffer) continue;
-    size_t width = f->effectivePicture ? std::strlen(f->effectivePicture) : f->bufferLength;
-    if (width > f->bufferLength) width = f->bufferLength;
-    size_t old = std::strlen(f->buffer);
-    std::memset(f->buffer, ' ', width);
-    if (old <= width) f->buffer[width] = '\0';
-    entry::ShowField(f, f->window, f->normalAttribute, 0);
-  }
-  if (list) list->current = list->first;
-  session::RemoveJournal();
+  session::ClearAnswers();
   return kCommandDone;
 }
 
