@@ -54,12 +54,26 @@ class DialogForQuestion {
 
 // A message longer than its line keeps its start and its end, which between
 // them say what happened and to what, with "..." in place of the middle.
+// Each side is cut between words where a word ends in its second half (a
+// command's status stays whole: "failed with ..." rather than "failed
+// with stat..."); a side without one is cut where the room ends.
 std::string FitLine(const char* text) {
   std::string line(text);
   if (line.size() <= kDialogTextRoom) return line;
-  size_t tail = (kDialogTextRoom - 3) / 2;
-  size_t head = kDialogTextRoom - 3 - tail;
-  return line.substr(0, head) + "..." + line.substr(line.size() - tail);
+  const size_t tail = (kDialogTextRoom - 3) / 2;
+  const size_t head = kDialogTextRoom - 3 - tail;
+  // A blank before the "..." and one after it take the room of the
+  // characters the cuts give up.
+  std::string start = line.substr(0, head);
+  const size_t space = line.rfind(' ', head - 1);
+  const bool startAtWord = space != std::string::npos && space >= head / 2;
+  if (startAtWord) start = line.substr(0, line.find_last_not_of(' ', space) + 1) + " ";
+  size_t from = line.size() - tail;
+  const size_t after = line.find(' ', from);
+  const size_t word = after == std::string::npos ? after : line.find_first_not_of(' ', after);
+  const bool endAtWord = word != std::string::npos && after - from < tail / 2;
+  if (endAtWord) from = word;
+  return start + "..." + (endAtWord ? " " : "") + line.substr(from);
 }
 
 // Shows "question (Y/N) D" and returns the key read on the default letter.

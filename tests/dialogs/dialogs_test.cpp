@@ -142,6 +142,40 @@ TEST_F(Dialogs, AMessageThatFitsIsNotCut) {
   }
 }
 
+// A message of words is cut between words on both sides of the "...", so
+// that no word is left cut in two (a printer command's "failed with status 1"
+// stays whole or goes whole); a side without a word end near the cut is cut
+// where the room ends.
+TEST_F(Dialogs, ALongMessageIsCutBetweenWords) {
+  const std::string printer =
+      "printer command \"lp -d office-printer-on-the-second-floor\" failed with status 1: lp: "
+      "The printer or class does not exist.";
+  const std::string oneSide =
+      "Unable to write " + std::string(60, 'x') + " because the disk is full";
+  struct Case {
+    std::string message;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"printer command \"lp\" failed with status 1: lp: Error - The printer or class does not "
+       "exist.",
+       "printer command \"lp\" failed with ... The printer or class does not exist."},
+      {printer, "printer command \"lp -d ... The printer or class does not exist."},
+      {oneSide, "Unable to write " + std::string(21, 'x') + "... because the disk is full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    test::Keys("");
+    try {
+      dialogs::ShowNotice(c.message.c_str());
+    } catch (const platform::ExitRequest&) {
+    }
+    const std::string row = test::RowTrimmed(1);
+    EXPECT_EQ(row, "  " + c.shown);
+    EXPECT_LE(row.size(), 79u);
+  }
+}
+
 TEST_F(DialogScreen, WithoutADialogWindowQuestionsAreCancelled) {
   while (screen::OpenWindow(20, 0, 20, 10, nullptr, screen::WIN_VISIBLE, 0, 0) > 0) {
   }
