@@ -108,4 +108,16 @@ void RefuseKey(int key) {
   screen::ShowMessage(kNoSuchCharNote, -1);
 }
 
+void RefuseLetterWithoutAccents(int key) {
+  EntryState& state = Entry();
+  if (state.accents || state.accentsTold || IsExtendedLetter(key) == 0) {
+    RefuseKey(key);
+    return;
+  }
+  screen::Beep();
+  state.accentsTold = true;
+  state.noteOnScreen = true;
+  screen::ShowMessage(kAccentsNote, -1);
+}
+
 }  // namespace entry

@@ -15,6 +15,7 @@ struct EntryState {
   ListHook endOfListHook = nullptr;
   bool accents = false;         // letters above 127 typed into text fields
   bool noSuchCharTold = false;  // the note on an untypeable character was shown
+  bool accentsTold = false;     // the note naming --accents was shown
   bool noteOnScreen = false;    // ... and stands on the message line now
 };
 

@@ -55,6 +55,12 @@ void RefuseKey(int key);
 // The note of RefuseKey.
 inline constexpr const char* kNoSuchCharNote =
     "The PC character set (code page 437) has no such character";
+// RefuseKey for a letter of the PC character set above 127 that a text field
+// takes only with accents on: the first time in the run, the note names the
+// option that turns them on.
+void RefuseLetterWithoutAccents(int key);
+inline constexpr const char* kAccentsNote =
+    "Accented letters need the --accents option (or VORNFORMS_ACCENTS=1)";
 
 // 1 when some placeholder position of `picture` holds a non-blank character
 // of `text` (compared while both strings last); else 0.

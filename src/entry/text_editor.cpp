@@ -106,7 +106,11 @@ class TextEdit {
 
   // Every other key: a character for the picture, or a key refused.
   void Character(int key) {
-    if (key < 32 || key > 255 || (key > 127 && !Accents())) {
+    if (key > 127 && key <= 255 && !Accents()) {
+      RefuseLetterWithoutAccents(key);
+      return;
+    }
+    if (key < 32 || key > 255) {
       RefuseKey(key);
       return;
     }

@@ -3,6 +3,7 @@
 // the code page lacks.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "entry/entry_state.h"
 #include "entry/picture.h"
@@ -105,6 +106,34 @@ TEST_F(EntryTest, WithoutAccentsEveryByteAbove127Beeps) {
   EXPECT_EQ(RunOne(value, "xXaA", "<130><129>Zo<225><Enter>"), 13);
   EXPECT_STREQ(value, "ZO  ");
   EXPECT_EQ(platform::BeepCount() - before, 3);
+}
+
+// Without accents, the first accented letter of the run names the option
+// that takes them; a character above 127 that is no letter (a box corner)
+// says nothing, and later letters only beep.
+TEST_F(EntryTest, WithoutAccentsTheFirstLetterNamesTheOption) {
+  const screen::WindowId status =
+      screen::OpenWindow(24, 0, 24, 79, nullptr, screen::WIN_VISIBLE, 0, 0);
+  screen::SetMessageWindow(status);
+  screen::SetMessagePosition(0, 2);
+  screen::OpenSimpleWindow(2, 0, 20, 79, "Main");
+  const int length = static_cast<int>(std::strlen(kAccentsNote));
+  std::vector<std::string> seen;
+  Probe() = [&] { seen.push_back(Cells(24, 2, length)); };
+  const std::string blank(length, ' ');
+
+  char text[] = "    ";
+  int before = platform::BeepCount();
+  EXPECT_EQ(RunOne(text, nullptr, "<218><F10>a<130><F10><Enter>"), 13);
+  EXPECT_STREQ(text, "a   ");
+  EXPECT_EQ(platform::BeepCount() - before, 2);
+  EXPECT_EQ(seen, (std::vector<std::string>{blank, kAccentsNote}));
+  EXPECT_EQ(Cells(24, 2, length), blank);  // taken down when the field is left
+
+  seen.clear();
+  char again[] = "    ";
+  EXPECT_EQ(RunOne(again, nullptr, "<129><F10><Enter>"), 13);
+  EXPECT_EQ(seen, (std::vector<std::string>{blank}));
 }
 
 TEST_F(EntryTest, AnUntypeableCharacterBeepsAndTheMessageLineSaysWhyOnce) {
