@@ -28,6 +28,7 @@
 #include "session/journal.h"
 #include "session/session_state.h"
 #include "session/shell_windows.h"
+#include "session/start_up.h"
 
 namespace app {
 
@@ -142,6 +143,9 @@ uint16_t QuitCommand(menu::MenuRecord*) {
   session::RemoveJournal();
   help::CloseHelpFiles();
   screen::ShutdownScreen(1);
+  // The terminal restored first, so that the shell keeps the lines.
+  platform::StopPlatform();
+  session::SayWherePrintsWent();
   platform::ProcessExit(0);
 }
 

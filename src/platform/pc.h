@@ -395,6 +395,9 @@ using PrinterWaitHook = bool (*)(long waitedMs);
 void SetPrinterWaitHook(PrinterWaitHook hook);
 // Every byte printed to the in-memory printer since the platform started.
 const std::string& PrinterBytes();
+// The destinations that took a whole job since the platform started, each
+// once, in the order of their first job.
+const std::vector<std::string>& PrintedDestinations();
 
 // Standard output: the usage message and fatal texts. In terminal mode, text
 // written while the screen is active is held and written after the terminal

@@ -416,11 +416,18 @@ bool PrinterClose(std::string& error) {
   const bool waited = job.hookCalled;
   detail::AbortPrinterJob();
   if (waited) EndWait();
+  std::vector<std::string>& printed = State().printedDestinations;
+  if (ok && !dest.empty() && std::find(printed.begin(), printed.end(), dest) == printed.end())
+    printed.push_back(dest);
   return ok;
 }
 
 const std::string& PrinterBytes() {
   return State().printerBytes;
+}
+
+const std::vector<std::string>& PrintedDestinations() {
+  return State().printedDestinations;
 }
 
 namespace detail {

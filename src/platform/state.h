@@ -59,6 +59,7 @@ struct PlatformState {
 
   std::string printerBytes;
   PrinterJob printerJob;
+  std::vector<std::string> printedDestinations;
 
   std::string stdoutBytes;  // what StdoutWrite was given, up to kStdoutKeptBytes
 

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "entry/picture.h"
 #include "forms/form_loader.h"
 #include "forms/form_template.h"
 #include "platform/pc.h"
+#include "platform/safe_text.h"
 #include "prompts/prompt_loader.h"
 #include "prompts/prompt_record.h"
 #include "screen/window_table.h"
@@ -25,9 +27,12 @@ void CopyTitle(char* dest, const char* title) {
   std::snprintf(dest, kTitleRoom, "%s", title);
 }
 
+bool gPrinterByDefault = false;
+
 }  // namespace
 
 void ApplyPrintOptions(const CommandLine& line) {
+  gPrinterByDefault = !line.printerGiven;
   const std::string printer =
       line.printerGiven ? line.printer : DefaultPrinterDestination(std::getenv("PATH"));
   platform::SetPrinterDestination(printer);
@@ -39,6 +44,23 @@ void ApplyPrintOptions(const CommandLine& line) {
   print.render.paper = line.paper;
   ResetPrintJobs();  // a run numbers its PDF files from the first
   SetPrintSettings(print);
+}
+
+void SayWherePrintsWent() {
+  if (!gPrinterByDefault) return;
+  for (const std::string& dest : platform::PrintedDestinations()) {
+    std::string where;
+    if (dest[0] == '|') {
+      where = "were sent to " + dest.substr(1);
+    } else {
+      std::error_code failed;
+      const std::filesystem::path path = std::filesystem::absolute(dest, failed);
+      where = "were appended to " + (failed ? dest : path.string());
+    }
+    const std::string text =
+        "vornforms: the printed forms " + platform::SafeForTerminal(where) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
 }
 
 bool LoadPromptAndFormFiles(std::string& message, bool& tooDeep) {

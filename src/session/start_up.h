@@ -13,6 +13,10 @@ namespace session {
 // The printer: the destination and print settings of the command line (or
 // their defaults).
 void ApplyPrintOptions(const CommandLine& line);
+// At the end of the program, on standard error, where the printed forms
+// went when the program chose the destination itself (the user named none):
+// a line for each destination used.
+void SayWherePrintsWent();
 
 // The prompt file, then the form file with its control file, each title kept
 // in gSession. False with the loader's message; `tooDeep` tells a formula
