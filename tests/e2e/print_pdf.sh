@@ -106,7 +106,7 @@ exit 1
 LP
 run_keys "$FAILING_TAX" TAX
 expect_status 0
-expect_row 1 1 '║ printer command "lp" failed with stat'
+expect_row 1 1 '║ printer command "lp" failed with ... The printer or class does not exist.'
 expect_snap 1 'The printer or class does not exist.'
 run_keys "$FAILING_TAX" TAX --printer=missing/out.pdf
 expect_row 1 1 '║ cannot write PDF file "missing/out.pdf": No such file or directory'
