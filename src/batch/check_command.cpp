@@ -23,6 +23,7 @@
 #include "platform/line_reader.h"
 #include "platform/pc.h"
 #include "platform/text.h"
+#include "prompts/field_name.h"
 #include "prompts/load_report.h"
 #include "prompts/prompt_kind.h"
 #include "prompts/prompt_loader.h"
@@ -127,6 +128,7 @@ class Checker {
 
  private:
   bool CheckPromptFile();
+  unsigned SwallowedNameLine(const prompts::LoadProblem& problem) const;
   void CheckPrompts();
   void CheckFormula(const prompts::PromptDefinition& def);
   void CheckFormulaReads(const PromptRecord& formula, unsigned line, int letter, int number,
@@ -144,6 +146,7 @@ class Checker {
   bool formRead_ = false;   // the form file could be opened and was not empty
   bool formClean_ = false;  // and had no error: every slot gave its field a width
   std::map<const PromptRecord*, unsigned> lineOf_;  // name lines of the loaded prompts
+  unsigned outOfStep_ = 0;  // a name line read as a message: the lines after it are out of step
 };
 
 void Checker::Run(const std::string& programPath) {
@@ -155,10 +158,65 @@ void Checker::Run(const std::string& programPath) {
   CheckHelpFiles(programPath);
 }
 
+// A type line that says in a word what its first letter makes: "Date",
+// "Phone", "ZIP code", "SSN".
+bool NamesItsKind(const std::string& type) {
+  static constexpr const char* kWords[] = {"date", "phone",           "phone number",
+                                           "zip",  "zip code",        "zipcode",
+                                           "ssn",  "social security", "social security number"};
+  for (const char* word : kWords)
+    if (platform::EqualsNoCase(type, word)) return true;
+  return false;
+}
+
+// The line of a name line read as a message, when `problem` is the first
+// "Invalid Field Name" after it: the message line of the prompt before
+// the bad name line starts with a field name and a text, as a name line
+// does. 0 otherwise.
+unsigned Checker::SwallowedNameLine(const prompts::LoadProblem& problem) const {
+  if (problem.message.rfind("Invalid Field Name", 0) != 0) return 0;
+  const prompts::PromptDefinition* before = nullptr;
+  for (const prompts::PromptDefinition& def : prompts_.prompts) {
+    if (def.nameLine >= problem.line) break;
+    before = &def;
+  }
+  if (before == nullptr || !before->loaded || before->typeLine + 2 != problem.line) return 0;
+  const char* message = before->record->message;
+  if (message == nullptr) return 0;
+  int letter = -1;
+  int number = -1;
+  const char* rest = prompts::ScanFieldName(message, letter, number);
+  if (letter < 0 || number < 0 || rest == message) return 0;
+  return before->typeLine + 1;
+}
+
 bool Checker::CheckPromptFile() {
   std::string message;
   prompts::LoadPromptFile(session::gSession.promptFileName.c_str(), message, &prompts_);
-  for (const prompts::LoadProblem& p : prompts_.errors) d_.Error(promptFile_, p.line, p.message);
+  for (const prompts::LoadProblem& p : prompts_.errors) {
+    if (outOfStep_ > 0 && p.line > outOfStep_) continue;
+    const unsigned swallowed = SwallowedNameLine(p);
+    if (swallowed == 0) {
+      d_.Error(promptFile_, p.line, p.message);
+      continue;
+    }
+    // One missing line puts every line after it out of step: the errors
+    // that follow say nothing more, and the prompts read from there on are
+    // not the file's.
+    outOfStep_ = swallowed;
+    d_.Error(promptFile_, p.line,
+             p.message + ": line " + std::to_string(swallowed) +
+                 " looks like a name line but was read as the message line of the prompt "
+                 "before it; each prompt is three lines (name, type, message), and a missing "
+                 "message line puts every line after it out of step (the errors that follow "
+                 "are left out)");
+  }
+  if (outOfStep_ > 0) {
+    std::erase_if(prompts_.prompts, [this](const prompts::PromptDefinition& def) {
+      return def.nameLine > outOfStep_;
+    });
+    return false;  // the form's slots would name prompts that were misread
+  }
   for (const prompts::PromptDefinition& def : prompts_.prompts) {
     if (def.loaded) lineOf_[def.record] = def.nameLine;
   }
@@ -204,6 +262,16 @@ void Checker::CheckPrompts() {
                    "the condition of " + name + " names the formula field " + on +
                        ", which has no answer to look at: the prompt is always asked");
       }
+    }
+    const std::string& type = def.typeText;
+    if (type.size() > 1 && platform::IsLetter(type[0]) && !NamesItsKind(type)) {
+      // Only the first letter of a type line counts: "Price" is a P.
+      const char letter = platform::ToUpper(type[0]);
+      const char* kind = prompts::KindFacts(record.kind).checkName;
+      d_.Warning(promptFile_, def.typeLine,
+                 "the type line of " + name + " is \"" + transfer::Cp437ToUtf8(type) +
+                     "\", read by its first letter: " + std::string(1, letter) + " makes a " +
+                     kind + " field (write the letter alone, or a picture in double quotes)");
     }
     if (!IsCurrent(def.record)) continue;
     if (record.kind == prompts::kFormula) {

@@ -21,7 +21,8 @@ struct LoadProblem {
 struct PromptDefinition {
   const PromptRecord* record = nullptr;
   unsigned nameLine = 0;
-  unsigned typeLine = 0;  // 0 when the file ended before it
+  unsigned typeLine = 0;      // 0 when the file ended before it
+  std::string typeText = {};  // the type line without its blanks
   // The field the condition names, as written, even when none is defined
   // under it yet (-1: no condition field).
   int conditionLetter = -1;

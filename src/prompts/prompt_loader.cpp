@@ -141,7 +141,10 @@ bool Loader::Run() {
            fileName_, Letter(record), Number(record));
       break;
     }
-    if (PromptDefinition* definition = Definition()) definition->typeLine = reader_.LineCount();
+    if (PromptDefinition* definition = Definition()) {
+      definition->typeLine = reader_.LineCount();
+      definition->typeText = TrimBlanks(line_);
+    }
     if (!ParseTypeLine(record)) {
       if (stopped_) break;
       SkipLines(1);

@@ -85,6 +85,56 @@ TEST_F(CheckCommand, EveryLoaderErrorWithItsLine) {
   EXPECT_EQ(status, batch::kCheckErrors);
 }
 
+// A formula without its message line: the next name line is read as the
+// message, and every line after it is out of step. One error says so, at the
+// first bad name line; the errors after it are left out.
+TEST_F(CheckCommand, AMissingMessageLineIsOneErrorThatNamesIt) {
+  scratch_.Write("m.pro",
+                 "Missing message\n"
+                 "A1 Quantity\n2\nHow many\n"  // 2
+                 "A2 Total\n=A1*2\n"           // 5: no message line
+                 "B1 Wages\n2\nWages paid\n"   // 7
+                 "B2 Interest\n2\nInterest\n"  // 10
+                 "B3 Rent\n2\nRent\n"          // 13
+                 "B4 Other\n2\nOther\n");      // 16
+  scratch_.Write("m.frm", "Form\n^A1   ^ ^A2   ^ ^B1   ^ ^B2   ^ ^B3   ^ ^B4   ^\n");
+  int status = -1;
+  EXPECT_EQ(Check("m", status),
+            "m.pro:8: error: Invalid Field Name on line 8 of Prompt File m.pro: line 7 looks like "
+            "a name line but was read as the message line of the prompt before it; each prompt "
+            "is three lines (name, type, message), and a missing message line puts every line "
+            "after it out of step (the errors that follow are left out)\n");
+  EXPECT_EQ(status, 1);
+}
+
+// A type line that is a word is read by its first letter: "Price" makes a
+// telephone field, "Street" a social security one; a word that names what
+// its letter makes ("Date", "phone number") is as good as the letter.
+TEST_F(CheckCommand, ATypeLineThatIsAWordIsWarnedAbout) {
+  scratch_.Write("w.pro",
+                 "Words\n"
+                 "A1 Price\nPrice\nm\n"    // 2
+                 "A2 Street\nStreet\nm\n"  // 5
+                 "A3 Name\nName\nm\n"      // 8
+                 "A4 Phone\nP\nm\n"        // 11: the letter alone is right
+                 "A5 Date\n d \nm\n"
+                 "A6 Signed\nDate\nm\n"          // 17: a word that says what D makes
+                 "A7 Home\nphone number\nm\n");  // 14
+  scratch_.Write(
+      "w.frm",
+      "Form\n^A1          ^^A2         ^^A3  ^^A4          ^^A5    ^^A6    ^^A7          ^\n");
+  int status = -1;
+  EXPECT_EQ(Check("w", status),
+            "w.pro:3: warning: the type line of A1 is \"Price\", read by its first letter: P makes "
+            "a telephone field (write the letter alone, or a picture in double quotes)\n"
+            "w.pro:6: warning: the type line of A2 is \"Street\", read by its first letter: S "
+            "makes a social security field (write the letter alone, or a picture in double "
+            "quotes)\n"
+            "w.pro:9: warning: the type line of A3 is \"Name\", read by its first letter: N "
+            "makes a text field (write the letter alone, or a picture in double quotes)\n");
+  EXPECT_EQ(status, 4);
+}
+
 TEST_F(CheckCommand, MissingFilesAreErrorsOfTheWholeFile) {
   int status = -1;
   // No prompt file: the form is not looked at, since every slot would fail.
