@@ -11,6 +11,9 @@
 #include <signal.h>
 #include <stdlib.h>
 
+// Fifty browsers opening the page at once must not find the listening
+// queue full (the library's default is 5).
+#define CPPHTTPLIB_LISTEN_BACKLOG 128
 #include <httplib.h>
 #include <chrono>
 #include <condition_variable>
@@ -41,6 +44,12 @@ struct Server {
   std::unique_ptr<Sessions> sessions;
   std::string token;  // "" when none is needed
   bool rawPrint = false;
+  // The sessions of this server save one at a time: many browsers pressing
+  // Save at once queue here, each for the few milliseconds a save takes,
+  // instead of all waiting on the index's lock, which gives up after two
+  // seconds. The lock itself still orders them with other servers and
+  // terminal programs.
+  std::mutex saves;
 };
 
 bool BehindTls(const httplib::Request& req) {
@@ -190,6 +199,7 @@ void PostForm(Server& server, Session& session, const httplib::Request& req,
           return;
         title = offered.value("title", "");
       }
+      std::unique_lock<std::mutex> turn(server.saves);
       if (!Call(server, session,
                 {{"op", "save"},
                  {"name", view.saveName},
@@ -197,6 +207,7 @@ void PostForm(Server& server, Session& session, const httplib::Request& req,
                  {"replace", action == "save-replace"}},
                 reply, res))
         return;
+      turn.unlock();
       view.notices.push_back(reply.value("message", ""));
       if (reply.value("exists", false)) {
         view.notices.pop_back();

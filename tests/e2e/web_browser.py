@@ -310,21 +310,29 @@ def case_token():
         wait(d, lambda: d.find_elements(By.ID, "f-A1"), "with the token the form comes")
 
 
-def case_screens(server):
-    """The page on the desk and on a phone; the phone never scrolls sideways."""
-    for width, height, tag in ((1280, 900, "desk"), (390, 844, "phone")):
-        with Browser(width, height) as b:
-            d = open_page(b, server)
-            fill_tax(d)
-            type_into(d, "C5", "13/45/26")
-            page_has(d, "is not a valid date")
-            d.execute_script("window.scrollTo(0, 0)")
-            d.save_screenshot(os.path.join(SHOTS, "web-%s.png" % tag))
-            inner = d.execute_script("return window.innerWidth")
-            scroll = d.execute_script("return document.scrollingElement.scrollWidth")
-            check(scroll <= inner, "%s: no sideways scrolling (%d > %d)" % (tag, scroll, inner))
-            d.set_window_size(width, 4000)
-            d.save_screenshot(os.path.join(SHOTS, "web-%s-whole.png" % tag))
+def screens(server, width, height, tag):
+    """The page at one size, with a refused date on it; the phone never
+    scrolls sideways."""
+    with Browser(width, height) as b:
+        d = open_page(b, server)
+        fill_tax(d)
+        type_into(d, "C5", "13/45/26")
+        page_has(d, "is not a valid date")
+        d.execute_script("window.scrollTo(0, 0)")
+        d.save_screenshot(os.path.join(SHOTS, "web-%s.png" % tag))
+        inner = d.execute_script("return window.innerWidth")
+        scroll = d.execute_script("return document.scrollingElement.scrollWidth")
+        check(scroll <= inner, "%s: no sideways scrolling (%d > %d)" % (tag, scroll, inner))
+        d.set_window_size(width, 4000)
+        d.save_screenshot(os.path.join(SHOTS, "web-%s-whole.png" % tag))
+
+
+def case_desk(server):
+    screens(server, 1280, 900, "desk")
+
+
+def case_phone(server):
+    screens(server, 390, 844, "phone")
 
 
 def run(case, *args):
@@ -350,7 +358,7 @@ def run(case, *args):
 def main():
     only = os.environ.get("VORN_CASE")  # one case (browser_case.sh), else all
     cases = [(c, "server") for c in (case_fill, case_sets, case_print, case_two_browsers,
-                                     case_no_script, case_screens)] + [(case_token,)]
+                                     case_no_script, case_desk, case_phone)] + [(case_token,)]
     cases = [c for c in cases if not only or c[0].__name__ == only]
     check(cases, "no case is named %r" % only)
     for case, *args in cases:

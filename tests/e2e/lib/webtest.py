@@ -55,21 +55,37 @@ class Client:
     """One browser over plain HTTP: its cookies, its session's address and
     its page's CSRF token."""
 
-    def __init__(self, server, cookies=None):
+    def __init__(self, server, cookies=None, keep_alive=False):
         self.server = server
         self.cookies = dict(cookies or {})
+        # A browser keeps its connection open between requests; the tests
+        # open one for each.
+        self.keep_alive = keep_alive
+        self.conn = None
 
     def request(self, method, path, body=None, headers=None):
-        conn = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=30)
         h = dict(headers or {})
         if self.cookies:
             h["Cookie"] = "; ".join("%s=%s" % kv for kv in self.cookies.items())
-        try:
-            conn.request(method, path, body=body, headers=h)
-            r = conn.getresponse()
-            data = r.read()
-        finally:
-            conn.close()
+        for attempt in (1, 2):
+            if self.conn is None:
+                self.conn = http.client.HTTPConnection("127.0.0.1", self.server.port, timeout=30)
+            try:
+                self.conn.request(method, path, body=body, headers=h)
+                r = self.conn.getresponse()
+                data = r.read()
+                break
+            except (http.client.RemoteDisconnected, BrokenPipeError, ConnectionResetError):
+                # The server closed a kept connection between two requests:
+                # once more on a new one.
+                self.conn.close()
+                self.conn = None
+                if attempt == 2 or not self.keep_alive:
+                    raise
+            finally:
+                if not self.keep_alive and self.conn is not None:
+                    self.conn.close()
+                    self.conn = None
         for k, v in r.getheaders():
             if k.lower() == "set-cookie":
                 name, value = v.split(";")[0].split("=", 1)
