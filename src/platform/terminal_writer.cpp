@@ -8,10 +8,11 @@
 // The attribute state is kept from one frame to the next; it is reset only
 // when the owner asks (a stop, a printer command, the exit).
 //
-// A blank shows no foreground colour, so for a blank that is whatever the
-// terminal has at the moment: a blank never costs a change of foreground.
-// (Its boldness is kept as asked: bold is turned off only by a reset of all
-// attributes, which the next character would then pay for.)
+// A blank shows no foreground colour, nor the boldness or dimness of one,
+// so for a blank those are whatever the terminal has at the moment: a blank
+// never costs a change of foreground, and a screen cleared in a colour
+// already shows the blanks of that background, bold or not (on a terminal
+// of eight colours bold is how a bright foreground is asked for).
 #include "platform/terminal_writer.h"
 
 #include <algorithm>
@@ -67,11 +68,16 @@ size_t Utf8Length(char32_t c) {
   return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
 }
 
+// What a blank's look leaves to the terminal: its foreground colour, and
+// the boldness or dimness that would have shown in it.
+constexpr uint8_t kForegroundAttrs = kAttrBold | kAttrDim;
+
 // A blank's look without what a blank does not show.
 TermCell Comparable(TermCell cell) {
   cell.style.blank = false;
   if (cell.glyph == ' ' && !cell.acs) {
     cell.style.fg = kAnyColour;
+    cell.style.attrs &= static_cast<uint8_t>(~kForegroundAttrs);
   }
   return cell;
 }
@@ -178,6 +184,10 @@ void TerminalWriter::SetStyle(const CellStyle& style, std::string& out) {
   const std::string* caps[] = {&ti.bold, &ti.dim, &ti.rev, &ti.smul, &ti.blink};
   const uint8_t bits[] = {kAttrBold, kAttrDim, kAttrReverse, kAttrUnderline, kAttrBlink};
   uint8_t attrs = style.attrs;
+  // A blank keeps the boldness the terminal has now, as it keeps the
+  // foreground: turning bold off would cost a reset of every attribute.
+  if (style.fg == kAnyColour && sgrKnown_)
+    attrs = static_cast<uint8_t>((attrs & ~kForegroundAttrs) | (sgr_.attrs & kForegroundAttrs));
   // Attributes the terminal cannot show are never asked for, nor those
   // that it cannot mix with colours.
   for (int i = 0; i < 5; ++i)
@@ -265,7 +275,9 @@ size_t TerminalWriter::Overwrite(int row, int fromCol, int toCol, std::string* o
     const TermCell& cell = shown_[static_cast<size_t>(row * cols_ + col)];
     const bool blank = cell.glyph == ' ' && !cell.acs;
     if ((!blank && cell.acs != sgr_.acs) || cell.style.bg != sgr_.bg) return kNever;
-    if ((!blank && cell.style.fg != sgr_.fg) || cell.style.attrs != sgr_.attrs) return kNever;
+    const uint8_t shows = blank ? static_cast<uint8_t>(~kForegroundAttrs) : 0xff;
+    if (!blank && cell.style.fg != sgr_.fg) return kNever;
+    if ((cell.style.attrs & shows) != (sgr_.attrs & shows)) return kNever;
     if (cell.acs && AcsChar(static_cast<char>(cell.glyph)) == 0) return kNever;
     bytes += GlyphBytes(cell);
     if (out) Glyph(cell, *out);

@@ -504,6 +504,19 @@ TEST(TerminalWriter, AForgottenTerminalIsClearedInTheFramesMostCommonBackground)
   EXPECT_EQ(first.substr(0, 13), "\e(B\e[m\e[H\e[2J");
 }
 
+// With eight colours a bright foreground is bold, and a window's blanks
+// are asked for in bold: a blank shows no boldness, so the clear has drawn
+// them already, and a blank written after bold text keeps the bold on.
+TEST(TerminalWriter, BoldBlanksAreBlanksOfTheirBackground) {
+  TerminalWriter w;
+  w.Start(Linux(), false, false, 3, 10, 3, 10);
+  Frame f(3, 10, Colours(7, 0, kAttrBold));
+  f.Text(0, 0, U"ab", Colours(3, 4, kAttrBold));
+  f.Text(0, 2, U"    ", Colours(7, 4, kAttrBold));
+  f.Text(0, 6, U"c", Colours(3, 4, kAttrBold));
+  EXPECT_EQ(Update(w, f, 2, 0), "\e[m\x0f\e[40m\e[H\e[2J\e[1;33;44mab    c\n\n\r\e[?25h\e[?0c");
+}
+
 TEST(TerminalWriter, TheLastColumnWrapsToTheNextRow) {
   TerminalWriter w;
   w.Start(Xterm(), true, true, 3, 10, 3, 10);
