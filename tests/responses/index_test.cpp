@@ -3,11 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/file_names.h"
 #include "responses/response_index.h"
 #include "responses_fixture.h"
 #include "support/cases.h"
@@ -261,10 +261,10 @@ TEST_F(IndexTest, AnUnreadableIndexIsNeverWrittenBack) {
 }
 
 // Every indexed name is looked up once: as it is spelt, then all the names
-// not found so in one scan of the directory. With a scan for each record
-// whose file is gone, 4,000 files and 4,000 such records took seconds.
+// not found so in one scan of the directory. A scan for each record whose
+// file is gone made 4,000 such records take seconds.
 TEST_F(IndexTest, RecordsWhoseFilesAreGoneCostNoScanEach) {
-  constexpr int kSets = 4000;
+  constexpr int kSets = 400;
   std::string index;
   for (int i = 0; i < kSets; ++i) {
     const std::string n = std::to_string(i);
@@ -274,11 +274,9 @@ TEST_F(IndexTest, RecordsWhoseFilesAreGoneCostNoScanEach) {
   }
   index += Record("here1.rsp", "03/07/88", "09:05", "another case");
   test::WriteFile("R.ndx", index);
-  const auto start = std::chrono::steady_clock::now();
+  const size_t scans = platform::DosDirectoryScans();
   EXPECT_EQ(responses::LoadIndex("R.ndx"), kSets + 1);
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, std::chrono::seconds(1))
-      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_EQ(platform::DosDirectoryScans() - scans, 1u);
   EXPECT_TRUE(responses::gIndex.unlisted.empty());
 }
 
