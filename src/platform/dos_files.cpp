@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/file_names.h"
+#include "platform/file_uses.h"
 #include "platform/pc.h"
 #include "platform/state.h"
 
@@ -92,10 +93,8 @@ int StatDosName(const std::string& name, std::string& path, struct stat& st) {
 // again. -1 with the reason in `error`.
 int OpenRegular(const std::string& path, const struct stat& st, std::string& error,
                 struct stat* opened = nullptr) {
-  if (!S_ISREG(st.st_mode)) {
-    error = KindOf(st.st_mode);
-    return -1;
-  }
+  error = detail::KindProblem(FileUse::Read, st);
+  if (!error.empty()) return -1;
   const int fd = Injected(FileOp::Open, path)
                      ? -1
                      : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -109,8 +108,8 @@ int OpenRegular(const std::string& path, const struct stat& st, std::string& err
       ::close(fd);
       return -1;
     }
-    if (!S_ISREG(opened->st_mode)) {
-      error = KindOf(opened->st_mode);
+    error = detail::KindProblem(FileUse::Read, *opened);
+    if (!error.empty()) {
       ::close(fd);
       return -1;
     }
@@ -176,15 +175,21 @@ bool DosReadFile(const std::string& name, std::string& bytes, std::string& error
 
 bool DosReadInput(const std::string& name, std::string& bytes, size_t most, std::string& error) {
   const std::string path = ResolveDosName(name);
+  // Never a directory or a block device; a named pipe is waited for.
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = KindOf(st.st_mode);
-    return false;
+  if (::stat(path.c_str(), &st) == 0) {
+    error = detail::KindProblem(FileUse::Input, st);
+    if (!error.empty()) return false;
   }
   const int fd =
       Injected(FileOp::Open, path) ? -1 : ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = SystemError();
+    return false;
+  }
+  if (::fstat(fd, &st) != 0 || !(error = detail::KindProblem(FileUse::Input, st)).empty()) {
+    if (error.empty()) error = SystemError();
+    ::close(fd);
     return false;
   }
   bytes.clear();
@@ -225,7 +230,7 @@ namespace {
 
 // Why an atomic write may not replace the file `st` describes at `path`.
 std::string ReplaceProblem(const std::string& path, const struct stat& st) {
-  if (!S_ISREG(st.st_mode)) return KindOf(st.st_mode);
+  if (std::string kind = detail::KindProblem(FileUse::Rewrite, st); !kind.empty()) return kind;
   // A rename replaces a file whatever its permissions say: a file that may
   // not be written is left alone (even by root, when nobody may write it).
   if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) return "Is read-only";
@@ -321,6 +326,10 @@ void InjectFileOwner(const std::string& name, unsigned uid) {
 
 bool FileFaultPending() {
   return !detail::State().fileFaults.empty();
+}
+
+void ClearFileFaults() {
+  detail::State().fileFaults.clear();
 }
 
 struct DosFile::Impl {
@@ -821,9 +830,11 @@ bool DosLock::Acquire(const std::string& name, long slot, int waitMs, std::strin
   }
   if (fd < 0) return cannotOpen(errno == ELOOP ? "Is a symbolic link" : SystemError());
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const std::string kind =
+      ::fstat(fd, &st) != 0 ? SystemError() : detail::KindProblem(FileUse::Lock, st);
+  if (!kind.empty()) {
     ::close(fd);
-    return cannotOpen(KindOf(st.st_mode));
+    return cannotOpen(kind);
   }
   struct flock lock {};
   lock.l_type = F_WRLCK;

@@ -360,6 +360,8 @@ enum class FileOp { Open, Create, Write, Close, Rename, Unlink, Lock };
 void InjectFileFault(FileOp op, int error, const std::string& name = "", int skip = 0);
 // True while an injected fault has not been used.
 bool FileFaultPending();
+// Drops the injected faults not yet used.
+void ClearFileFaults();
 // From now on the file layer sees the file now under `name` (the name itself,
 // a link not followed) as owned by `uid`, whoever owns it, so that a test can
 // show another user's file without giving one away. StartPlatform clears it.

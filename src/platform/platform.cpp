@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/file_uses.h"
 #include "platform/pc.h"
 #include "platform/state.h"
 
@@ -94,6 +95,30 @@ void CloseFiles(detail::PlatformState& s) {
   s.record = nullptr;
 }
 
+// Opens an output file the options name, for writing, as the rule of `use`
+// takes it. -1 with the reason in `error`.
+int OpenOutput(FileUse use, const std::string& name, int flags, std::string& error) {
+  std::string path;
+  error = FileUseProblem(use, name, &path);
+  if (!error.empty()) return -1;
+  const int fd =
+      detail::InjectedFault(FileOp::Create, path)
+          ? -1
+          : ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC | flags, 0666);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    error = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  error = detail::KindProblem(use, st);
+  if (!error.empty()) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 bool StartPlatform(const PlatformOptions& options, std::string& error) {
@@ -106,17 +131,23 @@ bool StartPlatform(const PlatformOptions& options, std::string& error) {
   ::clock_gettime(CLOCK_REALTIME, &s.runStart);
   error.clear();
   if (!options.dumpFile.empty()) {
-    s.dumpFd =
-        ::open(options.dumpFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+    std::string why;
+    s.dumpFd = OpenOutput(FileUse::Dump, options.dumpFile, O_TRUNC | O_APPEND, why);
     if (s.dumpFd < 0) {
-      error = "cannot create dump file \"" + options.dumpFile + "\": " + std::strerror(errno);
+      error = "cannot create dump file \"" + options.dumpFile + "\": " + why;
       return false;
     }
   }
   if (!options.recordFile.empty()) {
-    s.record = std::fopen(options.recordFile.c_str(), "we");
+    std::string why;
+    const int fd = OpenOutput(FileUse::Record, options.recordFile, O_TRUNC, why);
+    s.record = fd < 0 ? nullptr : ::fdopen(fd, "w");
     if (!s.record) {
-      error = "cannot create record file \"" + options.recordFile + "\": " + std::strerror(errno);
+      if (fd >= 0) {
+        why = std::strerror(errno);
+        ::close(fd);
+      }
+      error = "cannot create record file \"" + options.recordFile + "\": " + why;
       CloseFiles(s);
       return false;
     }

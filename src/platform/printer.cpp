@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_uses.h"
 #include "platform/pc.h"
 #include "platform/state.h"
 
@@ -293,10 +294,27 @@ bool StartCommand(const std::string& command, detail::PrinterJob& job, std::stri
 // would block the open: it is opened without waiting, and given a moment
 // to find one.
 bool OpenFile(const std::string& dest, detail::PrinterJob& job, std::string& error) {
+  std::string path;
+  std::string problem = FileUseProblem(FileUse::Printer, dest, &path);
+  if (!problem.empty()) {
+    error = "cannot open printer file \"" + dest + "\": " + problem;
+    return false;
+  }
   const long start = NowMs();
   for (;;) {
     const int fd =
-        ::open(dest.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        detail::InjectedFault(FileOp::Create, path)
+            ? -1
+            : ::open(path.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0) problem = detail::KindProblem(FileUse::Printer, st);
+    if (fd >= 0 && !problem.empty()) {
+      // Put under the name since it was judged.
+      ::close(fd);
+      error = "cannot open printer file \"" + dest + "\": " + problem;
+      return false;
+    }
     if (fd >= 0) {
       job.fd = fd;
       return true;

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "platform/file_names.h"
+#include "platform/file_uses.h"
 #include "platform/pc.h"
 #include "platform/state.h"
 
@@ -37,10 +38,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 PrivateState Judge(const struct stat& st, std::string& error) {
   if (S_ISLNK(st.st_mode)) {
     error = "Is a symbolic link";
-  } else if (!S_ISREG(st.st_mode)) {
-    error = detail::FileKind(st.st_mode);
-  } else if (detail::OwnerOf(st) != ::geteuid()) {
-    error = "Belongs to another user";
+  } else if (error = detail::KindProblem(FileUse::Private, st); !error.empty()) {
   } else if ((st.st_mode & 07777) != 0600) {
     error = "Its permissions are not 0600";
   } else if (st.st_nlink != 1) {
