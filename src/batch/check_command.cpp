@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -516,12 +515,8 @@ void Checker::CheckResponseFile(const responses::IndexEntry& entry) {
 }
 
 bool ReadWhole(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  text = bytes.str();
-  return !in.bad();
+  std::string ignored;
+  return platform::DosReadFile(name, text, ignored);
 }
 
 void Checker::CheckHelpFiles(const std::string& programPath) {

@@ -4,9 +4,7 @@
 // is still in its ordinary state.
 #include "program/command_line.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 // CLI11 includes <iostream>, whose static object sets up the eight standard
 // streams and the classic locale before main: a tenth of a millisecond of
@@ -43,6 +41,7 @@ extern wostream wclog;
 #include "pdf/paper.h"
 #include "session/file_names.h"
 #include "session/output_files.h"
+#include "platform/file_uses.h"
 
 namespace program {
 
@@ -419,36 +418,25 @@ bool CheckOutputFiles(const CommandLine& line, std::string& error) {
 // The dump file is created when missing, so that the platform's later open
 // (which empties it) cannot fail for want of permission.
 bool CheckDumpFile(const std::string& file, std::string& error) {
-  FILE* f = std::fopen(file.c_str(), "ab");
-  if (f == nullptr) {
-    error = "cannot write --dump file " + file + ": " + std::strerror(errno);
-    return false;
-  }
-  std::fclose(f);
-  return true;
+  std::string why;
+  if (platform::DosPrepareOutput(platform::FileUse::Dump, file, why)) return true;
+  error = "cannot write --dump file " + file + ": " + why;
+  return false;
 }
 
 // A recording is a session that cannot be typed again: an existing regular
 // file is never replaced. A device or a FIFO (a terminal, a pipe to another
 // program) holds no earlier recording and is written to as it is.
 bool CreateRecordFile(const std::string& file, std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    ::close(fd);
-    return true;
+  std::string why;
+  if (platform::DosPrepareOutput(platform::FileUse::Record, file, why)) return true;
+  if (why == std::strerror(EEXIST)) {
+    error = "--record file " + file +
+            " already exists; an earlier recording is never replaced: remove it or name "
+            "another file";
+  } else {
+    error = "cannot create --record file " + file + ": " + why;
   }
-  const int reason = errno;
-  struct stat st;
-  if (reason == EEXIST && ::stat(file.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return true;
-    if (S_ISREG(st.st_mode)) {
-      error = "--record file " + file +
-              " already exists; an earlier recording is never replaced: remove it or name "
-              "another file";
-      return false;
-    }
-  }
-  error = "cannot create --record file " + file + ": " + std::strerror(reason);
   return false;
 }
 

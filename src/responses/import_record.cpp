@@ -84,14 +84,18 @@ void TakeBackFile(const ImportedFile& f, unsigned owner) {
   }
 }
 
-void CompleteFile(const ImportedFile& f, unsigned owner) {
-  if (!InPlace(f, owner)) return;
-  if (!f.kept.empty() && platform::DosStamp(f.kept).regular) Remove(f.kept);
+// False when the old bytes kept aside could not be removed: the record
+// then stays, for the next start, save or import to clear them.
+bool CompleteFile(const ImportedFile& f, unsigned owner) {
+  if (!InPlace(f, owner)) return true;
+  const bool cleared =
+      f.kept.empty() || !platform::DosStamp(f.kept).regular || Remove(f.kept).empty();
   // A stop between the rename and the permissions leaves them private.
   const platform::DosFileStamp target = platform::DosStamp(f.written.target);
   std::string ignored;
   if (target.mode != f.written.mode)
     platform::DosSetMode(f.written.target, f.written.mode, ignored);
+  return cleared;
 }
 
 bool SafeInRecord(const std::string& text) {
@@ -223,10 +227,12 @@ bool PutImportInPlace(const ImportRecord& record, std::string& error) {
 }
 
 void CompleteImport(const std::string& indexFileName, const ImportRecord& record) {
-  for (const ImportedFile& f : record.files) CompleteFile(f, platform::DosUser());
+  bool cleared = true;
+  for (const ImportedFile& f : record.files)
+    cleared = CompleteFile(f, platform::DosUser()) && cleared;
   // Another import may have finished this one meanwhile and written its own.
   const std::string name = ImportRecordName(indexFileName);
-  if (platform::DosStamp(name).inode == record.inode) Remove(name);
+  if (cleared && platform::DosStamp(name).inode == record.inode) Remove(name);
 }
 
 void TakeBackImport(const std::string& indexFileName, const ImportRecord& record) {
@@ -258,15 +264,16 @@ Interrupted FinishInterruptedImport(const std::string& indexFileName, std::strin
   const bool written =
       !SameIndex(platform::DosStamp(platform::ResolveDosName(indexFileName)), indexBefore);
   const unsigned owner = stamp.owner;
+  bool cleared = true;
   const bool whole = ForEachRecordedFile(file, [&](const ImportedFile& f) {
     if (written) {
-      CompleteFile(f, owner);
+      cleared = CompleteFile(f, owner) && cleared;
     } else {
       TakeBackFile(f, owner);
     }
   });
   file.Close();
-  Remove(name);
+  if (cleared) Remove(name);
   note = std::string("an import that was stopped on the way has been ") +
          (written ? "completed" : "taken back");
   if (!whole) note += " as far as " + name + " could be read";

@@ -96,7 +96,8 @@ std::string JournalIndex() {
   return gJournal.startIndex;
 }
 
-void Write(const std::string& text) {
+// True when the journal holds `text` now.
+bool Write(const std::string& text) {
   // A name taken by what this instance did not write moves the journal to
   // another slot, once for each at most.
   for (int tries = 0; tries < kJournalSlots && gJournal.slotNumber != 0; ++tries) {
@@ -105,11 +106,11 @@ void Write(const std::string& text) {
     switch (gJournal.file.Write(name, text, error)) {
       case platform::DosPrivateFile::Result::Written:
         gJournal.lastWritten = text;
-        return;
+        return true;
       case platform::DosPrivateFile::Result::Failed:
         // A journal that could not be written is no worse than none; the
         // answers are still on the screen.
-        return;
+        return false;
       case platform::DosPrivateFile::Result::Refused:
         if (gJournal.notice != nullptr) gJournal.notice("Unable to write " + name + ": " + error);
         break;
@@ -118,6 +119,7 @@ void Write(const std::string& text) {
     }
     TakeSlot(JournalPrefix(JournalIndex()), /*atStart=*/false);
   }
+  return false;
 }
 
 // A journal left by a session that ended without Quit, read whole, with the
@@ -260,14 +262,19 @@ bool OfferJournal(const JournalQuestions& ask) {
   }
   for (Left& journal : left) {
     const bool yes = ask.bringBack();
-    if (yes) BringBack(journal);
     std::string ignored;
-    platform::DosDeleteFile(journal.file, ignored);
-    if (yes) {
-      // This instance's journal from now on.
-      Write(Contents());
-      return true;
+    if (!yes) {
+      platform::DosDeleteFile(journal.file, ignored);
+      continue;
     }
+    BringBack(journal);
+    // This instance's journal from now on. One of another slot stays until
+    // its answers are in this instance's journal, so that a crash meanwhile
+    // loses nothing; one under this instance's own name makes way for it.
+    const bool own = journal.slot == gJournal.slotNumber;
+    if (own) platform::DosDeleteFile(journal.file, ignored);
+    if (Write(Contents()) && !own) platform::DosDeleteFile(journal.file, ignored);
+    return true;
   }
   return false;
 }

@@ -1,19 +1,17 @@
 // Print jobs in either form, on top of the platform printer.
 #include "session/print_job.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/file_names.h"
+#include "platform/file_uses.h"
 #include "platform/pc.h"
+#include "platform/scratch_file.h"
 
 namespace session {
 namespace {
@@ -61,19 +59,6 @@ bool SendRaw(PrintJobState& jobs, bool all) {
   return sent;
 }
 
-// A new file, only this process's, unlinked at once, in the temporary
-// directory.
-std::FILE* CreateTemporary() {
-  const char* dir = std::getenv("TMPDIR");
-  std::string pattern = std::string(dir != nullptr && *dir ? dir : "/tmp") + "/vornforms-XXXXXX";
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  ::unlink(pattern.c_str());
-  std::FILE* file = ::fdopen(fd, "w+b");
-  if (file == nullptr) ::close(fd);
-  return file;
-}
-
 // The renderer's stream into an atomic DOS file, so that every byte of a
 // PDF file goes through the file layer.
 ssize_t WriteToDosFile(void* cookie, const char* bytes, size_t size) {
@@ -86,52 +71,17 @@ std::FILE* StreamInto(platform::DosFile& file) {
   return ::fopencookie(&file, "wb", io);
 }
 
-// What a PDF job finds under a file name. A link is followed only when this
-// user or the system made it: in a directory clerks share, a link another
-// clerk put under the name would have the job write wherever that clerk
-// chose, with this user's rights. The link is looked at through a
-// descriptor of its own, so what is followed is the link that was judged.
+// What a PDF job finds under a file name, judged as the printer judges
+// it: in a directory clerks share, a link another clerk put under the name
+// would have the job write wherever that clerk chose, with this user's
+// rights. `path` gets the file to write (for a link, the file it names).
 enum class PdfTarget { File, Device, Refused };
 PdfTarget LookAtPdfName(const std::string& name, std::string& path, std::string& reason) {
-  path = name;
-  struct stat st {};
-  if (::lstat(name.c_str(), &st) != 0) return PdfTarget::File;  // new, or for the write to say
-  if (S_ISLNK(st.st_mode)) {
-    const int fd = ::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 || ::fstat(fd, &st) != 0) {
-      reason = std::strerror(errno);
-      if (fd >= 0) ::close(fd);
-      return PdfTarget::Refused;
-    }
-    char target[4096];
-    ssize_t n = 0;
-    const bool link = S_ISLNK(st.st_mode);  // else replaced since, by what st describes
-    if (link && st.st_uid != ::geteuid() && st.st_uid != 0) {
-      ::close(fd);
-      reason = "Is a symbolic link another user made";
-      return PdfTarget::Refused;
-    }
-    if (link) n = ::readlinkat(fd, "", target, sizeof target);
-    const int readError = errno;
-    ::close(fd);
-    if (link) {
-      if (n <= 0 || static_cast<size_t>(n) >= sizeof target) {
-        reason = std::strerror(n < 0 ? readError : ENAMETOOLONG);
-        return PdfTarget::Refused;
-      }
-      path.assign(target, static_cast<size_t>(n));
-      if (path[0] != '/') {
-        std::string dir, base;
-        platform::SplitPath(name, dir, base);
-        path = dir + path;
-      }
-      if (::stat(path.c_str(), &st) != 0) return PdfTarget::File;
-    }
-  }
-  // A device or a named pipe takes the bytes as a printer does; anything
-  // else but a regular file is for the atomic write to refuse.
-  if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode)) return PdfTarget::Device;
-  return PdfTarget::File;
+  reason = platform::FileUseProblem(platform::FileUse::Printer, name, &path);
+  if (!reason.empty()) return PdfTarget::Refused;
+  // A device or a named pipe takes the bytes as a printer does; a file is
+  // written whole.
+  return platform::NotARegularFile(path).empty() ? PdfTarget::File : PdfTarget::Device;
 }
 
 // Hands a whole PDF to the platform printer (a command, a device, a named
@@ -228,13 +178,18 @@ bool OpenPrintJob(const std::string& title, std::string& error) {
       return false;
     }
     jobs.temp = StreamInto(jobs.file);
+    if (jobs.temp == nullptr) {
+      error = std::string("cannot print: ") + std::strerror(errno);
+      Discard(jobs);
+      return false;
+    }
   } else {
-    jobs.temp = CreateTemporary();
-  }
-  if (jobs.temp == nullptr) {
-    error = std::string("cannot print: ") + std::strerror(errno);
-    Discard(jobs);
-    return false;
+    jobs.temp = platform::DosScratchFile(reason);
+    if (jobs.temp == nullptr) {
+      error = "cannot print: " + reason;
+      Discard(jobs);
+      return false;
+    }
   }
   pdf::RenderSettings render = jobs.settings.render;
   render.title = pdf::Utf8FromCp437(title);

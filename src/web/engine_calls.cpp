@@ -3,7 +3,6 @@
 // screen (laid out on the headless PC), the typing of --import, Save's name
 // rules and its save under the index lock, the pick list's index, the print
 // job, the journal.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -518,9 +517,8 @@ bool TakeLeftJournal(bool bringBack) {
   for (int n = 1; n <= session::kJournalSlots; ++n) {
     platform::DosLock lock;
     if (!LeftByOwner(n, lock)) continue;
-    struct stat st {};
-    const long at =
-        ::stat(session::JournalFileName(n).c_str(), &st) == 0 ? static_cast<long>(st.st_mtime) : 0;
+    const platform::DosFileStamp stamp = platform::DosStamp(session::JournalFileName(n));
+    const long at = stamp.exists ? static_cast<long>(stamp.modifiedSeconds) : 0;
     if (at > newestTime) {
       newest = n;
       newestTime = at;

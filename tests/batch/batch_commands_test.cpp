@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,14 @@
 #include "platform/pc.h"
 #include "platform/safe_text.h"
 #include "prompts/prompt_record.h"
+#include "responses/import_record.h"
 #include "responses/response_index.h"
 #include "session/answer_fields.h"
 #include "session/answer_values.h"
 #include "session/file_names.h"
 #include "session/session_reset.h"
 #include "session/start_up.h"
+#include "support/fault_sweep.h"
 #include "support/files.h"
 #include "support/headless.h"
 
@@ -368,6 +371,103 @@ TEST_F(BatchSession, ImportThatFailsTakesBackWhatItWrote) {
   EXPECT_TRUE(fs::exists("NEW.RSP"));
   EXPECT_NE(test::ReadFile("SMITH.RSP"), smith);
   EXPECT_EQ(test::ReadFile("TAX.ndx").size(), 4 * responses::kIndexRecordSize);
+}
+
+// The same import with each of its file operations failing in turn: the
+// import goes in whole or not at all and says why not; what a failure
+// leaves to clear up (the record of its files, an old file kept aside) the
+// next start clears, to the files before or after it.
+TEST_F(BatchSession, ImportGoesInWholeOrNotAtAllWhateverFails) {
+  std::ofstream("rows.csv") << "name,title,A1\nNEW.RSP,New,Someone\nSMITH.RSP,Smith,Other\n";
+  line_.importFile = "rows.csv";
+  line_.replace = true;
+  const auto files = [] { return test::FilesIn(".", "TAX.ndx", responses::kIndexRecordSize); };
+  const auto before = files();
+  const auto restore = [&] {
+    for (const auto& e : fs::directory_iterator("."))
+      if (e.path().extension() != ".lock") fs::remove(e.path());
+    for (const auto& [name, bytes] : before) test::WriteFile(name, bytes);
+    responses::ResetResponseIndex();
+  };
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(batch::RunImportCommand(line_), batch::kBatchDone);
+  testing::internal::GetCapturedStderr();
+  const auto after = files();
+  ASSERT_NE(after, before);
+
+  int status = 0;
+  std::string err;
+  const test::SweepReport report = test::SweepFileFaults(
+      [&] {
+        restore();
+        testing::internal::CaptureStderr();
+        status = batch::RunImportCommand(line_);
+        err = testing::internal::GetCapturedStderr();
+      },
+      [&](const test::FaultPoint& at) {
+        // What is left to clear up, the next start clears.
+        std::string note;
+        responses::FinishInterruptedImport("TAX.ndx", note);
+        if (status == batch::kBatchDone) {
+          EXPECT_EQ(files(), after);
+        } else {
+          EXPECT_TRUE(at.hit) << "failed with no fault: " << err;
+          EXPECT_EQ(status, batch::kBatchFailed);
+          EXPECT_EQ(files(), before);
+          EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+        }
+      });
+  for (const platform::FileOp op :
+       {platform::FileOp::Open, platform::FileOp::Create, platform::FileOp::Write,
+        platform::FileOp::Rename, platform::FileOp::Lock})
+    EXPECT_TRUE(report.Reached(op)) << static_cast<int>(op);
+}
+
+bool Parse(std::vector<std::string> args, app::CommandLine& line, std::string& error) {
+  args.insert(args.begin(), "vornforms");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), line, error);
+}
+
+// No output option writes one of the program's own files or an answer set,
+// under whatever case or other name it is given; the files stay as they
+// were. Other names are the user's to choose.
+TEST_F(BatchSession, OutputOptionsRefuseTheProgramsOwnFilesAndAnswerSets) {
+  fs::create_symlink("PUBLIC.RSP", "link.csv");
+  fs::create_directory("sub");
+  const std::string index = test::ReadFile("TAX.ndx");
+  const std::string prompts = test::ReadFile("TAX.PRO");
+  struct Case {
+    std::string option;
+    const char* refusal;  // nullptr: written
+  } cases[] = {
+      {"--export=tax.NDX", "cannot write --export file tax.NDX: it is the response index"},
+      {"--printer=tax.pro", "cannot write --printer file tax.pro: it is the prompt file"},
+      {"--dump=TAX.ndx", "cannot write --dump file TAX.ndx: it is the response index"},
+      {"--dump=Tax.Frm", "it is the form file"},
+      {"--printer=tax.ctl", "it is the control file"},
+      {"--record=.TAX.ndx.journal.3", "it is one of the program's own files beside TAX.ndx"},
+      {"--dump=.tax.NDX.lock", "it is one of the program's own files beside TAX.ndx"},
+      {"--export=smith.rsp", "it is the answer set SMITH.RSP of TAX.ndx"},
+      {"--printer=link.csv", "it is the answer set PUBLIC.RSP of TAX.ndx"},
+      {"--export=-", nullptr},
+      {"--printer=|cat >TAX.ndx", nullptr},  // a command: the user's own
+      {"--export=sub/SMITH.RSP", nullptr},   // another directory's file
+      {"--dump=notes.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    app::CommandLine line;
+    std::string error;
+    EXPECT_EQ(Parse({c.option, "TAX"}, line, error), c.refusal == nullptr) << error;
+    if (c.refusal != nullptr) {
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+    }
+  }
+  EXPECT_EQ(test::ReadFile("TAX.ndx"), index);
+  EXPECT_EQ(test::ReadFile("TAX.PRO"), prompts);
+  EXPECT_FALSE(fs::exists(".TAX.ndx.journal.3"));
 }
 
 // An output name is written as given: NOTES.CSV is not notes.csv.

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/fault_sweep.h"
 #include "support/files.h"
 #include "support/headless.h"
 
@@ -224,8 +225,7 @@ TEST_F(PdfFile, DevicesTakeTheBytesAndWhatMayNotBeReplacedIsRefused) {
 TEST_F(PdfFile, OnlyTheUsersOwnLinksAreFollowed) {
   test::WriteFile("victim", "theirs");
   ASSERT_EQ(::symlink("victim", "planted.pdf"), 0);
-  if (::lchown("planted.pdf", 65534, 65534) != 0)
-    GTEST_SKIP() << "making another user's link needs root";
+  platform::InjectFileOwner("planted.pdf", ::geteuid() + 1);
   std::string error;
   EXPECT_FALSE(PrintTo("planted.pdf", error));
   EXPECT_EQ(error, "cannot write PDF file \"planted.pdf\": Is a symbolic link another user made");
@@ -253,6 +253,47 @@ TEST_F(PdfFile, FailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_FALSE(platform::FileFaultPending());
     EXPECT_TRUE(test::ReadFile("out.pdf") == "earlier") << "out.pdf was replaced";
     EXPECT_EQ(Names(), std::vector<std::string>{"out.pdf"});
+  }
+}
+
+// Each file operation of a job failing in turn, to a file and to the
+// printer in memory (through a scratch file): the earlier file stays whole
+// or the new document is whole, and a failure is told.
+TEST_F(PdfFile, EveryFailureLeavesTheEarlierFileOrAWholeDocument) {
+  for (const std::string destination : {"out.pdf", ""}) {
+    SCOPED_TRACE("to \"" + destination + "\"");
+    bool printed = false;
+    std::string error;
+    size_t printerBytes = 0;
+    const test::SweepReport report = test::SweepFileFaults(
+        [&] {
+          test::WriteFile("out.pdf", "earlier");
+          app::ResetPrintJobs();
+          app::PrintSettings settings;
+          settings.format = app::PrintFormat::Pdf;
+          app::SetPrintSettings(settings);
+          printerBytes = platform::PrinterBytes().size();
+          printed = PrintTo(destination, error);
+        },
+        [&](const test::FaultPoint& at) {
+          EXPECT_EQ(Names(), std::vector<std::string>{"out.pdf"});
+          const std::string file = test::ReadFile("out.pdf");
+          const std::string sent = platform::PrinterBytes().substr(printerBytes);
+          if (printed) {
+            EXPECT_TRUE(IsPdf(destination.empty() ? sent : file));
+          } else {
+            EXPECT_TRUE(at.hit) << error;
+            EXPECT_EQ(file, "earlier");
+            EXPECT_EQ(sent, "");
+            EXPECT_TRUE(error.starts_with("cannot write PDF file \"out.pdf\": ") ||
+                        error.starts_with("cannot print: "))
+                << error;
+          }
+          if (destination.empty()) {
+            EXPECT_EQ(file, "earlier");
+          }
+        });
+    EXPECT_TRUE(report.Reached(platform::FileOp::Create));
   }
 }
 
