@@ -10,7 +10,12 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/pc.h"
+
 namespace platform {
+namespace detail {
+bool InjectedFault(FileOp op, const std::string& path);  // see InjectFileFault
+}  // namespace detail
 
 namespace {
 
@@ -55,11 +60,11 @@ std::string Folded(const char* name) {
 
 // The names of the directory of the live DosNameSnapshot, by their folded
 // spelling.
-struct Snapshot {
+struct NameSnapshot {
   std::string dir;
   std::unordered_multimap<std::string, std::string> names;
 };
-Snapshot* gSnapshot = nullptr;
+NameSnapshot* gSnapshot = nullptr;
 
 // The directories read while a DosLookupScope lives, each with its names
 // by their folded spelling (made when a name is first looked for in it).
@@ -77,7 +82,10 @@ Lookups gLookups;
 
 bool ReadDirectory(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  const std::string where = dir.empty() ? "." : dir;
+  // An injected Open fault on the directory's name fails the read, so that
+  // a test can show what a caller does when it cannot list.
+  DIR* d = detail::InjectedFault(FileOp::Open, where) ? nullptr : ::opendir(where.c_str());
   if (d == nullptr) return false;
   ++gLookups.scans;
   while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
@@ -121,7 +129,7 @@ DosLookupScope::~DosLookupScope() {
 }
 
 DosNameSnapshot::DosNameSnapshot(const std::string& dir) {
-  auto* snapshot = new Snapshot{dir, {}};
+  auto* snapshot = new NameSnapshot{dir, {}};
   if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
     ++gLookups.scans;
     while (const dirent* e = ::readdir(d)) snapshot->names.emplace(Folded(e->d_name), e->d_name);

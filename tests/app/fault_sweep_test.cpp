@@ -4,9 +4,10 @@
 // is told as one.
 #include <map>
 
-#include "app/journal.h"
+#include "app/journal_offer.h"
 #include "app/response_commands.h"
 #include "responses_screen_fixture.h"
+#include "session/journal.h"
 #include "support/fault_sweep.h"
 
 namespace responses_test {
@@ -119,11 +120,11 @@ class JournalSweep : public ScreenTest {
     Layout({"xxxxxxxxxx", "99/99/99"});
   }
   void TearDown() override {
-    app::ResetJournal();
+    session::ResetJournal();
     ScreenTest::TearDown();
   }
   void Restart() {
-    app::ResetJournal();
+    session::ResetJournal();
     for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
     SetBuffer(0, "          ");
     SetBuffer(1, "  /  /  ");
@@ -142,13 +143,13 @@ TEST_F(JournalSweep, AFailedWriteKeepsTheJournalBefore) {
   const test::SweepReport report = test::SweepFileFaults(
       [&] {
         Restart();
-        started = app::StartJournal();
-        journal = app::JournalFileName(app::JournalSlot());
+        started = session::StartJournal();
+        journal = session::JournalFileName(session::JournalSlot());
         SetBuffer(0, "Ann Smith ");
-        app::JournalFieldLeft();
+        session::JournalFieldLeft();
         afterFirst = test::ReadFile(journal);
         SetBuffer(1, "03/07/88");
-        app::JournalFieldLeft();
+        session::JournalFieldLeft();
       },
       [&](const test::FaultPoint& at) {
         EXPECT_EQ(TemporaryFiles(), 0);
@@ -178,15 +179,15 @@ TEST_F(JournalSweep, AJournalBroughtBackIsNeverLost) {
         Restart();
         test::WriteFile(".TAX.ndx.journal.3", left);
         ASSERT_EQ(::chmod(".TAX.ndx.journal.3", 0600), 0);
-        app::StartJournal();
+        session::StartJournal();
         test::Keys("y ");
         back = Run(app::OfferJournal) != 0;
       },
       [&](const test::FaultPoint& at) {
         EXPECT_EQ(TemporaryFiles(), 0);
         bool kept = false;
-        for (int slot = 1; slot <= app::kJournalSlots; ++slot)
-          kept = kept || test::ReadFile(app::JournalFileName(slot)) == left;
+        for (int slot = 1; slot <= session::kJournalSlots; ++slot)
+          kept = kept || test::ReadFile(session::JournalFileName(slot)) == left;
         EXPECT_TRUE(kept) << "the answers are on disk no more";
         if (back) {
           EXPECT_EQ(Buffer(0), "Ann Smith ");

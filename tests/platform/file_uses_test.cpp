@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/directory_list.h"
+#include "platform/file_names.h"
 #include "platform/pc.h"
 #include "platform/scratch_file.h"
 #include "support/cases.h"
@@ -193,13 +193,13 @@ TEST_F(FileUses, DirectoryListingAndScratchFileFailAsTheyAreMadeTo) {
   test::WriteFile("OTHER", "");
   std::vector<std::string> names;
   std::string error;
-  ASSERT_TRUE(platform::DosListDirectory("", "TAX.", names, error)) << error;
+  ASSERT_TRUE(platform::DosListDirectory("", names));
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"TAX.journal.1", "TAX.journal.2"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{".", "..", "OTHER", "TAX.journal.1", "TAX.journal.2"}));
 
   platform::InjectFileFault(platform::FileOp::Open, EIO);
-  EXPECT_FALSE(platform::DosListDirectory("", "", names, error));
-  EXPECT_EQ(error, "Input/output error");
+  EXPECT_FALSE(platform::DosListDirectory("", names));
   EXPECT_TRUE(names.empty());
 
   std::FILE* scratch = platform::DosScratchFile(error);

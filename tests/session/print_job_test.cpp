@@ -268,10 +268,10 @@ TEST_F(PdfFile, EveryFailureLeavesTheEarlierFileOrAWholeDocument) {
     const test::SweepReport report = test::SweepFileFaults(
         [&] {
           test::WriteFile("out.pdf", "earlier");
-          app::ResetPrintJobs();
-          app::PrintSettings settings;
-          settings.format = app::PrintFormat::Pdf;
-          app::SetPrintSettings(settings);
+          session::ResetPrintJobs();
+          session::PrintSettings settings;
+          settings.format = session::PrintFormat::Pdf;
+          session::SetPrintSettings(settings);
           printerBytes = platform::PrinterBytes().size();
           printed = PrintTo(destination, error);
         },
