@@ -152,7 +152,7 @@ bool LoadFormFile(const std::string& fileName, std::string& message,
       good = false;
     }
   }
-  file.Close();
+  (void)file.Close();  // read to its end: closing it loses nothing
   // Not looked for again when it is not there.
   if (present[1]) LoadControlFile(paths[1]);
   return good;

@@ -85,7 +85,7 @@ void ReadHelpIndex(platform::DosFile& file) {
 }
 
 int OpenHelpFiles(const std::string& textFileName, const std::string& indexFileName) {
-  gHelp.text.Close();
+  (void)gHelp.text.Close();  // a file only read: closing it loses nothing
   gHelp.entriesRead = 0;
   if (!gHelp.text.OpenRead(textFileName, platform::DosMode::Text)) return -1;
   platform::DosFile index;
@@ -96,7 +96,7 @@ int OpenHelpFiles(const std::string& textFileName, const std::string& indexFileN
 }
 
 void CloseHelpFiles() {
-  gHelp.text.Close();
+  (void)gHelp.text.Close();  // a file only read: closing it loses nothing
 }
 
 bool FindHelpTopic(char* topic) {
@@ -108,7 +108,7 @@ bool FindHelpTopic(char* topic) {
   for (int i = 1; i <= count; ++i) {
     const HelpIndexEntry& entry = gHelp.index[i];
     if (entry.usable && std::strcmp(entry.name, topic) == 0) {
-      return gHelp.text.Seek(entry.number);
+      return gHelp.text.Seek(entry.number).ok();
     }
   }
   return false;
@@ -142,7 +142,7 @@ std::string LocateHelpFile(const std::string& name, const std::string& programPa
 }
 
 void ResetHelpState() {
-  gHelp.text.Close();
+  (void)gHelp.text.Close();  // a file only read: closing it loses nothing
   for (HelpIndexEntry& e : gHelp.index) e = HelpIndexEntry{};
   gHelp.entriesRead = 0;
 }

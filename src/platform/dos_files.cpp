@@ -37,6 +37,14 @@ std::string SystemError() {
   return std::strerror(errno);
 }
 
+// A failure in these words about `file`: with errno when the words are the
+// system's reason for it (and not the kind of file found, say).
+Status Failure(const std::string& words, const std::string& file) {
+  const int number = errno;
+  return Status::FileError(words, file, 0,
+                           number != 0 && words == std::strerror(number) ? number : 0);
+}
+
 std::string LastComponent(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -145,10 +153,11 @@ bool DosFileReadable(const std::string& name) {
   return true;
 }
 
-bool DosReadFile(const std::string& name, std::string& bytes, std::string& error, size_t most) {
+Status DosReadFile(const std::string& name, std::string& bytes, size_t most) {
+  std::string error;
   struct stat opened {};
   const int fd = OpenDosName(name, error, &opened);
-  if (fd < 0) return false;
+  if (fd < 0) return Failure(error, name);
   // One read takes the whole file; a file that has grown meanwhile, or a
   // read cut short, takes more. Never more than `most`, whatever the file
   // says its size is: a sparse file can claim any.
@@ -170,7 +179,7 @@ bool DosReadFile(const std::string& name, std::string& bytes, std::string& error
   }
   ::close(fd);
   bytes.resize(got);
-  return ok;
+  return ok ? Status() : Failure(error, name);
 }
 
 bool DosReadInput(const std::string& name, std::string& bytes, size_t most, std::string& error) {
@@ -379,31 +388,36 @@ size_t TakePlainText(std::FILE* f, char* dest, size_t n, bool* lineEnd) {
 }  // namespace
 
 DosFile::~DosFile() {
-  Close();
+  // A caller that wanted to know closed the file itself.
+  (void)Close();
 }
 
 bool DosFile::IsOpen() const {
   return impl_ != nullptr;
 }
 
-bool DosFile::OpenRead(const std::string& name, DosMode mode) {
-  Close();
+Status DosFile::OpenRead(const std::string& name, DosMode mode) {
+  // A file still open from before is closed; what became of it was its
+  // caller's to ask.
+  (void)Close();
   error_.clear();
   struct stat opened {};
   const int fd = OpenDosName(name, error_, &opened);
-  if (fd < 0) return false;
+  if (fd < 0) return Failed();
   std::FILE* f = ::fdopen(fd, "rb");
   if (!f) {
     error_ = SystemError();
     ::close(fd);
-    return false;
+    return Failed();
   }
   impl_ = new Impl(f, mode, /*forReading=*/true);
-  return true;
+  return {};
 }
 
-bool DosFile::OpenStandardInput(DosMode mode) {
-  Close();
+Status DosFile::OpenStandardInput(DosMode mode) {
+  // A file still open from before is closed; what became of it was its
+  // caller's to ask.
+  (void)Close();
   error_.clear();
   // A descriptor of its own, so that closing the file leaves descriptor 0.
   const int fd = Injected(FileOp::Open, "-") ? -1 : ::fcntl(0, F_DUPFD_CLOEXEC, 3);
@@ -411,22 +425,25 @@ bool DosFile::OpenStandardInput(DosMode mode) {
   if (!f) {
     error_ = SystemError();
     if (fd >= 0) ::close(fd);
-    return false;
+    return Failed();
   }
   impl_ = new Impl(f, mode, /*forReading=*/true);
-  return true;
+  return {};
 }
 
-bool DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic, unsigned newFileMode) {
+Status DosFile::OpenWrite(const std::string& name, DosMode mode, bool atomic,
+                          unsigned newFileMode) {
   return OpenWritePath(ResolveDosName(name), mode, atomic, newFileMode);
 }
 
-bool DosFile::OpenWriteAsGiven(const std::string& name, DosMode mode) {
+Status DosFile::OpenWriteAsGiven(const std::string& name, DosMode mode) {
   return OpenWritePath(name, mode, /*atomic=*/true, 0666);
 }
 
-bool DosFile::OpenWritePath(std::string path, DosMode mode, bool atomic, unsigned newFileMode) {
-  Close();
+Status DosFile::OpenWritePath(std::string path, DosMode mode, bool atomic, unsigned newFileMode) {
+  // A file still open from before is closed; what became of it was its
+  // caller's to ask.
+  (void)Close();
   error_.clear();
   struct stat link {};
   if (atomic && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -440,7 +457,7 @@ bool DosFile::OpenWritePath(std::string path, DosMode mode, bool atomic, unsigne
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) {
     error_ = std::strerror(EISDIR);
-    return false;
+    return Failed();
   }
   std::FILE* f = nullptr;
   std::string tempPath;
@@ -448,7 +465,7 @@ bool DosFile::OpenWritePath(std::string path, DosMode mode, bool atomic, unsigne
   if (atomic) {
     if (exists) {
       error_ = ReplaceProblem(path, st);
-      if (!error_.empty()) return false;
+      if (!error_.empty()) return Failed();
     }
     if (exists) {
       finalMode = st.st_mode & 07777;
@@ -465,7 +482,7 @@ bool DosFile::OpenWritePath(std::string path, DosMode mode, bool atomic, unsigne
     const int fd = Injected(FileOp::Create, path) ? -1 : ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
       error_ = SystemError();
-      return false;
+      return Failed();
     }
     // Narrower still when the file itself is to be.
     if ((finalMode & 0600) != 0600) ::fchmod(fd, finalMode & 0600);
@@ -474,22 +491,24 @@ bool DosFile::OpenWritePath(std::string path, DosMode mode, bool atomic, unsigne
       error_ = SystemError();
       ::close(fd);
       ::unlink(pattern.c_str());
-      return false;
+      return Failed();
     }
     tempPath = pattern;
   } else {
     f = OpenStream(path, "wb", error_);
-    if (!f) return false;
+    if (!f) return Failed();
   }
   impl_ = new Impl(f, mode, /*forReading=*/false);
   impl_->target = path;
   impl_->tempPath = tempPath;
   impl_->finalMode = finalMode;
-  return true;
+  return {};
 }
 
 PrivateState DosFile::OpenPrivate(const std::string& name, int64_t* modifiedNs) {
-  Close();
+  // A file still open from before is closed; what became of it was its
+  // caller's to ask.
+  (void)Close();
   error_.clear();
   PrivateState state = PrivateState::Refused;
   struct stat st {};
@@ -507,20 +526,26 @@ PrivateState DosFile::OpenPrivate(const std::string& name, int64_t* modifiedNs) 
   return PrivateState::Opened;
 }
 
-bool DosFile::OpenAppend(const std::string& name, DosMode mode) {
-  Close();
+Status DosFile::OpenAppend(const std::string& name, DosMode mode) {
+  // A file still open from before is closed; what became of it was its
+  // caller's to ask.
+  (void)Close();
   error_.clear();
   const std::string path = ResolveDosName(name);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
     error_ = std::strerror(EISDIR);
-    return false;
+    return Failed();
   }
   std::FILE* f = OpenStream(path, "ab", error_);
-  if (!f) return false;
+  if (!f) return Failed();
   impl_ = new Impl(f, mode, /*forReading=*/false);
   impl_->target = path;
-  return true;
+  return {};
+}
+
+Status DosFile::Failed() const {
+  return Failure(error_, "");
 }
 
 inline int DosFile::NextByte() {
@@ -596,10 +621,10 @@ size_t DosFile::Read(char* dest, size_t n) {
   return got;
 }
 
-bool DosFile::Write(std::string_view bytes) {
+Status DosFile::Write(std::string_view bytes) {
   if (!impl_ || impl_->reading) {
     if (error_.empty()) error_ = std::strerror(EBADF);
-    return false;
+    return Failed();
   }
   bool ok = true;
   if (Injected(FileOp::Write, impl_->target)) {
@@ -620,18 +645,18 @@ bool DosFile::Write(std::string_view bytes) {
     impl_->failed = true;
     if (error_.empty()) error_ = SystemError();
   }
-  return ok;
+  return ok ? Status() : Failed();
 }
 
-bool DosFile::Seek(long offset) {
-  if (!impl_) return false;
+Status DosFile::Seek(long offset) {
+  if (!impl_) return Failed();
   impl_->pending = -1;
   impl_->atEof = false;
   if (std::fseek(impl_->f, offset, SEEK_SET) != 0) {
     error_ = SystemError();
-    return false;
+    return Failed();
   }
-  return true;
+  return {};
 }
 
 long DosFile::Tell() const {
@@ -648,8 +673,8 @@ long DosFile::Size() const {
   return static_cast<long>(st.st_size);
 }
 
-bool DosFile::Close() {
-  if (!impl_) return error_.empty();
+Status DosFile::Close() {
+  if (!impl_) return error_.empty() ? Status() : Failed();
   Impl* impl = impl_;
   impl_ = nullptr;
   bool ok = !impl->failed;
@@ -688,14 +713,14 @@ bool DosFile::Close() {
     }
   }
   delete impl;
-  return ok;
+  return ok ? Status() : Failed();
 }
 
-bool DosFile::ClosePending(DosPendingFile& pending) {
+Status DosFile::ClosePending(DosPendingFile& pending) {
   if (!impl_ || impl_->tempPath.empty()) {
     if (error_.empty()) error_ = std::strerror(EBADF);
     Abandon();
-    return false;
+    return Failed();
   }
   Impl* impl = impl_;
   bool ok = !impl->failed;
@@ -710,7 +735,7 @@ bool DosFile::ClosePending(DosPendingFile& pending) {
   if (ok && ::fstat(::fileno(impl->f), &st) != 0) fail();
   if (!ok) {
     Abandon();
-    return false;
+    return Failed();
   }
   pending.temp = impl->tempPath;
   pending.target = impl->target;
@@ -719,10 +744,11 @@ bool DosFile::ClosePending(DosPendingFile& pending) {
   impl_ = nullptr;
   std::fclose(impl->f);
   delete impl;
-  return true;
+  return {};
 }
 
-bool DosCommitPending(const DosPendingFile& pending, std::string& error) {
+Status DosCommitPending(const DosPendingFile& pending) {
+  std::string error;
   // The temporary file is opened before the rename and given its
   // permissions after it, so that it has them only under its own name.
   const int fd = ::open(pending.temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -730,17 +756,17 @@ bool DosCommitPending(const DosPendingFile& pending, std::string& error) {
   if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_ino != pending.inode) {
     error = fd < 0 ? SystemError() : "is not the file this program wrote";
     if (fd >= 0) ::close(fd);
-    return false;
+    return Failure(error, pending.target);
   }
   if (Injected(FileOp::Rename, pending.target) ||
       std::rename(pending.temp.c_str(), pending.target.c_str()) != 0) {
     error = SystemError();
     ::close(fd);
-    return false;
+    return Failure(error, pending.target);
   }
   ::fchmod(fd, pending.mode);
   ::close(fd);
-  return true;
+  return {};
 }
 
 DosFileStamp DosStamp(const std::string& path) {
@@ -763,31 +789,34 @@ unsigned DosUser() {
   return ::geteuid();
 }
 
-bool DosLinkFile(const std::string& existing, const std::string& name, std::string& error) {
+Status DosLinkFile(const std::string& existing, const std::string& name) {
+  std::string error;
   if (Injected(FileOp::Create, name) || ::link(existing.c_str(), name.c_str()) != 0) {
     error = SystemError();
-    return false;
+    return Failure(error, name);
   }
-  return true;
+  return {};
 }
 
-bool DosRenameFile(const std::string& from, const std::string& to, std::string& error) {
+Status DosRenameFile(const std::string& from, const std::string& to) {
+  std::string error;
   if (Injected(FileOp::Rename, to) || std::rename(from.c_str(), to.c_str()) != 0) {
     error = SystemError();
-    return false;
+    return Failure(error, to);
   }
-  return true;
+  return {};
 }
 
-bool DosSetMode(const std::string& path, unsigned mode, std::string& error) {
+Status DosSetMode(const std::string& path, unsigned mode) {
+  std::string error;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0 || ::fchmod(fd, static_cast<mode_t>(mode)) != 0) {
     error = SystemError();
     if (fd >= 0) ::close(fd);
-    return false;
+    return Failure(error, path);
   }
   ::close(fd);
-  return true;
+  return {};
 }
 
 void DosFile::Abandon() {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace platform {
 
 // ---------------------------------------------------------------------------
@@ -130,10 +132,10 @@ bool DosFileReadable(const std::string& name);
 // The whole of a regular file, in binary mode, opened as DosFile::OpenRead
 // opens it: `bytes` becomes the file's bytes (its storage is reused, so
 // reading many files allocates once); of a longer file than `most` bytes,
-// the first `most`. False with the system's reason (or the kind of what is
-// there instead) in `error`.
-bool DosReadFile(const std::string& name, std::string& bytes, std::string& error,
-                 size_t most = static_cast<size_t>(-1));
+// the first `most`. Fails with the system's reason (or the kind of what is
+// there instead).
+Status DosReadFile(const std::string& name, std::string& bytes,
+                   size_t most = static_cast<size_t>(-1));
 // The bytes of a file named on the command line for input, whatever it is:
 // a regular file, a named pipe (which waits for its writer) or a device,
 // read to its end. False with the reason in `error`, also when it holds more
@@ -184,7 +186,9 @@ enum class PrivateState {
 
 // One open DOS file. Text mode writes CR LF for "\n", and on reading drops a
 // CR before an LF and ends the file at the first Ctrl-Z (26). Closed by the
-// destructor. Every failure leaves its reason (the system's words) in Error().
+// destructor. Each operation that can fail returns its Status; a read, which
+// returns what it read, leaves its reason (the system's words) in Error(),
+// as every failure does.
 class DosFile {
  public:
   DosFile() = default;
@@ -194,10 +198,10 @@ class DosFile {
 
   // Opens an existing file (found with ResolveDosName) for reading. A
   // directory or a missing file fails.
-  bool OpenRead(const std::string& name, DosMode mode);
+  Status OpenRead(const std::string& name, DosMode mode);
   // Reads what the program's standard input gives (a file, a pipe, a
   // terminal), from where it stands; closing leaves standard input open.
-  bool OpenStandardInput(DosMode mode);
+  Status OpenStandardInput(DosMode mode);
   // Creates or truncates for writing. An existing file of that DOS name is
   // the one rewritten. With `atomic`, the bytes go to a temporary file in the
   // same directory, and Close() flushes it to disk and renames it over the
@@ -208,13 +212,13 @@ class DosFile {
   // temporary file is never readable by others before it is renamed; the
   // file then has the old file's permissions, or for a new file
   // `newFileMode` less the umask.
-  bool OpenWrite(const std::string& name, DosMode mode, bool atomic = false,
-                 unsigned newFileMode = 0666);
+  Status OpenWrite(const std::string& name, DosMode mode, bool atomic = false,
+                   unsigned newFileMode = 0666);
   // An atomic OpenWrite of a file the user named for output: exactly that
   // name is written, never a file whose name differs only in case.
-  bool OpenWriteAsGiven(const std::string& name, DosMode mode);
+  Status OpenWriteAsGiven(const std::string& name, DosMode mode);
   // Opens for appending (created when missing).
-  bool OpenAppend(const std::string& name, DosMode mode);
+  Status OpenAppend(const std::string& name, DosMode mode);
   // Opens for reading, in text mode, the private file `name` (exactly that
   // name, see PrivateState) that an instance left, and holds a shared lock
   // on it while it is open, so that no instance starts to keep it meanwhile.
@@ -230,28 +234,29 @@ class DosFile {
   // GetChar until n bytes are stored, the end of the file, or a line feed
   // (read, not stored; `ended` says so). Returns the count stored.
   size_t ReadLinePiece(char* dest, size_t n, bool& ended);
-  bool Write(std::string_view bytes);
+  Status Write(std::string_view bytes);
   // Byte position in the file itself, for random access in either mode: in
   // text mode a CR LF counts two bytes, and a seek clears the end found at a
   // Ctrl-Z.
-  bool Seek(long offset);
+  Status Seek(long offset);
   long Tell() const;
   long Size() const;
-  // Flushes and closes (and for an atomic write, renames into place). False
-  // with Error() set when any write or the close failed.
-  bool Close();
+  // Flushes and closes (and for an atomic write, renames into place). Fails
+  // when any write or the close failed.
+  Status Close();
   // Closes without keeping anything of an atomic write.
   void Abandon();
   // Flushes an atomic write to disk and closes it without the rename: the
   // bytes stay in the private temporary file until DosCommitPending puts
-  // them in place (or DosDeleteFile drops them). False as Close.
-  bool ClosePending(DosPendingFile& pending);
+  // them in place (or DosDeleteFile drops them). Fails as Close.
+  Status ClosePending(DosPendingFile& pending);
   const std::string& Error() const { return error_; }
 
  private:
   struct Impl;
   int NextByte();
-  bool OpenWritePath(std::string path, DosMode mode, bool atomic, unsigned newFileMode);
+  Status OpenWritePath(std::string path, DosMode mode, bool atomic, unsigned newFileMode);
+  Status Failed() const;
   Impl* impl_ = nullptr;
   std::string error_;
 };
@@ -265,8 +270,7 @@ struct DosPendingFile {
   unsigned long long inode = 0;  // the temporary file's, which the target has once in place
 };
 // Renames the temporary file over its target and gives it its permissions.
-// False with the reason.
-bool DosCommitPending(const DosPendingFile& pending, std::string& error);
+Status DosCommitPending(const DosPendingFile& pending);
 
 // What is under a name itself (a link is not followed; no DOS name is
 // looked for): enough to tell whether a file is the one seen before.
@@ -283,11 +287,11 @@ DosFileStamp DosStamp(const std::string& path);
 // The user the program runs as, the owner of what it makes.
 unsigned DosUser();
 // Another name for an existing file (a hard link; the name must be free),
-// and a rename; neither looks for DOS names. False with the reason.
-bool DosLinkFile(const std::string& existing, const std::string& name, std::string& error);
-bool DosRenameFile(const std::string& from, const std::string& to, std::string& error);
+// and a rename; neither looks for DOS names.
+Status DosLinkFile(const std::string& existing, const std::string& name);
+Status DosRenameFile(const std::string& from, const std::string& to);
 // Changes a file's permission bits (the file itself, not through a link).
-bool DosSetMode(const std::string& path, unsigned mode, std::string& error);
+Status DosSetMode(const std::string& path, unsigned mode);
 
 // A lock on a file shared by every instance of the program (DOS function
 // 5Ch, played by fcntl record locks, which also hold over NFS). Each lock

@@ -105,7 +105,7 @@ bool Loader::Fail(bool fatal, unsigned line, const char* format, ...) {
 
 bool Loader::Stop() {
   stopped_ = true;
-  file_.Close();
+  (void)file_.Close();  // the load has failed already; a file only read loses nothing
   ReleasePrompts();
   return false;
 }
@@ -160,7 +160,7 @@ bool Loader::Run() {
     TakeMessage(record);
   }
   if (report_ == nullptr && stopped_) return false;  // closed and released by Fail
-  file_.Close();
+  (void)file_.Close();                               // read to its end: closing it loses nothing
   // Every formula was compiled as it was read; now that the table is
   // complete, each is pointed at the fields it names.
   LinkFormulas();

@@ -59,12 +59,13 @@ bool InPlace(const ImportedFile& f, unsigned owner) {
 }
 
 void TakeBackFile(const ImportedFile& f, unsigned owner) {
-  std::string ignored;
   if (InPlace(f, owner)) {
     if (f.kept.empty()) {
       Remove(f.written.target);
     } else if (platform::DosStamp(f.kept).regular) {
-      platform::DosRenameFile(f.kept, f.written.target, ignored);
+      // Put back when it can be; when not, the old answers keep their second
+      // name, and nothing is lost.
+      (void)platform::DosRenameFile(f.kept, f.written.target);
     }
     // Kept but gone: the new bytes are all there is, and they stay.
     return;
@@ -92,9 +93,8 @@ bool CompleteFile(const ImportedFile& f, unsigned owner) {
       f.kept.empty() || !platform::DosStamp(f.kept).regular || Remove(f.kept).empty();
   // A stop between the rename and the permissions leaves them private.
   const platform::DosFileStamp target = platform::DosStamp(f.written.target);
-  std::string ignored;
-  if (target.mode != f.written.mode)
-    platform::DosSetMode(f.written.target, f.written.mode, ignored);
+  // Left private when it cannot be changed: the answers are all there.
+  if (target.mode != f.written.mode) (void)platform::DosSetMode(f.written.target, f.written.mode);
   return cleared;
 }
 
@@ -213,13 +213,14 @@ bool WriteImportRecord(const std::string& indexFileName, ImportRecord& record, s
 
 bool PutImportInPlace(const ImportRecord& record, std::string& error) {
   for (const ImportedFile& f : record.files) {
-    std::string reason;
-    if (!f.kept.empty() && !platform::DosLinkFile(f.written.target, f.kept, reason)) {
-      error = "Unable to keep " + f.written.target + " while it is replaced: " + reason;
-      return false;
+    if (!f.kept.empty()) {
+      if (platform::Status kept = platform::DosLinkFile(f.written.target, f.kept); !kept) {
+        error = "Unable to keep " + f.written.target + " while it is replaced: " + kept.message();
+        return false;
+      }
     }
-    if (!platform::DosCommitPending(f.written, reason)) {
-      error = "Unable to write " + f.written.target + ": " + reason;
+    if (platform::Status put = platform::DosCommitPending(f.written); !put) {
+      error = "Unable to write " + f.written.target + ": " + put.message();
       return false;
     }
   }
@@ -272,7 +273,7 @@ Interrupted FinishInterruptedImport(const std::string& indexFileName, std::strin
       TakeBackFile(f, owner);
     }
   });
-  file.Close();
+  (void)file.Close();  // read to its end: closing it loses nothing
   if (cleared) Remove(name);
   note = std::string("an import that was stopped on the way has been ") +
          (written ? "completed" : "taken back");

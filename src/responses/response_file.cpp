@@ -57,7 +57,7 @@ bool PutFileBack(const std::string& name, const FileBefore& before) {
     file.Abandon();
     return false;
   }
-  return file.Close();
+  return file.Close().ok();
 }
 
 bool DeleteFile(const std::string& name, std::string* error) {
@@ -75,8 +75,8 @@ bool WriteLines(platform::DosFile& file, const std::string& name, const std::str
     error = file.Error();
     return false;
   }
-  bool written = file.Write(title + "\n");
-  for (size_t i = 0; written && i < lines.size(); ++i) written = file.Write(lines[i] + "\n");
+  bool written = file.Write(title + "\n").ok();
+  for (size_t i = 0; written && i < lines.size(); ++i) written = file.Write(lines[i] + "\n").ok();
   if (!written) {
     error = file.Error();
     file.Abandon();
@@ -186,7 +186,10 @@ ResponseRead ReadResponseText(const std::string& name, size_t maxLines, Response
   // the file is never read, however large it says it is.
   maxLines = std::min(maxLines, kMostLinesRead);
   const size_t most = (kTitleLineRoom + 1) + (maxLines + 1) * (kLineRoom + 1);
-  if (!platform::DosReadFile(name, text.bytes, error, most)) return ResponseRead::CannotOpen;
+  if (platform::Status read = platform::DosReadFile(name, text.bytes, most); !read) {
+    error = read.message();
+    return ResponseRead::CannotOpen;
+  }
   TextLines reader(text.bytes);
   std::string_view piece;
   if (!reader.Next(kTitleLineRoom, piece)) return ResponseRead::NoLines;

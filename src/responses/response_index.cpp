@@ -131,7 +131,7 @@ int LoadIndex(const std::string& fileName, std::string* message, IndexLoad how, 
     // Looked at below, all together.
     if (!Keep(gIndex.entries, record, message)) break;
   }
-  file.Close();
+  (void)file.Close();  // read to its end: closing it loses nothing
 
   if (how == IndexLoad::ExistingFiles) {
     std::vector<std::string> names;

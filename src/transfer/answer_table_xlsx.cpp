@@ -165,7 +165,9 @@ bool AnswerTableXlsx(const std::vector<FieldColumn>& columns, const std::vector<
     error = std::string("cannot make the workbook: ") + (why != nullptr ? why : "error");
     return false;
   }
-  return platform::DosReadFile(file, out, error);
+  const platform::Status read = platform::DosReadFile(file, out);
+  if (!read) error = read.message();
+  return read.ok();
 }
 
 }  // namespace transfer

@@ -494,7 +494,9 @@ bool StartJournal(const std::string& owner) {
   if (file.OpenWrite(OwnerFileName(session::JournalSlot()), platform::DosMode::Binary,
                      /*atomic=*/true, 0600) &&
       file.Write(owner))
-    file.Close();
+    // Without the mark the journal is kept all the same; it is only offered
+    // back to no browser.
+    (void)file.Close();
   else
     file.Abandon();
   return true;

@@ -287,15 +287,16 @@ TEST_F(DosFiles, InjectedFaultsFailTheirOperationOnce) {
   auto rewrite = [&](std::string& error) {
     DosFile w;
     bool ok = w.OpenWrite(file, DosMode::Text, true) && w.Write("one\n") && w.Write("two\n");
-    ok = w.Close() && ok;
+    ok = w.Close().ok() && ok;
     error = w.Error();
     return ok;
   };
   auto read = [&](std::string& error) {
     DosFile r;
-    const bool ok = r.OpenRead(file, DosMode::Text);
+    const Status opened = r.OpenRead(file, DosMode::Text);
     error = r.Error();
-    return ok;
+    EXPECT_EQ(opened.message(), error);
+    return opened.ok();
   };
   auto remove = [&](std::string& error) { return DosDeleteFile(file, error); };
   auto lock = [&](std::string& error) {
@@ -408,10 +409,12 @@ TEST_F(DosFiles, WholeFileReadsRefuseWhatOpenReadRefuses) {
     SCOPED_TRACE(name);
     const std::string path = *name ? dir_ + name : "";
     DosFile file;
-    const bool opened = file.OpenRead(path, DosMode::Binary);
+    const bool opened = file.OpenRead(path, DosMode::Binary).ok();
     std::string read, error;
     for (int c; opened && (c = file.GetChar()) >= 0;) read += static_cast<char>(c);
-    EXPECT_EQ(DosReadFile(path, bytes, error), opened);
+    const Status whole = DosReadFile(path, bytes);
+    error = whole.message();
+    EXPECT_EQ(whole.ok(), opened);
     EXPECT_EQ(DosFileReadable(path), opened);
     if (opened) {
       EXPECT_EQ(bytes, read);
@@ -420,17 +423,19 @@ TEST_F(DosFiles, WholeFileReadsRefuseWhatOpenReadRefuses) {
     }
   }
   // Its storage serves the next file, larger or smaller.
-  std::string error;
   scratch_.Write("BIG", std::string(100000, 'b'));
-  ASSERT_TRUE(DosReadFile(dir_ + "BIG", bytes, error));
+  ASSERT_TRUE(DosReadFile(dir_ + "BIG", bytes));
   EXPECT_EQ(bytes, std::string(100000, 'b'));
-  ASSERT_TRUE(DosReadFile(dir_ + "MIXED.RSP", bytes, error));
+  ASSERT_TRUE(DosReadFile(dir_ + "MIXED.RSP", bytes));
   EXPECT_EQ(bytes, "mixed\r\n");
 
   // A file that cannot be opened is told so, by both.
   InjectFileFault(FileOp::Open, EACCES, "Mixed.Rsp");
-  EXPECT_FALSE(DosReadFile(dir_ + "mixed.rsp", bytes, error));
-  EXPECT_EQ(error, std::strerror(EACCES));
+  const Status refused = DosReadFile(dir_ + "mixed.rsp", bytes);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message(), std::strerror(EACCES));
+  EXPECT_EQ(refused.errnum(), EACCES);
+  EXPECT_EQ(refused.file(), dir_ + "mixed.rsp");
   InjectFileFault(FileOp::Open, EACCES, "Mixed.Rsp");
   EXPECT_FALSE(DosFileReadable(dir_ + "mixed.rsp"));
   EXPECT_FALSE(FileFaultPending());
