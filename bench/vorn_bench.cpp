@@ -96,7 +96,10 @@ uint16_t KeyCodeOf(const std::string& notation) {
 void Key(benchmark::State& state, InputSet set, std::string prefix, std::string key) {
   std::vector<platform::ScriptItem> items;
   std::string error;
-  platform::ParseKeyScript(prefix, items, error);
+  if (!platform::ParseKeyScript(prefix, items, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   const size_t at = items.size();
   const uint16_t code = KeyCodeOf(key);
   uint64_t written = 0;
@@ -141,7 +144,10 @@ bool Prepare(const InputSet& set, bool screen, std::string& error) {
   session::gSession.promptFileName = set.promptFile;
   session::gSession.formFileName = set.formFile;
   session::gSession.indexFileName = fs::path(set.promptFile).replace_extension(".NDX").string();
-  if (!prompts::LoadPromptFile(set.promptFile, error)) return false;
+  if (platform::Status loaded = prompts::LoadPromptFile(set.promptFile); !loaded) {
+    error = loaded.message();
+    return false;
+  }
   if (!forms::LoadFormFile(set.formFile, error)) return false;
   if (screen) {
     session::OpenShellWindows();
@@ -224,7 +230,8 @@ void PrintAllForms(benchmark::State& state, InputSet set) {
     }
     const size_t before = platform::PrinterBytes().size();
     std::vector<platform::ScriptItem> answer;
-    platform::ParseKeyScript("n", answer, error);  // the form's text with the answers
+    // The form's text with the answers.
+    if (!platform::ParseKeyScript("n", answer, error)) __builtin_trap();
     platform::SetKeyScript(std::move(answer));
     app::PrintAllForms(nullptr);
     bytes = platform::PrinterBytes().size() - before;

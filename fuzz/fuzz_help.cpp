@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string error;
   platform::PlatformOptions options;
-  platform::StartPlatform(options, error);
+  // The headless PC opens no terminal and no file here: it always starts.
+  if (!platform::StartPlatform(options, error)) __builtin_trap();
   platform::SetExitThrows(true);
   std::vector<platform::ScriptItem> keys(40, platform::ScriptItem{platform::ScriptItem::Key, 13});
   keys.push_back(platform::ScriptItem{platform::ScriptItem::Key, 27});

@@ -46,19 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(file);
 
   prompts::ResetPromptState();
-  std::string message;
-  bool tooDeep = false;
   try {
-    if (prompts::LoadPromptFile(gPath.c_str(), message, nullptr, &tooDeep)) {
-      if (!message.empty() || tooDeep) __builtin_trap();
+    const platform::Status loaded = prompts::LoadPromptFile(gPath.c_str());
+    const std::string& message = loaded.message();
+    if (loaded.ok()) {
+      if (!message.empty()) __builtin_trap();
       prompts::Recalculate();
       for (int i = 0; i < prompts::gPrompts.promptsOnScreen; ++i) {
         session::IsPromptActive(prompts::gPrompts.promptOrder[i]);
       }
     } else {
-      // A failed load leaves nothing built, and a message unless a formula
-      // was too deep to check.
-      if (message.empty() != tooDeep || message.size() > 132) __builtin_trap();
+      // A failed load leaves nothing built, and a message.
+      if (message.empty() || message.size() > 132) __builtin_trap();
       if (prompts::gPrompts.promptsOnScreen != 0 || !prompts::gPrompts.records.empty()) {
         __builtin_trap();
       }

@@ -16,6 +16,7 @@
 #include "platform/file_names.h"
 #include "platform/pc.h"
 #include "platform/safe_text.h"
+#include "prompts/prompt_loader.h"
 #include "screen/keyboard.h"
 #include "screen/window_table.h"
 #include "session/answer_fields.h"
@@ -108,11 +109,9 @@ int RunTerminal(session::CommandLine line, const char* programPath) {
   entry::SetAccents(line.accents);
 
   // 4, 5. The prompt file, then the form file with its control file.
-  std::string message;
-  bool tooDeep = false;
-  if (!session::LoadPromptAndFormFiles(message, tooDeep)) {
-    if (tooDeep) session::AbortWithText("Parser stack overflow.");
-    FailLoad(message);
+  if (const platform::Status loaded = session::LoadPromptAndFormFiles(); !loaded) {
+    if (prompts::IsTooDeep(loaded)) session::AbortWithText(loaded.message().c_str());
+    FailLoad(loaded.message());
   }
 
   // 6, 7. The fixed windows and the data-entry hooks.

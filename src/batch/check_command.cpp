@@ -190,8 +190,7 @@ unsigned Checker::SwallowedNameLine(const prompts::LoadProblem& problem) const {
 }
 
 bool Checker::CheckPromptFile() {
-  std::string message;
-  prompts::LoadPromptFile(session::gSession.promptFileName.c_str(), message, &prompts_);
+  prompts_ = prompts::CheckPromptFile(session::gSession.promptFileName.c_str());
   for (const prompts::LoadProblem& p : prompts_.errors) {
     if (outOfStep_ > 0 && p.line > outOfStep_) continue;
     const unsigned swallowed = SwallowedNameLine(p);
@@ -369,7 +368,8 @@ void Checker::CheckFormulaReads(const PromptRecord& formula, unsigned line, int 
 void Checker::CheckFormFile() {
   std::string message;
   std::vector<prompts::LoadProblem> errors;
-  forms::LoadFormFile(session::gSession.formFileName, message, &errors);
+  (void)forms::LoadFormFile(session::gSession.formFileName, message,
+                            &errors);  // every error is listed
   for (const prompts::LoadProblem& p : errors) d_.Error(formFile_, p.line, p.message);
   formRead_ = std::none_of(errors.begin(), errors.end(),
                            [](const prompts::LoadProblem& p) { return p.line == 0; });
@@ -514,9 +514,9 @@ void Checker::CheckResponseFile(const responses::IndexEntry& entry) {
   }
 }
 
+// The warning says the file cannot be read; the reason is not shown.
 bool ReadWhole(const std::string& name, std::string& text) {
-  std::string ignored;
-  return platform::DosReadFile(name, text, ignored);
+  return platform::DosReadFile(name, text).ok();
 }
 
 void Checker::CheckHelpFiles(const std::string& programPath) {

@@ -311,8 +311,8 @@ bool Import::WriteRow(GoodRow& good) {
 void Import::DropWritten() {
   if (placed_) return;
   for (const GoodRow& good : good_) {
-    std::string ignored;
-    platform::DosDeleteFile(good.file.written.temp, ignored);
+    // One that cannot be removed is swept as stale by a later run.
+    (void)platform::DosDeleteFile(good.file.written.temp);
   }
   good_.clear();
 }

@@ -20,8 +20,8 @@ namespace forms {
 // With a `report` (the batch check), every error goes into it with its line,
 // the load goes on with the next line and keeps what it read, and `message`
 // is the first error.
-bool LoadFormFile(const std::string& fileName, std::string& message,
-                  std::vector<prompts::LoadProblem>* report = nullptr);
+[[nodiscard]] bool LoadFormFile(const std::string& fileName, std::string& message,
+                                std::vector<prompts::LoadProblem>* report = nullptr);
 
 // The picture made from a slot w wide for a field that has none: w "x" for
 // text, w "#" for a number, with a "." before its d decimal places.

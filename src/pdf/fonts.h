@@ -33,6 +33,6 @@ struct FontSet {
 // of that family. A face the family lacks (an oblique one, say) is the
 // nearest that fontconfig offers in the family, slanted or emboldened as
 // fontconfig says.
-const FontSet* FindFonts(const std::string& family, std::string& error);
+[[nodiscard]] const FontSet* FindFonts(const std::string& family, std::string& error);
 
 }  // namespace pdf

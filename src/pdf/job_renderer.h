@@ -23,11 +23,11 @@ class JobRenderer {
  public:
   // Finds the font and the paper. False, with the reason, when either is
   // missing; nothing is written then.
-  bool Begin(std::FILE* out, const RenderSettings& settings, std::string& error);
+  [[nodiscard]] bool Begin(std::FILE* out, const RenderSettings& settings, std::string& error);
   void Write(std::string_view bytes);
   // Ends the job and the document. False, with the reason, when it could not
   // be written.
-  bool End(std::string& error);
+  [[nodiscard]] bool End(std::string& error);
   // Pages so far. A job of no pages writes nothing at all.
   int pages() const { return document_ ? document_->pages() : 0; }
 

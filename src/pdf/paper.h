@@ -14,6 +14,6 @@ struct Paper {
 
 // The paper called `name`, or the system's default when it is empty. False,
 // with a reason, for a name libpaper does not know.
-bool FindPaper(const std::string& name, Paper& paper, std::string& error);
+[[nodiscard]] bool FindPaper(const std::string& name, Paper& paper, std::string& error);
 
 }  // namespace pdf

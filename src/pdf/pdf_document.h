@@ -27,7 +27,7 @@ class PdfDocument {
   void AddPage(const Page& page);
   // Writes the end of the document. False, with the reason, when cairo or a
   // write to `out` failed on the way.
-  bool Finish(std::string& error);
+  [[nodiscard]] bool Finish(std::string& error);
   int pages() const { return pages_; }
 
  private:

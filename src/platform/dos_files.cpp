@@ -182,24 +182,23 @@ Status DosReadFile(const std::string& name, std::string& bytes, size_t most) {
   return ok ? Status() : Failure(error, name);
 }
 
-bool DosReadInput(const std::string& name, std::string& bytes, size_t most, std::string& error) {
+Status DosReadInput(const std::string& name, std::string& bytes, size_t most) {
   const std::string path = ResolveDosName(name);
   // Never a directory or a block device; a named pipe is waited for.
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0) {
-    error = detail::KindProblem(FileUse::Input, st);
-    if (!error.empty()) return false;
+    if (std::string kind = detail::KindProblem(FileUse::Input, st); !kind.empty())
+      return Status::FileError(kind, name);
   }
   const int fd =
       Injected(FileOp::Open, path) ? -1 : ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    error = SystemError();
-    return false;
-  }
+  if (fd < 0) return Failure(SystemError(), name);
+  std::string error;
   if (::fstat(fd, &st) != 0 || !(error = detail::KindProblem(FileUse::Input, st)).empty()) {
-    if (error.empty()) error = SystemError();
+    const Status failed =
+        error.empty() ? Failure(SystemError(), name) : Status::FileError(error, name);
     ::close(fd);
-    return false;
+    return failed;
   }
   bytes.clear();
   char buffer[65536];
@@ -221,7 +220,7 @@ bool DosReadInput(const std::string& name, std::string& bytes, size_t most, std:
     bytes.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
-  return ok;
+  return ok ? Status() : Failure(error, name);
 }
 
 bool DosNameExists(const std::string& name) {
@@ -271,19 +270,16 @@ bool DosSameFile(const std::string& a, const std::string& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool DosDeleteFile(const std::string& name, std::string& error) {
+Status DosDeleteFile(const std::string& name) {
   const std::string path = ResolveDosName(name);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    error = std::strerror(EISDIR);
-    return false;
+    return Status::FileError(std::strerror(EISDIR), name, 0, EISDIR);
   }
   if (Injected(FileOp::Unlink, path) || ::unlink(path.c_str()) != 0) {
-    error = SystemError();
-    return false;
+    return Failure(SystemError(), name);
   }
-  error.clear();
-  return true;
+  return {};
 }
 
 int DosRemoveStaleTemporaries(const std::string& dir, const std::string& targetPrefix) {
@@ -401,12 +397,13 @@ Status DosFile::OpenRead(const std::string& name, DosMode mode) {
   // caller's to ask.
   (void)Close();
   error_.clear();
+  errnum_ = 0;
   struct stat opened {};
   const int fd = OpenDosName(name, error_, &opened);
   if (fd < 0) return Failed();
   std::FILE* f = ::fdopen(fd, "rb");
   if (!f) {
-    error_ = SystemError();
+    SetSystemError();
     ::close(fd);
     return Failed();
   }
@@ -419,11 +416,12 @@ Status DosFile::OpenStandardInput(DosMode mode) {
   // caller's to ask.
   (void)Close();
   error_.clear();
+  errnum_ = 0;
   // A descriptor of its own, so that closing the file leaves descriptor 0.
   const int fd = Injected(FileOp::Open, "-") ? -1 : ::fcntl(0, F_DUPFD_CLOEXEC, 3);
   std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
   if (!f) {
-    error_ = SystemError();
+    SetSystemError();
     if (fd >= 0) ::close(fd);
     return Failed();
   }
@@ -445,6 +443,7 @@ Status DosFile::OpenWritePath(std::string path, DosMode mode, bool atomic, unsig
   // caller's to ask.
   (void)Close();
   error_.clear();
+  errnum_ = 0;
   struct stat link {};
   if (atomic && ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
     // The rename must replace the file the link points to, not the link.
@@ -481,14 +480,14 @@ Status DosFile::OpenWritePath(std::string path, DosMode mode, bool atomic, unsig
     // they are in place.
     const int fd = Injected(FileOp::Create, path) ? -1 : ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
-      error_ = SystemError();
+      SetSystemError();
       return Failed();
     }
     // Narrower still when the file itself is to be.
     if ((finalMode & 0600) != 0600) ::fchmod(fd, finalMode & 0600);
     f = ::fdopen(fd, "wb");
     if (!f) {
-      error_ = SystemError();
+      SetSystemError();
       ::close(fd);
       ::unlink(pattern.c_str());
       return Failed();
@@ -510,13 +509,14 @@ PrivateState DosFile::OpenPrivate(const std::string& name, int64_t* modifiedNs) 
   // caller's to ask.
   (void)Close();
   error_.clear();
+  errnum_ = 0;
   PrivateState state = PrivateState::Refused;
   struct stat st {};
   const int fd = detail::OpenPrivateFile(name, state, error_, st);
   if (fd < 0) return state;
   std::FILE* f = ::fdopen(fd, "rb");
   if (!f) {
-    error_ = SystemError();
+    SetSystemError();
     ::close(fd);
     return PrivateState::Refused;
   }
@@ -531,6 +531,7 @@ Status DosFile::OpenAppend(const std::string& name, DosMode mode) {
   // caller's to ask.
   (void)Close();
   error_.clear();
+  errnum_ = 0;
   const std::string path = ResolveDosName(name);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -544,7 +545,13 @@ Status DosFile::OpenAppend(const std::string& name, DosMode mode) {
   return {};
 }
 
+void DosFile::SetSystemError() {
+  errnum_ = errno;
+  error_ = std::strerror(errnum_);
+}
+
 Status DosFile::Failed() const {
+  if (errnum_ != 0 && error_ == std::strerror(errnum_)) return Status::Error(error_, errnum_);
   return Failure(error_, "");
 }
 
@@ -560,7 +567,7 @@ inline int DosFile::NextByte() {
     c = getc_unlocked(impl_->f);
   }
   if (c == EOF) {
-    if (std::ferror(impl_->f) && error_.empty()) error_ = SystemError();
+    if (std::ferror(impl_->f) && error_.empty()) SetSystemError();
     return -1;
   }
   if (impl_->mode == DosMode::Binary) return c;
@@ -606,7 +613,7 @@ size_t DosFile::Read(char* dest, size_t n) {
   if (!impl_ || !impl_->reading) return 0;
   if (impl_->mode == DosMode::Binary) {
     const size_t got = std::fread(dest, 1, n, impl_->f);
-    if (got < n && std::ferror(impl_->f) && error_.empty()) error_ = SystemError();
+    if (got < n && std::ferror(impl_->f) && error_.empty()) SetSystemError();
     return got;
   }
   size_t got = 0;
@@ -643,7 +650,7 @@ Status DosFile::Write(std::string_view bytes) {
   }
   if (!ok) {
     impl_->failed = true;
-    if (error_.empty()) error_ = SystemError();
+    if (error_.empty()) SetSystemError();
   }
   return ok ? Status() : Failed();
 }
@@ -653,7 +660,7 @@ Status DosFile::Seek(long offset) {
   impl_->pending = -1;
   impl_->atEof = false;
   if (std::fseek(impl_->f, offset, SEEK_SET) != 0) {
-    error_ = SystemError();
+    SetSystemError();
     return Failed();
   }
   return {};
@@ -681,7 +688,7 @@ Status DosFile::Close() {
   const bool atomic = !impl->tempPath.empty();
   auto fail = [&] {
     ok = false;
-    if (error_.empty()) error_ = SystemError();
+    if (error_.empty()) SetSystemError();
   };
   if (!impl->reading && ok) {
     if (std::fflush(impl->f) != 0) fail();
@@ -726,7 +733,7 @@ Status DosFile::ClosePending(DosPendingFile& pending) {
   bool ok = !impl->failed;
   const auto fail = [&] {
     ok = false;
-    if (error_.empty()) error_ = SystemError();
+    if (error_.empty()) SetSystemError();
   };
   if (ok && std::fflush(impl->f) != 0) fail();
   if (ok && ::fsync(::fileno(impl->f)) != 0) fail();
@@ -832,16 +839,14 @@ DosLock::~DosLock() {
   Release();
 }
 
-bool DosLock::Acquire(const std::string& name, long slot, int waitMs, std::string& error,
-                      const std::string& like) {
+Status DosLock::Acquire(const std::string& name, long slot, int waitMs, const std::string& like) {
   Release();
-  error.clear();
   const std::string path = ResolveDosName(name);
   // The lock file is not the file the caller names to the user: a reason
   // that is about it says which file it is.
   auto cannotOpen = [&](const std::string& why) {
-    error = "cannot open " + path + ": " + why;
-    return false;
+    return Status::FileError("cannot open " + path + ": " + why, path, 0,
+                             why == SystemError() ? errno : 0);
   };
   int fd = -1;
   if (!Injected(FileOp::Lock, path)) {
@@ -878,16 +883,16 @@ bool DosLock::Acquire(const std::string& name, long slot, int waitMs, std::strin
     if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) break;
     const int why = errno;
     if ((why != EAGAIN && why != EACCES && why != EINTR) || waited >= waitMs) {
-      error =
-          why == EAGAIN || why == EACCES ? "it is in use by another program" : std::strerror(why);
       ::close(fd);
-      return false;
+      return Status::FileError(
+          why == EAGAIN || why == EACCES ? "it is in use by another program" : std::strerror(why),
+          path, 0, why);
     }
     const timespec step = {0, kStepMs * 1000000};
     ::nanosleep(&step, nullptr);
   }
   fd_ = fd;
-  return true;
+  return {};
 }
 
 void DosLock::Release() {

@@ -138,14 +138,14 @@ Status DosReadFile(const std::string& name, std::string& bytes,
                    size_t most = static_cast<size_t>(-1));
 // The bytes of a file named on the command line for input, whatever it is:
 // a regular file, a named pipe (which waits for its writer) or a device,
-// read to its end. False with the reason in `error`, also when it holds more
-// than `most` bytes: a file without end (/dev/zero) is read no further.
-bool DosReadInput(const std::string& name, std::string& bytes, size_t most, std::string& error);
+// read to its end. Fails with the reason, also when it holds more than
+// `most` bytes: a file without end (/dev/zero) is read no further.
+Status DosReadInput(const std::string& name, std::string& bytes, size_t most);
 // Anything at all under the name: a file, a directory, a named pipe, a
 // device. A file that cannot be opened for this is there, not missing.
 bool DosNameExists(const std::string& name);
-// Delete; false with the reason in `error` on failure.
-bool DosDeleteFile(const std::string& name, std::string& error);
+// Delete; fails with the reason.
+Status DosDeleteFile(const std::string& name);
 
 // Why `name` cannot be read or replaced as a DOS file when it exists but is
 // not a regular file ("Is a directory", "Is a named pipe", ...); empty for a
@@ -224,7 +224,7 @@ class DosFile {
   // on it while it is open, so that no instance starts to keep it meanwhile.
   // Anything but Opened leaves the file closed with the reason in Error().
   // `modifiedNs` gets when it was last written, in nanoseconds.
-  PrivateState OpenPrivate(const std::string& name, int64_t* modifiedNs = nullptr);
+  [[nodiscard]] PrivateState OpenPrivate(const std::string& name, int64_t* modifiedNs = nullptr);
 
   bool IsOpen() const;
   // Next byte (0-255), or -1 at end of file or on error.
@@ -257,8 +257,10 @@ class DosFile {
   int NextByte();
   Status OpenWritePath(std::string path, DosMode mode, bool atomic, unsigned newFileMode);
   Status Failed() const;
+  void SetSystemError();
   Impl* impl_ = nullptr;
   std::string error_;
+  int errnum_ = 0;  // behind error_, when the system gave it
 };
 
 // An atomic write whose bytes are on disk but not yet in place: several
@@ -307,9 +309,8 @@ class DosLock {
   // Locks byte `slot` of the file `name` for this holder alone. A missing
   // lock file is created empty, with the permissions of the file `like`
   // when that exists. When another holder has the byte, tries again until
-  // `waitMs` have passed; then false with the reason, as for any failure.
-  bool Acquire(const std::string& name, long slot, int waitMs, std::string& error,
-               const std::string& like = "");
+  // `waitMs` have passed; then it fails with the reason, as for any failure.
+  Status Acquire(const std::string& name, long slot, int waitMs, const std::string& like = "");
   bool Held() const { return fd_ >= 0; }
   void Release();
 
@@ -338,7 +339,7 @@ class DosPrivateFile {
   // Writes `text` as a DOS text file (CR LF for "\n") under `name`. What
   // the name holds when it is not written is left as it is; `error` says
   // why it was not.
-  Result Write(const std::string& name, std::string_view text, std::string& error);
+  [[nodiscard]] Result Write(const std::string& name, std::string_view text, std::string& error);
   // Removes the file this holder wrote, if that is still under its name.
   void Remove();
   void Release();
@@ -389,9 +390,9 @@ constexpr size_t kPrinterOutputKept = 64 * 1024;
 // non-zero (the reason holds the first line of what it wrote) or when the
 // job was cancelled. The command's whole process group is ended when the job
 // is cancelled and on every way out of the program.
-bool PrinterOpen(std::string& error);
+[[nodiscard]] bool PrinterOpen(std::string& error);
 bool PrinterWrite(std::string_view bytes);
-bool PrinterClose(std::string& error);
+[[nodiscard]] bool PrinterClose(std::string& error);
 // Called about every 100 ms while the printer keeps the program waiting (a
 // command that does not read, or has not ended; a pipe that is full), with
 // the time the job has waited so far: the caller shows that it is printing
@@ -445,7 +446,7 @@ struct PlatformOptions {
 // Starts the chosen backend. Returns false with a reason (the terminal could
 // not be opened, a file could not be created). Starting again resets all
 // emulated state: zeroed video memory, empty key script, no beeps.
-bool StartPlatform(const PlatformOptions& options, std::string& error);
+[[nodiscard]] bool StartPlatform(const PlatformOptions& options, std::string& error);
 // Writes the final snapshot and restores the terminal (idempotent). Called by
 // ProcessExit, and at exit when main returns without it.
 void StopPlatform();
@@ -466,7 +467,8 @@ struct ScriptItem {
 // lt (the character <), Snap (a snapshot) and a decimal KeyCode 1-511 (<300>).
 // On a malformed token returns false with "line L, column C: ..." in `error`
 // and no items.
-bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items, std::string& error);
+[[nodiscard]] bool ParseKeyScript(std::string_view text, std::vector<ScriptItem>& items,
+                                  std::string& error);
 // The notation of one KeyCode, which ParseKeyScript reads back as it: the
 // character for 32-126 ("a"), the first name above where one fits
 // ("<Enter>", "<BS>" for 8, "<C-Enter>" for 10, "<lt>", "<F1>", "<A-z>" for

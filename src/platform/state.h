@@ -93,8 +93,8 @@ std::string TemporaryPattern(const std::string& path);
 // Opens `name` for reading as a private file (see PrivateState) with a
 // shared lock on it; -1 unless Opened, with the reason in `error`. `st`
 // gets the file's status.
-int OpenPrivateFile(const std::string& name, PrivateState& state, std::string& error,
-                    struct stat& st);
+[[nodiscard]] int OpenPrivateFile(const std::string& name, PrivateState& state, std::string& error,
+                                  struct stat& st);
 
 // Allocated once and never freed: signal handlers may read it at any time.
 // Inline, as it is asked for at every port read and cell of the emulated PC.
@@ -151,7 +151,7 @@ bool AddExitCleanup(ExitCleanup cleanup);
 void RunExitCleanups();
 
 // The terminal backend (terminal_*.cpp, signals.cpp).
-bool TerminalStart(bool& colour, std::string& error);
+[[nodiscard]] bool TerminalStart(bool& colour, std::string& error);
 void TerminalStop();
 void TerminalPresent();
 // Waits up to timeoutMs (-1: forever) for a decoded keystroke; true when one

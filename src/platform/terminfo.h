@@ -40,7 +40,7 @@ struct Terminfo {
 
 // Reads the description of `term` (setupterm). False with the reason when
 // there is none.
-bool LoadTerminfo(const char* term, Terminfo& out, std::string& error);
+[[nodiscard]] bool LoadTerminfo(const char* term, Terminfo& out, std::string& error);
 
 // A parameterised capability with its parameters filled in ("" for "").
 std::string Param(const std::string& cap, int p1, int p2 = 0);

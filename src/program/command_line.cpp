@@ -39,9 +39,9 @@ extern wostream wclog;
 #include <string_view>
 
 #include "pdf/paper.h"
+#include "platform/file_uses.h"
 #include "session/file_names.h"
 #include "session/output_files.h"
-#include "platform/file_uses.h"
 
 namespace program {
 
@@ -373,11 +373,12 @@ constexpr size_t kMostKeyScriptBytes = 4 << 20;
 
 bool ReadKeys(CommandLine& line, std::string& error) {
   std::string text;
-  std::string reason;
-  if (!platform::DosReadInput(line.keysFile, text, kMostKeyScriptBytes, reason)) {
-    error = "cannot read --keys file " + line.keysFile + ": " + reason;
+  if (platform::Status read = platform::DosReadInput(line.keysFile, text, kMostKeyScriptBytes);
+      !read) {
+    error = "cannot read --keys file " + line.keysFile + ": " + read.message();
     return false;
   }
+  std::string reason;
   if (!platform::ParseKeyScript(text, line.keys, reason)) {
     error = "--keys file " + line.keysFile + ", " + reason;
     return false;

@@ -48,10 +48,11 @@ void CopyCut(char* dest, size_t size, const char* text) {
 
 class Loader {
  public:
-  Loader(const char* fileName, std::string& message, LoadReport* report, bool* tooDeep)
-      : fileName_(fileName), message_(message), report_(report), tooDeep_(tooDeep) {}
+  Loader(const char* fileName, LoadReport* report) : fileName_(fileName), report_(report) {}
 
   bool Run();
+  // Why the load stopped, when it did without a report.
+  const platform::Status& failure() const { return failure_; }
 
  private:
   // An error found on `line` (0: the whole file). A fatal one ends the load
@@ -78,9 +79,8 @@ class Loader {
   int Number(const PromptRecord* record) const { return record->numberIndex + 1; }
 
   const char* fileName_;
-  std::string& message_;
   LoadReport* report_;
-  bool* tooDeep_;
+  platform::Status failure_;
   bool stopped_ = false;
   platform::DosFile file_;
   platform::LineReader reader_{file_};
@@ -94,12 +94,11 @@ bool Loader::Fail(bool fatal, unsigned line, const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   if (report_ != nullptr) {
-    if (report_->errors.empty()) message_ = text;
     report_->errors.push_back(LoadProblem{line, text});
     stopped_ = stopped_ || fatal;
     return false;
   }
-  message_ = text;
+  failure_ = platform::Status::FileError(text, fileName_, line);
   return Stop();
 }
 
@@ -111,7 +110,6 @@ bool Loader::Stop() {
 }
 
 bool Loader::Run() {
-  message_.clear();
   if (!file_.OpenRead(fileName_, platform::DosMode::Text)) {
     if (!platform::DosNameExists(fileName_))
       return Fail(true, 0, "The prompt File %s does not exist", fileName_);
@@ -235,10 +233,9 @@ bool Loader::ParseTypeLine(PromptRecord* record) {
       status = record->compiled.Compile(text);
     }
     if (status == formula::kFormulaTooDeep) {
-      // The program ends on it with its own line; a check reports it there.
-      if (report_ != nullptr) return Fail(false, typeLine, "Parser stack overflow.");
-      if (tooDeep_ != nullptr) *tooDeep_ = true;
-      return Stop();
+      // The program ends on it with its own line and no dialog; a check
+      // reports it there.
+      return Fail(false, typeLine, "%s", kParserStackOverflow);
     }
     if (status != formula::kFormulaValid) {
       return Fail(false, typeLine, "The formula for Field %c%d on line %u of %s is invalid",
@@ -287,10 +284,21 @@ bool Loader::TakeMessage(PromptRecord* record) {
 
 }  // namespace
 
-bool LoadPromptFile(const char* fileName, std::string& message, LoadReport* report, bool* tooDeep) {
-  if (tooDeep != nullptr) *tooDeep = false;
-  Loader loader(fileName, message, report, tooDeep);
-  return loader.Run();
+platform::Status LoadPromptFile(const char* fileName) {
+  Loader loader(fileName, nullptr);
+  if (loader.Run()) return {};
+  return loader.failure();
+}
+
+bool IsTooDeep(const platform::Status& status) {
+  return !status.ok() && status.message() == kParserStackOverflow;
+}
+
+LoadReport CheckPromptFile(const char* fileName) {
+  LoadReport report;
+  Loader loader(fileName, &report);
+  (void)loader.Run();  // its errors are the report's
+  return report;
 }
 
 }  // namespace prompts

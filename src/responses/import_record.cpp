@@ -33,9 +33,7 @@ bool SameIndex(const platform::DosFileStamp& a, const platform::DosFileStamp& b)
 }
 
 std::string Remove(const std::string& path) {
-  std::string error;
-  platform::DosDeleteFile(path, error);
-  return error;
+  return platform::DosDeleteFile(path).message();
 }
 
 // Whether the names of one file are those an import of this program gives:

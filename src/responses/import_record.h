@@ -42,8 +42,9 @@ std::string KeptName(const platform::DosPendingFile& written);
 // is clearing up, which whoever finds the record first may do as well), the
 // import completed. When a step fails, TakeBackImport, with the lock held,
 // puts everything back. Each false comes with the reason.
-bool WriteImportRecord(const std::string& indexFileName, ImportRecord& record, std::string& error);
-bool PutImportInPlace(const ImportRecord& record, std::string& error);
+[[nodiscard]] bool WriteImportRecord(const std::string& indexFileName, ImportRecord& record,
+                                     std::string& error);
+[[nodiscard]] bool PutImportInPlace(const ImportRecord& record, std::string& error);
 void CompleteImport(const std::string& indexFileName, const ImportRecord& record);
 void TakeBackImport(const std::string& indexFileName, const ImportRecord& record);
 

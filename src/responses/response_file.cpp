@@ -48,8 +48,7 @@ FileBefore KeepFileBefore(const std::string& name) {
 }
 
 bool PutFileBack(const std::string& name, const FileBefore& before) {
-  std::string ignored;
-  if (!before.existed) return platform::DosDeleteFile(name, ignored);
+  if (!before.existed) return platform::DosDeleteFile(name).ok();
   if (!before.kept) return false;
   platform::DosFile file;
   if (!file.OpenWrite(name, platform::DosMode::Binary, /*atomic=*/true)) return false;
@@ -61,10 +60,9 @@ bool PutFileBack(const std::string& name, const FileBefore& before) {
 }
 
 bool DeleteFile(const std::string& name, std::string* error) {
-  std::string reason;
-  if (platform::DosDeleteFile(name, reason)) return true;
-  if (error) *error = reason;
-  return false;
+  const platform::Status deleted = platform::DosDeleteFile(name);
+  if (!deleted && error) *error = deleted.message();
+  return deleted.ok();
 }
 
 namespace {

@@ -35,19 +35,19 @@ std::vector<FileState> ResponseFileStates(const std::vector<std::string>& names)
 bool IsResponseFileName(const char* name);
 // Deletes the file. False with the reason in `error` (if given) when it
 // could not be deleted.
-bool DeleteFile(const std::string& name, std::string* error = nullptr);
+[[nodiscard]] bool DeleteFile(const std::string& name, std::string* error = nullptr);
 
 // Creates or replaces the file with the title and the lines, each followed
 // by a line end. Written beside the old file and renamed over it, so a
 // failure leaves the old file as it was. Returns false with the reason.
-bool WriteResponseLines(const std::string& name, const std::string& title,
-                        const std::vector<std::string>& lines, std::string& error);
+[[nodiscard]] bool WriteResponseLines(const std::string& name, const std::string& title,
+                                      const std::vector<std::string>& lines, std::string& error);
 
 // WriteResponseLines to a private temporary file beside `name`, left there
 // for the caller to put in place (platform::DosCommitPending) or drop.
-bool WriteResponsePending(const std::string& name, const std::string& title,
-                          const std::vector<std::string>& lines, platform::DosPendingFile& pending,
-                          std::string& error);
+[[nodiscard]] bool WriteResponsePending(const std::string& name, const std::string& title,
+                                        const std::vector<std::string>& lines,
+                                        platform::DosPendingFile& pending, std::string& error);
 
 // A response file as it was before a save replaced it, so that a save that
 // fails after the file was written (its index could not be) can put it back.
@@ -59,7 +59,7 @@ struct FileBefore {
 FileBefore KeepFileBefore(const std::string& name);
 // Puts the file back as it was: removed when it did not exist, rewritten
 // when its bytes were kept. False when that failed too.
-bool PutFileBack(const std::string& name, const FileBefore& before);
+[[nodiscard]] bool PutFileBack(const std::string& name, const FileBefore& before);
 
 enum class ResponseRead {
   Read,        // the title and up to maxLines lines were read
@@ -72,8 +72,9 @@ enum class ResponseRead {
 // each piece counting as a line. Nothing of the file after those lines is
 // read, and never more lines than kMostLinesRead.
 constexpr size_t kMostLinesRead = 100000;
-ResponseRead ReadResponseLines(const std::string& name, size_t maxLines, std::string& title,
-                               std::vector<std::string>& lines, std::string& error);
+[[nodiscard]] ResponseRead ReadResponseLines(const std::string& name, size_t maxLines,
+                                             std::string& title, std::vector<std::string>& lines,
+                                             std::string& error);
 
 // The same lines without a copy of each: `title` and `lines` point into
 // `bytes`, the file as read in one go. Reading into the same record
@@ -84,7 +85,7 @@ struct ResponseText {
   std::string_view title;
   std::vector<std::string_view> lines;
 };
-ResponseRead ReadResponseText(const std::string& name, size_t maxLines, ResponseText& text,
-                              std::string& error);
+[[nodiscard]] ResponseRead ReadResponseText(const std::string& name, size_t maxLines,
+                                            ResponseText& text, std::string& error);
 
 }  // namespace responses

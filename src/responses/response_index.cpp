@@ -326,7 +326,10 @@ std::string LockNameBeside(const std::string& index) {
 }
 
 bool LockIndex(const std::string& indexFileName, platform::DosLock& lock, std::string& error) {
-  return lock.Acquire(IndexLockName(indexFileName), 0, kIndexLockWaitMs, error, indexFileName);
+  const platform::Status locked =
+      lock.Acquire(IndexLockName(indexFileName), 0, kIndexLockWaitMs, indexFileName);
+  if (!locked) error = locked.message();
+  return locked.ok();
 }
 
 int FindByPrefix(const char* prefix, int start) {

@@ -99,7 +99,8 @@ struct IndexSeen {
   platform::DosFileStamp stamp;
   bool same = false;  // the file did not change while it was read
 };
-IndexSeen LoadIndexToChange(const std::string& fileName, std::string* message = nullptr);
+[[nodiscard]] IndexSeen LoadIndexToChange(const std::string& fileName,
+                                          std::string* message = nullptr);
 void LoadIndexUnderLock(const std::string& fileName, const IndexSeen& seen,
                         std::string* message = nullptr);
 
@@ -107,7 +108,7 @@ void LoadIndexUnderLock(const std::string& fileName, const IndexSeen& seen,
 // unlisted ones after them). The
 // file is written beside the old one and renamed over it, so a failure leaves
 // the old index as it was. Returns 0, or -1 with the reason in `error`.
-int WriteIndex(const std::string& fileName, std::string& error);
+[[nodiscard]] int WriteIndex(const std::string& fileName, std::string& error);
 
 // Finds the entry of `name` (letters compared without regard to case, listed
 // or not) or appends a new one, and stamps it with `title` and the date and time of
@@ -140,7 +141,8 @@ constexpr int kIndexLockWaitMs = 2000;
 std::string IndexLockName(const std::string& indexFileName);
 // The same for an index name already found with platform::ResolveDosName.
 std::string LockNameBeside(const std::string& index);
-bool LockIndex(const std::string& indexFileName, platform::DosLock& lock, std::string& error);
+[[nodiscard]] bool LockIndex(const std::string& indexFileName, platform::DosLock& lock,
+                             std::string& error);
 
 // The first entry from `start` on (wrapping round to the first) whose name
 // begins with `prefix`, bytes compared exactly; -1 when none does.

@@ -68,9 +68,7 @@ bool TakeSlot(const std::string& prefix, bool atStart) {
   gJournal.slotNumber = 0;
   gJournal.ownLeft = false;
   for (int n = 1; n <= kJournalSlots; ++n) {
-    std::string ignored;
-    if (n == taken ||
-        !gJournal.slot.Acquire(gJournal.lockName, n, 0, ignored, gSession.indexFileName))
+    if (n == taken || !gJournal.slot.Acquire(gJournal.lockName, n, 0, gSession.indexFileName))
       continue;
     platform::DosFile probe;
     const platform::PrivateState there = probe.OpenPrivate(prefix + std::to_string(n));
@@ -190,9 +188,7 @@ std::vector<Left> LeftJournals(std::vector<std::string>& passedOver) {
   for (int n : NamedSlots(gJournal.startPrefix)) {
     std::string file = gJournal.startPrefix + std::to_string(n);
     auto lock = std::make_unique<platform::DosLock>();
-    std::string ignored;
-    if (n == gJournal.slotNumber ? !gJournal.ownLeft
-                                 : !lock->Acquire(gJournal.lockName, n, 0, ignored))
+    if (n == gJournal.slotNumber ? !gJournal.ownLeft : !lock->Acquire(gJournal.lockName, n, 0))
       continue;
     platform::DosFile reader;
     int64_t modified = 0;
@@ -262,9 +258,9 @@ bool OfferJournal(const JournalQuestions& ask) {
   }
   for (Left& journal : left) {
     const bool yes = ask.bringBack();
-    std::string ignored;
     if (!yes) {
-      platform::DosDeleteFile(journal.file, ignored);
+      // One that cannot be removed is offered again next time: nothing is lost.
+      (void)platform::DosDeleteFile(journal.file);
       continue;
     }
     BringBack(journal);
@@ -272,8 +268,10 @@ bool OfferJournal(const JournalQuestions& ask) {
     // its answers are in this instance's journal, so that a crash meanwhile
     // loses nothing; one under this instance's own name makes way for it.
     const bool own = journal.slot == gJournal.slotNumber;
-    if (own) platform::DosDeleteFile(journal.file, ignored);
-    if (Write(Contents()) && !own) platform::DosDeleteFile(journal.file, ignored);
+    // Either removal may fail and lose nothing: its own is written over, one
+    // of another slot is offered again.
+    if (own) (void)platform::DosDeleteFile(journal.file);
+    if (Write(Contents()) && !own) (void)platform::DosDeleteFile(journal.file);
     return true;
   }
   return false;

@@ -95,8 +95,10 @@ bool SendDocument(std::FILE* document, std::string& error) {
     if (!platform::PrinterWrite(std::string_view(buffer, n))) break;
   }
   if (std::ferror(document)) {
+    // The job fails for the document that could not be read; that is the
+    // reason to give, whatever the close says.
     std::string ignored;
-    platform::PrinterClose(ignored);
+    (void)platform::PrinterClose(ignored);
     error = std::string("cannot print: ") + std::strerror(errno);
     return false;
   }

@@ -63,23 +63,26 @@ void SayWherePrintsWent() {
   }
 }
 
-bool LoadPromptAndFormFiles(std::string& message, bool& tooDeep) {
-  if (!prompts::LoadPromptFile(gSession.promptFileName.c_str(), message, nullptr, &tooDeep)) {
-    return false;
+platform::Status LoadPromptAndFormFiles() {
+  if (platform::Status loaded = prompts::LoadPromptFile(gSession.promptFileName.c_str()); !loaded) {
+    return loaded;
   }
   CopyTitle(gSession.promptTitle, prompts::gPrompts.promptTitle);
-  if (!forms::LoadFormFile(gSession.formFileName, message)) return false;
+  std::string message;
+  if (!forms::LoadFormFile(gSession.formFileName, message)) {
+    return platform::Status::FileError(message, gSession.formFileName);
+  }
   CopyTitle(gSession.formTitle, forms::gForms.title);
-  return true;
+  return {};
 }
 
 bool StartSession(const CommandLine& line, std::string& message) {
   ApplyPrintOptions(line);
   screen::InitScreen(0);
   entry::SetAccents(line.accents);
-  bool tooDeep = false;
-  if (!LoadPromptAndFormFiles(message, tooDeep)) {
-    if (tooDeep) AbortWithText("Parser stack overflow.");
+  if (const platform::Status loaded = LoadPromptAndFormFiles(); !loaded) {
+    if (prompts::IsTooDeep(loaded)) AbortWithText(loaded.message().c_str());
+    message = loaded.message();
     return false;
   }
   OpenShellWindows();

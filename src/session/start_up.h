@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/status.h"
 #include "session/command_line.h"
 
 namespace session {
@@ -19,10 +20,10 @@ void ApplyPrintOptions(const CommandLine& line);
 void SayWherePrintsWent();
 
 // The prompt file, then the form file with its control file, each title kept
-// in gSession. False with the loader's message; `tooDeep` tells a formula
-// nested deeper than the parser takes (the program then ends with "Parser
-// stack overflow." and status 2).
-bool LoadPromptAndFormFiles(std::string& message, bool& tooDeep);
+// in gSession. Fails with the loader's message; prompts::IsTooDeep tells a
+// formula nested deeper than the parser takes (the program then ends with
+// "Parser stack overflow." and status 2).
+[[nodiscard]] platform::Status LoadPromptAndFormFiles();
 
 // Everything up to the data-entry run without a person at the screen: the
 // printer, the screen, the files, the windows and the fields. False with the

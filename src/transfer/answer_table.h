@@ -38,7 +38,8 @@ std::string AnswerTableJson(const std::vector<FieldColumn>& columns,
 // text is a text cell (01001 stays 01001), every value of a number or formula
 // column that is a number is a number cell shown with the decimals it has.
 // False with the reason when the workbook cannot be made.
-bool AnswerTableXlsx(const std::vector<FieldColumn>& columns, const std::vector<AnswerRow>& rows,
-                     std::string& out, std::string& error);
+[[nodiscard]] bool AnswerTableXlsx(const std::vector<FieldColumn>& columns,
+                                   const std::vector<AnswerRow>& rows, std::string& out,
+                                   std::string& error);
 
 }  // namespace transfer

@@ -13,6 +13,7 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // UTF-8 text as CP437 bytes. False, with what is wrong at the 1-based
 // character `position` in `error`, for a byte sequence that is not UTF-8 or
 // a character CP437 lacks; `out` then holds the text before it.
-bool Utf8ToCp437(std::string_view text, std::string& out, size_t& position, std::string& error);
+[[nodiscard]] bool Utf8ToCp437(std::string_view text, std::string& out, size_t& position,
+                               std::string& error);
 
 }  // namespace transfer

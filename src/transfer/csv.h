@@ -55,7 +55,7 @@ class CsvReader {
 
 // Reads every record of `text` as CsvReader does; the records before a
 // fault are kept.
-bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, CsvError& error);
+[[nodiscard]] bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, CsvError& error);
 
 // One record: the fields joined by commas, quoted where they must be, and
 // CR LF.

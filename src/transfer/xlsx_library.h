@@ -8,6 +8,6 @@ namespace transfer {
 
 // Opens the library; false with the reason when it is not installed. Its
 // functions may be called only after this has said true.
-bool LoadXlsxLibrary(std::string& error);
+[[nodiscard]] bool LoadXlsxLibrary(std::string& error);
 
 }  // namespace transfer

@@ -160,10 +160,10 @@ bool LeftByOwner(int slot, platform::DosLock& lock) {
   if (!platform::DosFileExists(session::JournalFileName(slot)) ||
       !ReadAll(OwnerFileName(slot), owner) || owner != gEngine.owner)
     return false;
-  std::string ignored;
-  return lock.Acquire(
-      responses::LockNameBeside(platform::ResolveDosName(session::gSession.indexFileName)), slot, 0,
-      ignored);
+  return lock
+      .Acquire(responses::LockNameBeside(platform::ResolveDosName(session::gSession.indexFileName)),
+               slot, 0)
+      .ok();
 }
 
 }  // namespace
@@ -483,8 +483,7 @@ bool StartJournal(const std::string& owner) {
   for (int n = 1; n <= session::kJournalSlots; ++n) {
     if (!platform::DosFileExists(session::JournalFileName(n))) continue;
     auto lock = std::make_unique<platform::DosLock>();
-    std::string ignored;
-    if (lock->Acquire(lockName, n, 0, ignored)) left.push_back(std::move(lock));
+    if (lock->Acquire(lockName, n, 0)) left.push_back(std::move(lock));
   }
   const bool started = session::StartJournal();
   left.clear();
@@ -527,7 +526,6 @@ bool TakeLeftJournal(bool bringBack) {
     }
   }
   if (newest == 0) return false;
-  std::string ignored;
   if (!LeftByOwner(newest, newestLock)) return false;
   const std::string file = session::JournalFileName(newest);
   bool back = false;
@@ -545,8 +543,9 @@ bool TakeLeftJournal(bool bringBack) {
       back = true;
     }
   }
-  platform::DosDeleteFile(file, ignored);
-  platform::DosDeleteFile(OwnerFileName(newest), ignored);
+  // A journal that cannot be removed is offered again: nothing is lost.
+  (void)platform::DosDeleteFile(file);
+  (void)platform::DosDeleteFile(OwnerFileName(newest));
   if (back) gEngine.leftTaken = true;
   return back;
 }

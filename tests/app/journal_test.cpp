@@ -131,8 +131,7 @@ TEST_F(JournalTest, KeptWithoutAnIndexReadingTheDirectoryOnce) {
 // own; one that is running is never offered to the other.
 TEST_F(JournalTest, TwoInstancesNeverShareAJournal) {
   platform::DosLock other;
-  std::string error;
-  ASSERT_TRUE(other.Acquire(".TAX.ndx.lock", 1, 0, error)) << error;
+  ASSERT_TRUE(other.Acquire(".TAX.ndx.lock", 1, 0));
   LeaveJournal(1, "", "theirs", "Theirs", "01/01/01");
   ASSERT_TRUE(session::StartJournal());
   SetBuffer(0, "Mine      ");
@@ -180,8 +179,7 @@ TEST_F(JournalTest, NamesLikeAJournalsAreLeftAlone) {
 TEST_F(JournalTest, TheNamesFollowTheIndexAsItIsSpelt) {
   test::WriteFile("TAX.NDX", "");
   platform::DosLock other;
-  std::string error;
-  ASSERT_TRUE(other.Acquire(".TAX.NDX.lock", 1, 0, error)) << error;
+  ASSERT_TRUE(other.Acquire(".TAX.NDX.lock", 1, 0));
   WritePrivate(".TAX.NDX.journal.3", "\r\nLeft\r\nLeft      \r\n04/04/04\r\n");
   ASSERT_TRUE(session::StartJournal());
   test::Keys("y");
@@ -357,7 +355,7 @@ TEST_F(JournalTest, AnInstanceWhoseLockFileWasRemovedKeepsItsJournal) {
   {
     // A wrote its journal before this instance started.
     platform::DosLock slot;
-    ASSERT_TRUE(slot.Acquire(".TAX.ndx.lock", 1, 0, error)) << error;
+    ASSERT_TRUE(slot.Acquire(".TAX.ndx.lock", 1, 0));
     platform::DosPrivateFile journal;
     ASSERT_EQ(journal.Write(theirs, text, error), platform::DosPrivateFile::Result::Written);
     ASSERT_EQ(::unlink(".TAX.ndx.lock"), 0);
@@ -375,7 +373,7 @@ TEST_F(JournalTest, AnInstanceWhoseLockFileWasRemovedKeepsItsJournal) {
   {
     // This instance took A's slot before A wrote: A writes first.
     platform::DosLock slot;
-    ASSERT_TRUE(slot.Acquire(".TAX.ndx.lock", 1, 0, error)) << error;
+    ASSERT_TRUE(slot.Acquire(".TAX.ndx.lock", 1, 0));
     ASSERT_EQ(::unlink(".TAX.ndx.lock"), 0);
     ASSERT_TRUE(session::StartJournal());
     platform::DosPrivateFile journal;

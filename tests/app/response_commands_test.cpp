@@ -373,8 +373,7 @@ TEST_F(CommandsTest, SaveInAReadOnlyDirectoryReports) {
 TEST_F(CommandsTest, SaveWhileAnotherInstanceHoldsTheIndexSaysSo) {
   test::WriteFile("TAX.ndx", "");
   platform::DosLock other;
-  std::string error;
-  ASSERT_TRUE(other.Acquire(".TAX.ndx.lock", 0, 0, error)) << error;
+  ASSERT_TRUE(other.Acquire(".TAX.ndx.lock", 0, 0));
   test::Keys("SMITH<Enter>t<Enter> ");
   EXPECT_EQ(Run(app::SaveResponsesCommand), kCommandCancelled);
   EXPECT_TRUE(DialogShowed("Unable to lock TAX.ndx: it is in use by another program"));

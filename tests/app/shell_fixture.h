@@ -41,8 +41,9 @@ inline std::string Cells(int row, int col, int n) {
 inline void LayOutShell(const char* promptFile, const char* formFile) {
   session::gSession.promptFileName = promptFile;
   session::gSession.formFileName = formFile;
+  const platform::Status loaded = prompts::LoadPromptFile(promptFile);
+  ASSERT_TRUE(loaded.ok()) << loaded.message();
   std::string message;
-  ASSERT_TRUE(prompts::LoadPromptFile(promptFile, message)) << message;
   ASSERT_TRUE(forms::LoadFormFile(formFile, message)) << message;
   session::OpenShellWindows();
   app::InstallDataEntryHooks();
@@ -62,9 +63,9 @@ class ShellScreen : public ::testing::Test {
   // Loads the fixture and lays out the screen as start-up does.
   void Layout(const char* fixture) {
     session::gSession.promptFileName = Fixture(fixture);
-    std::string message;
-    ASSERT_TRUE(prompts::LoadPromptFile(session::gSession.promptFileName.c_str(), message))
-        << message;
+    const platform::Status loaded =
+        prompts::LoadPromptFile(session::gSession.promptFileName.c_str());
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
     std::strcpy(session::gSession.promptTitle, prompts::gPrompts.promptTitle);
     session::OpenShellWindows();
     app::InstallDataEntryHooks();

@@ -202,16 +202,17 @@ TEST_F(FormsTest, ExampleFormsLoadWithTheirPrompts) {
   test::ForEachCase(cases, &Case::prompts, [&](const Case& c) {
     prompts::ResetPromptState();
     const std::string examples = std::string(VORN_SOURCE_DIR) + "/examples/";
+    const platform::Status loaded = prompts::LoadPromptFile((examples + c.prompts).c_str());
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
     std::string message;
-    ASSERT_TRUE(prompts::LoadPromptFile((examples + c.prompts).c_str(), message)) << message;
     ASSERT_TRUE(forms::LoadFormFile(examples + c.form, message)) << message;
     EXPECT_FALSE(forms::gForms.lines.empty()) << c.form;
   });
   // The tax form's control file (TAX.CTL beside TAX.FRM) has been read.
   prompts::ResetPromptState();
+  ASSERT_TRUE(
+      prompts::LoadPromptFile((std::string(VORN_SOURCE_DIR) + "/examples/tax/TAX.PRO").c_str()));
   std::string message;
-  ASSERT_TRUE(prompts::LoadPromptFile(
-      (std::string(VORN_SOURCE_DIR) + "/examples/tax/TAX.PRO").c_str(), message));
   ASSERT_TRUE(forms::LoadFormFile(std::string(VORN_SOURCE_DIR) + "/examples/tax/TAX.FRM", message));
   ASSERT_NE(prompts::FindField(0, 0), nullptr);
   EXPECT_STREQ(prompts::FindField(0, 0)->printerPrefix,

@@ -136,8 +136,8 @@ TEST_F(DosFiles, ALookupScopeReadsEachDirectoryOnceAndAnswersAsAReadWould) {
     EXPECT_EQ(DosDirectoryScans(), before + 2) << "the scratch directory and sub/, once each";
 
     // Removed since the read: not there, as a new read would say.
-    std::string error;
-    ASSERT_TRUE(DosDeleteFile(dir_ + "gone.txt", error)) << error;
+    const Status removed = DosDeleteFile(dir_ + "gone.txt");
+    ASSERT_TRUE(removed.ok()) << removed.message();
     EXPECT_EQ(ResolveDosName(dir_ + "gone.txt"), dir_ + "gone.txt");
     EXPECT_FALSE(DosFileExists(dir_ + "GONE.TXT"));
     {
@@ -176,11 +176,11 @@ TEST_F(DosFiles, ExistingNamesAreFoundWhateverTheirCase) {
   EXPECT_FALSE(DosFileExists(dir_ + "dup.txt"));
   EXPECT_EQ(ReadAll("DUP.TXT", DosMode::Binary), "2");
 
-  std::string error;
-  EXPECT_TRUE(DosDeleteFile(dir_ + "Tax.pro", error)) << error;
+  EXPECT_TRUE(DosDeleteFile(dir_ + "Tax.pro"));
   EXPECT_FALSE(DosFileExists(dir_ + "TAX.PRO"));
-  EXPECT_FALSE(DosDeleteFile(dir_ + "tax.pro", error));
-  EXPECT_EQ(error, "No such file or directory");
+  const Status gone = DosDeleteFile(dir_ + "tax.pro");
+  EXPECT_EQ(gone.message(), "No such file or directory");
+  EXPECT_EQ(gone.errnum(), ENOENT);
 }
 
 TEST_F(DosFiles, FailuresCarryTheirReason) {
@@ -271,9 +271,9 @@ TEST_F(DosFiles, ALockFileThatIsNotAFileIsRefusedByName) {
     std::filesystem::remove_all(lock);
     c.plant();
     DosLock l;
-    std::string error;
-    EXPECT_FALSE(l.Acquire(lock, 0, 0, error));
-    EXPECT_EQ(error, "cannot open " + lock + ": " + c.reason);
+    const Status refused = l.Acquire(lock, 0, 0);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.message(), "cannot open " + lock + ": " + c.reason);
     EXPECT_EQ(scratch_.Read("victim"), "precious");
     EXPECT_FALSE(std::filesystem::exists(dir_ + "nowhere"));
   });
@@ -284,30 +284,29 @@ TEST_F(DosFiles, ALockFileThatIsNotAFileIsRefusedByName) {
 TEST_F(DosFiles, InjectedFaultsFailTheirOperationOnce) {
   scratch_.Write("R.RSP", "old");
   const std::string file = dir_ + "r.rsp";
-  auto rewrite = [&](std::string& error) {
+  // Each gives the Status of its first failure.
+  auto rewrite = [&] {
     DosFile w;
-    bool ok = w.OpenWrite(file, DosMode::Text, true) && w.Write("one\n") && w.Write("two\n");
-    ok = w.Close().ok() && ok;
-    error = w.Error();
-    return ok;
+    Status status = w.OpenWrite(file, DosMode::Text, true);
+    if (status) status = w.Write("one\n");
+    if (status) status = w.Write("two\n");
+    const Status closed = w.Close();
+    return status ? closed : status;
   };
-  auto read = [&](std::string& error) {
+  auto read = [&] {
     DosFile r;
-    const Status opened = r.OpenRead(file, DosMode::Text);
-    error = r.Error();
-    EXPECT_EQ(opened.message(), error);
-    return opened.ok();
+    return r.OpenRead(file, DosMode::Text);
   };
-  auto remove = [&](std::string& error) { return DosDeleteFile(file, error); };
-  auto lock = [&](std::string& error) {
+  auto remove = [&] { return DosDeleteFile(file); };
+  auto lock = [&] {
     DosLock l;
-    return l.Acquire(dir_ + "LOCK", 0, 0, error);
+    return l.Acquire(dir_ + "LOCK", 0, 0);
   };
   const struct {
     const char* what;
     FileOp op;
     int error;
-    std::function<bool(std::string&)> run;
+    std::function<Status()> run;
   } cases[] = {
       {"open", FileOp::Open, EACCES, read},       {"create", FileOp::Create, EACCES, rewrite},
       {"write", FileOp::Write, ENOSPC, rewrite},  {"close", FileOp::Close, EIO, rewrite},
@@ -320,18 +319,21 @@ TEST_F(DosFiles, InjectedFaultsFailTheirOperationOnce) {
         SCOPED_TRACE(c.what);
         InjectFileFault(c.op, c.error);
         EXPECT_TRUE(FileFaultPending());
-        std::string error;
-        EXPECT_FALSE(c.run(error));
+        const Status failed = c.run();
+        EXPECT_FALSE(failed.ok());
         // A lock's reason names the lock file, which is not the file the user
         // knows.
-        EXPECT_EQ(error, (c.op == FileOp::Lock ? "cannot open " + dir_ + "LOCK: " : std::string()) +
-                             std::strerror(c.error));
+        EXPECT_EQ(failed.message(),
+                  (c.op == FileOp::Lock ? "cannot open " + dir_ + "LOCK: " : std::string()) +
+                      std::strerror(c.error));
+        EXPECT_EQ(failed.errnum(), c.error);
         EXPECT_FALSE(FileFaultPending());
         EXPECT_EQ(scratch_.Read("R.RSP"), "old");
         EXPECT_EQ(std::system(("ls -A '" + dir_ + "' | grep -q vorn-").c_str()), 256)
             << "no temporary file left behind";
         if (c.op != FileOp::Unlink) {
-          EXPECT_TRUE(c.run(error)) << error;
+          const Status again = c.run();
+          EXPECT_TRUE(again.ok()) << again.message();
         }
         scratch_.Write("R.RSP", "old");
       });
@@ -506,30 +508,29 @@ TEST_F(DosFiles, StaleTemporariesOfAnEarlierRunAreRemoved) {
 TEST_F(DosFiles, LocksExcludeOtherHoldersWithoutHanging) {
   const std::string name = dir_ + ".TAX.ndx.lock";
   DosLock a, b, c;
-  std::string error;
-  ASSERT_TRUE(a.Acquire(name, 0, 0, error)) << error;
+  ASSERT_TRUE(a.Acquire(name, 0, 0));
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(b.Acquire(name, 0, 200, error));
+  const Status busy = b.Acquire(name, 0, 200);
   const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(error, "it is in use by another program");
+  EXPECT_EQ(busy.message(), "it is in use by another program");
   EXPECT_GE(waited, std::chrono::milliseconds(200));
   EXPECT_LT(waited, std::chrono::seconds(2));
   EXPECT_FALSE(b.Held());
-  EXPECT_TRUE(c.Acquire(name, 1, 0, error)) << "another slot is free";
+  EXPECT_TRUE(c.Acquire(name, 1, 0)) << "another slot is free";
   a.Release();
-  EXPECT_TRUE(b.Acquire(name, 0, 0, error)) << error;
+  EXPECT_TRUE(b.Acquire(name, 0, 0));
   // A new lock file takes the permissions of the file it guards.
   scratch_.Write("W.ndx", "");
   ::chmod((dir_ + "W.ndx").c_str(), 0664);
   DosLock d;
-  ASSERT_TRUE(d.Acquire(dir_ + ".W.ndx.lock", 0, 0, error, dir_ + "W.ndx")) << error;
+  ASSERT_TRUE(d.Acquire(dir_ + ".W.ndx.lock", 0, 0, dir_ + "W.ndx"));
   struct stat st {};
   ASSERT_EQ(::stat((dir_ + ".W.ndx.lock").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0664u);
   // A link in its place is refused.
   ASSERT_EQ(::symlink("W.ndx", (dir_ + "LINKED").c_str()), 0);
   DosLock e;
-  EXPECT_FALSE(e.Acquire(dir_ + "LINKED", 0, 0, error));
+  EXPECT_FALSE(e.Acquire(dir_ + "LINKED", 0, 0));
 }
 
 TEST_F(DosFiles, SeekAndTellInBinaryMode) {

@@ -182,9 +182,10 @@ TEST_F(FileUses, OutputsRefuseWhatTheirRuleRefuses) {
 
 TEST_F(FileUses, KeyScriptIsNeverADirectory) {
   ASSERT_EQ(::mkdir("keys", 0700), 0);
-  std::string bytes, error;
-  EXPECT_FALSE(platform::DosReadInput("keys", bytes, 100, error));
-  EXPECT_EQ(error, "Is a directory");
+  std::string bytes;
+  const platform::Status read = platform::DosReadInput("keys", bytes, 100);
+  EXPECT_FALSE(read.ok());
+  EXPECT_EQ(read.message(), "Is a directory");
 }
 
 TEST_F(FileUses, DirectoryListingAndScratchFileFailAsTheyAreMadeTo) {

@@ -196,9 +196,10 @@ TEST_F(Printer, CommandEndsWithTheProgram) {
   if (program == 0) {
     SetPrinterWaitHook(nullptr);
     std::string e;
-    PrinterOpen(e);
-    PrinterWrite("x");
-    PrinterClose(e);
+    // Only the parent's view of the job is looked at.
+    (void)PrinterOpen(e);
+    (void)PrinterWrite("x");
+    (void)PrinterClose(e);
     ::_exit(0);
   }
   while (scratch_.Read("child").empty()) ::usleep(10000);

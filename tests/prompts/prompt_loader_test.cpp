@@ -33,26 +33,30 @@ TEST_F(PromptsTest, EachErrorHasItsMessageAndLine) {
   struct Case {
     std::string bytes;
     const char* message;
+    unsigned line;  // the line the failure names (0: the file as a whole)
   } cases[] = {
-      {"", "The Prompt File T.pro is empty"},
-      {"Title\nA1 Name\n", "On line 2 of T.pro, no type specified for Field A,1"},
-      {"Title\nA1 Name\nx\nmsg\nB12 Age", "On line 5 of T.pro, no type specified for Field B,12"},
-      {"Title\nName\n", "Invalid Field Name on line 2 of Prompt File T.pro"},
-      {"Title\nA1 N\nx\n\nAB1 N\nx\n", "Invalid Field Name on line 5 of Prompt File T.pro"},
-      {"Title\nA1 N\nx\n\n\n", "Invalid Field Name on line 5 of Prompt File T.pro"},
+      {"", "The Prompt File T.pro is empty", 0},
+      {"Title\nA1 Name\n", "On line 2 of T.pro, no type specified for Field A,1", 2},
+      {"Title\nA1 Name\nx\nmsg\nB12 Age", "On line 5 of T.pro, no type specified for Field B,12",
+       5},
+      {"Title\nName\n", "Invalid Field Name on line 2 of Prompt File T.pro", 2},
+      {"Title\nA1 N\nx\n\nAB1 N\nx\n", "Invalid Field Name on line 5 of Prompt File T.pro", 5},
+      {"Title\nA1 N\nx\n\n\n", "Invalid Field Name on line 5 of Prompt File T.pro", 5},
       {"Title\nA1 N\n9\n\nC7 Total\n=A1+\n",
-       "The formula for Field C7 on line 6 of T.pro is invalid"},
+       "The formula for Field C7 on line 6 of T.pro is invalid", 6},
       {"Title\nC7 Total\n=" + std::string(80, '1') + "\n",
-       "The formula for Field C7 on line 3 of T.pro is invalid"},
-      {"Title\nD4 Code\n\"\"\n", "The Picture for Field D4 on line 3 of T.pro is blank"},
-      {"Title\nD4 Code\n  \"  \n", "The Picture for Field D4 on line 3 of T.pro is blank"},
+       "The formula for Field C7 on line 3 of T.pro is invalid", 3},
+      {"Title\nD4 Code\n\"\"\n", "The Picture for Field D4 on line 3 of T.pro is blank", 3},
+      {"Title\nD4 Code\n  \"  \n", "The Picture for Field D4 on line 3 of T.pro is blank", 3},
       // Prompt 100 has its type line on line 300.
       {"Title\n" + Prompts(99) + "Z9 Last\n\"\n",
-       "The Picture for Field Z9 on line 300 of T.pro is blank"},
+       "The Picture for Field Z9 on line 300 of T.pro is blank", 300},
   };
   test::ForEachCase(cases, &Case::bytes, [&](const Case& c) {
     EXPECT_FALSE(Load(c.bytes)) << c.bytes;
     EXPECT_EQ(message_, c.message) << c.bytes;
+    EXPECT_EQ(status_.file(), "T.pro");
+    EXPECT_EQ(status_.line(), c.line) << c.bytes;
     // Whatever was built is gone again.
     EXPECT_EQ(gPrompts.promptsOnScreen, 0);
     EXPECT_TRUE(gPrompts.records.empty());
@@ -63,18 +67,18 @@ TEST_F(PromptsTest, EachErrorHasItsMessageAndLine) {
 // Only a missing file "does not exist"; for anything else that is there
 // but cannot be read, the message says why.
 TEST_F(PromptsTest, AMissingFileDoesNotExistAndAnUnreadableOneSaysWhy) {
-  EXPECT_FALSE(prompts::LoadPromptFile((dir_ + "/NONE.pro").c_str(), message_));
+  EXPECT_FALSE(LoadFile(dir_ + "/NONE.pro"));
   EXPECT_EQ(message_, "The prompt File " + dir_ + "/NONE.pro does not exist");
-  EXPECT_FALSE(prompts::LoadPromptFile(dir_.c_str(), message_));
+  EXPECT_FALSE(LoadFile(dir_));
   EXPECT_EQ(message_, "The prompt File " + dir_ + " cannot be read: Is a directory");
   const std::string fifo = dir_ + "/FIFO.pro";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  EXPECT_FALSE(prompts::LoadPromptFile(fifo.c_str(), message_));
+  EXPECT_FALSE(LoadFile(fifo));
   EXPECT_EQ(message_, "The prompt File " + fifo + " cannot be read: Is a named pipe");
   const std::string theirs = dir_ + "/THEIRS.pro";
   std::ofstream(theirs) << "Title\r\n";
   platform::InjectFileFault(platform::FileOp::Open, EACCES, "THEIRS.pro");
-  EXPECT_FALSE(prompts::LoadPromptFile(theirs.c_str(), message_));
+  EXPECT_FALSE(LoadFile(theirs));
   EXPECT_EQ(message_, "The prompt File " + theirs + " cannot be read: Permission denied");
 }
 
@@ -260,28 +264,25 @@ TEST_F(PromptsTest, LongLinesShiftTheThreeLinePattern) {
   EXPECT_EQ(Field('A', 1)->kind, prompts::kDate);
 }
 
-TEST_F(PromptsTest, AFormulaTooDeepForTheParserStopsTheLoadWithoutAMessage) {
+TEST_F(PromptsTest, AFormulaTooDeepForTheParserStopsTheLoadWithItsOwnText) {
   const std::string deep = std::string(18, '(') + "1" + std::string(18, ')');
   scratch_.Write("T.pro", "T\nA1 Ok\n=(1)\n\nA2 Deep\n=" + deep + "\n\nA3 Bad\n=1+\n");
   const std::string old = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
-  bool tooDeep = false;
-  EXPECT_FALSE(prompts::LoadPromptFile("T.pro", message_, nullptr, &tooDeep));
+  const platform::Status stopped = prompts::LoadPromptFile("T.pro");
   std::filesystem::current_path(old);
-  EXPECT_TRUE(tooDeep);
-  EXPECT_EQ(message_, "");
+  EXPECT_TRUE(prompts::IsTooDeep(stopped));
+  EXPECT_EQ(stopped.message(), "Parser stack overflow.");
+  EXPECT_EQ(stopped.line(), 6u);
   EXPECT_TRUE(gPrompts.records.empty());
-  // Any other failure clears the flag.
-  tooDeep = true;
-  EXPECT_FALSE(prompts::LoadPromptFile("missing.pro", message_, nullptr, &tooDeep));
-  EXPECT_FALSE(tooDeep);
+  // No other failure is.
+  EXPECT_FALSE(prompts::IsTooDeep(prompts::LoadPromptFile("missing.pro")));
+  EXPECT_FALSE(prompts::IsTooDeep(platform::Status()));
 
   // A check that goes on past errors lists it on its type line, and the next.
-  prompts::LoadReport report;
   std::filesystem::current_path(dir_);
-  EXPECT_FALSE(prompts::LoadPromptFile("T.pro", message_, &report, &tooDeep));
+  const prompts::LoadReport report = prompts::CheckPromptFile("T.pro");
   std::filesystem::current_path(old);
-  EXPECT_FALSE(tooDeep);
   ASSERT_EQ(report.errors.size(), 2u);
   EXPECT_EQ(report.errors[0].line, 6u);
   EXPECT_EQ(report.errors[0].message, "Parser stack overflow.");
@@ -300,7 +301,7 @@ TEST_F(PromptsTest, FixtureFilesShowTheFaults) {
   };
   test::ForEachCase(cases, &Case::file, [&](const Case& c) {
     const std::string path = Fixture(c.file);
-    const bool ok = prompts::LoadPromptFile(path.c_str(), message_);
+    const bool ok = LoadFile(path);
     if (c.message == nullptr) {
       EXPECT_TRUE(ok) << c.file << ": " << message_;
     } else {
@@ -313,7 +314,7 @@ TEST_F(PromptsTest, FixtureFilesShowTheFaults) {
 
 TEST_F(PromptsTest, TheSampleFixtureLoadsEveryKind) {
   const std::string path = Fixture("sample.pro");
-  ASSERT_TRUE(prompts::LoadPromptFile(path.c_str(), message_)) << message_;
+  ASSERT_TRUE(LoadFile(path)) << message_;
   EXPECT_STREQ(gPrompts.promptTitle, "Customer record");
   ASSERT_EQ(gPrompts.promptsOnScreen, 8);
   const prompts::PromptKind kinds[] = {
@@ -331,7 +332,7 @@ TEST_F(PromptsTest, TheSampleFixtureLoadsEveryKind) {
 
 TEST_F(PromptsTest, ADosFileEndsAtCtrlZAndLosesItsCarriageReturns) {
   const std::string path = Fixture("crlf-ctrlz.pro");
-  ASSERT_TRUE(prompts::LoadPromptFile(path.c_str(), message_)) << message_;
+  ASSERT_TRUE(LoadFile(path)) << message_;
   EXPECT_STREQ(gPrompts.promptTitle, "Dos file");
   ASSERT_EQ(gPrompts.promptsOnScreen, 1);
   EXPECT_STREQ(Field('A', 1)->label, "Name");

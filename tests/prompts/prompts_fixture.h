@@ -27,9 +27,15 @@ class PromptsTest : public ::testing::Test {
     scratch_.Write("T.pro", bytes);
     const std::string old = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
-    const bool ok = prompts::LoadPromptFile("T.pro", message_);
+    const bool ok = LoadFile("T.pro");
     std::filesystem::current_path(old);
     return ok;
+  }
+  // Loads `name`, keeping the failure and its message.
+  bool LoadFile(const std::string& name) {
+    status_ = prompts::LoadPromptFile(name.c_str());
+    message_ = status_.message();
+    return status_.ok();
   }
 
   static std::string Fixture(const std::string& name) {
@@ -42,6 +48,7 @@ class PromptsTest : public ::testing::Test {
 
   test::ScratchDir scratch_;
   std::string dir_;  // its path
+  platform::Status status_;
   std::string message_;
 };
 
