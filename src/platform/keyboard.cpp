@@ -64,6 +64,12 @@ void SetKeyScript(std::vector<ScriptItem> items) {
 
 Keystroke BiosReadKey() {
   detail::PlatformState& s = State();
+  if (!s.kept.empty()) {
+    // Recorded when it was first read.
+    const Keystroke k = s.kept.front();
+    s.kept.erase(s.kept.begin());
+    return k;
+  }
   RunDueSnapshots();
   if (s.scriptPos < s.script.size()) {
     RunAfterFirstFrame();
@@ -80,8 +86,12 @@ Keystroke BiosReadKey() {
   return k;
 }
 
+void BiosKeepKey(Keystroke key) {
+  State().kept.push_back(key);
+}
+
 bool BiosKeyWaiting() {
-  if (ScriptKeyPending()) return true;
+  if (!State().kept.empty() || ScriptKeyPending()) return true;
   if (!State().terminal) return false;
   detail::TerminalPresent();
   RunAfterFirstFrame();
@@ -89,7 +99,7 @@ bool BiosKeyWaiting() {
 }
 
 bool WaitForKeystroke(int timeoutMs) {
-  if (ScriptKeyPending()) return true;
+  if (!State().kept.empty() || ScriptKeyPending()) return true;
   if (!State().terminal) {
     // Nothing will ever come: a wait in headless mode ends the run, as the
     // read would, rather than letting a key loop spin.

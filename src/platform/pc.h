@@ -77,6 +77,13 @@ Keystroke BiosReadKey();
 // headless mode, with the script used up, answers false.
 bool BiosKeyWaiting();
 
+// Gives a keystroke read back to the keyboard's type-ahead: the reads that
+// follow return the kept keystrokes first, in the order they were kept,
+// before any key typed after them. For a loop that must look at what was
+// typed (for Esc) without taking the keys from the program, which reads them
+// behind any key the program pushes itself.
+void BiosKeepKey(Keystroke key);
+
 // Sleeps until a keystroke is waiting or `timeoutMs` has passed; true when a
 // keystroke is waiting. Lets the key reader call an idle hook without
 // spinning a CPU. Presents the screen first, as BiosReadKey does. In headless

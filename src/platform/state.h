@@ -51,6 +51,7 @@ struct PlatformState {
 
   std::vector<ScriptItem> script;
   size_t scriptPos = 0;
+  std::vector<Keystroke> kept;  // BiosKeepKey: given back before new keys
   int beeps = 0;
 
   bool clockFixed = false;

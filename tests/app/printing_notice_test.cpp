@@ -28,5 +28,22 @@ TEST_F(PrintingNotice, ShowsAfterAMomentKeepsKeysAndCancelsOnEsc) {
   }
 }
 
+// The keys typed while the job runs come after the keys the program pushes
+// when it is over (the menus close with a pushed Esc each): typed ahead of
+// them, they would be read by the menus closing and lost.
+TEST_F(PrintingNotice, KeysTypedMeanwhileComeAfterTheKeysThePrintPushes) {
+  test::Keys("/qy");
+  EXPECT_FALSE(app::PrintingWait(app::kPrintingNoticeAfterMs));
+  EXPECT_FALSE(app::PrintingWait(app::kPrintingNoticeAfterMs + 100)) << "read twice, kept once";
+  app::PrintingWait(-1);
+  ASSERT_EQ(screen::PushKey(screen::KeyEscape), 0);
+  for (const screen::KeyCode want :
+       {screen::KeyEscape, screen::KeyCode{'/'}, screen::KeyCode{'q'}, screen::KeyCode{'y'}}) {
+    ASSERT_TRUE(screen::KeyReady());
+    EXPECT_EQ(screen::GetKey(), want);
+  }
+  EXPECT_FALSE(screen::KeyReady());
+}
+
 }  // namespace
 }  // namespace apptest

@@ -10,6 +10,17 @@ copy_example tax --with-responses
 ALL_TAX='/p<Enter>an<A-x>'
 # ... and the notice it brings up, taken as a snapshot.
 FAILING_TAX='/p<Enter>an<Snap><Enter><A-x>/qy'
+# The failing print with its snapshot. A job that takes longer than the
+# printing notice's half second (a loaded machine starting lp) is snapped
+# while its notice is up, before the failure: such a run says nothing of
+# the failure, and is made again, three times at most.
+run_failing() {
+  local try
+  for try in 1 2 3; do
+    run_keys "$FAILING_TAX" "$@"
+    snap 1 | grep -q 'Printing \.\.\.  Press Esc to cancel' || return 0
+  done
+}
 
 # The text of printer output without its codes, and of a PDF, as lines of
 # words with "=page=" where a form feed or a page ends: the same whatever
@@ -104,15 +115,15 @@ cat >/dev/null
 echo "lp: The printer or class does not exist." >&2
 exit 1
 LP
-run_keys "$FAILING_TAX" TAX
+run_failing TAX
 expect_status 0
 expect_row 1 1 '║ printer command "lp" failed with ... The printer or class does not exist.'
 expect_snap 1 'The printer or class does not exist.'
-run_keys "$FAILING_TAX" TAX --printer=missing/out.pdf
+run_failing TAX --printer=missing/out.pdf
 expect_row 1 1 '║ cannot write PDF file "missing/out.pdf": No such file or directory'
 [ ! -e missing ] || fail "missing/ was made"
 mkdir taken.pdf
-run_keys "$FAILING_TAX" TAX --printer=taken.pdf
+run_failing TAX --printer=taken.pdf
 expect_row 1 1 '║ cannot write PDF file "taken.pdf": Is a directory'
 [ -z "$(ls -A taken.pdf)" ] || fail "taken.pdf/ is not empty"
 ls taken.pdf.* >/dev/null 2>&1 && fail "a temporary was left: $(ls taken.pdf.*)"
@@ -134,7 +145,7 @@ setpriv --reuid=65534 --regid=65534 --clear-groups \
   "$PROGRAM" --headless --keys=keys.txt --dump=dump TAX --printer=theirs.pdf >/dev/null 2>&1
 expect_row 1 1 '║ cannot write PDF file "theirs.pdf": Is read-only'
 [ "$(cat theirs.pdf)" = theirs ] || fail "another user's theirs.pdf was replaced"
-run_keys "$FAILING_TAX" TAX --printer=planted.pdf
+run_failing TAX --printer=planted.pdf
 expect_row 1 1 '║ cannot write PDF file "planted.pdf": Is a symbolic link another user m'
 [ "$(cat ../victim)" = victim ] || fail "the file behind another user's link was replaced"
 [ -L planted.pdf ] || fail "another user's link was replaced"
@@ -150,7 +161,7 @@ cd ..
 # No font: fontconfig with a configuration that knows no fonts.
 printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >nofonts.conf
 rm -f nofont.pdf
-FONTCONFIG_FILE=$work/nofonts.conf run_keys "$FAILING_TAX" TAX --printer=nofont.pdf
+FONTCONFIG_FILE=$work/nofonts.conf run_failing TAX --printer=nofont.pdf
 expect_status 0
 expect_row 1 1 '║ cannot print: no font of the family "DejaVu Sans Mono" is installed'
 ls nofont.pdf* >/dev/null 2>&1 && fail "nofont.pdf was written: $(ls nofont.pdf*)"
