@@ -26,10 +26,17 @@ using Clock = std::chrono::steady_clock;
 // What the wait hook saw, and when it cancels.
 std::vector<long> gWaits;
 long gCancelAfterMs = -1;
+// When set, the cancel also waits for this file to hold something: a
+// command cancelled before it wrote its process number leaves nothing to
+// look for, which a loaded machine's slow start would otherwise make.
+std::string gCancelOnceWritten;
 
 bool RecordWait(long waitedMs) {
   gWaits.push_back(waitedMs);
-  return gCancelAfterMs >= 0 && waitedMs >= gCancelAfterMs;
+  if (gCancelAfterMs < 0 || waitedMs < gCancelAfterMs) return false;
+  if (gCancelOnceWritten.empty()) return true;
+  std::ifstream written(gCancelOnceWritten);
+  return written.peek() != std::ifstream::traits_type::eof();
 }
 
 class Printer : public ::testing::Test {
@@ -40,6 +47,7 @@ class Printer : public ::testing::Test {
     dir_ = scratch_.path() + "/";
     gWaits.clear();
     gCancelAfterMs = -1;
+    gCancelOnceWritten.clear();
     SetPrinterWaitHook(RecordWait);
   }
   void TearDown() override {
@@ -79,6 +87,7 @@ TEST_F(Printer, CommandThatNeverEndsIsCancelledWithItsWholeGroup) {
   ASSERT_TRUE(PrinterOpen(error)) << error;
   EXPECT_TRUE(PrinterWrite("form\f"));
   gCancelAfterMs = 300;
+  gCancelOnceWritten = dir_ + "shell";  // written after child
   const auto start = Clock::now();
   EXPECT_FALSE(PrinterClose(error));
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
@@ -97,6 +106,7 @@ TEST_F(Printer, FullPipeWaitsAndCanBeCancelled) {
   std::string error;
   ASSERT_TRUE(PrinterOpen(error)) << error;
   gCancelAfterMs = 200;
+  gCancelOnceWritten = dir_ + "shell";
   EXPECT_FALSE(PrinterWrite(std::string(1 << 20, 'x')));
   EXPECT_FALSE(gWaits.empty());
   EXPECT_FALSE(PrinterWrite("more"));
