@@ -78,7 +78,9 @@ struct Lookups {
   std::unordered_map<std::string, Listing> listings;
   size_t scans = 0;
 };
-Lookups gLookups;
+// Never destroyed: a scope kept by a static of the program (the start's
+// look-ups) ends after this file's statics when the program exits.
+Lookups& gLookups = *new Lookups;
 
 bool ReadDirectory(const std::string& dir, std::vector<std::string>& names) {
   names.clear();
