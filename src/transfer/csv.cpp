@@ -36,6 +36,13 @@ struct CsvReader::Impl {
   CsvRecord current;
   bool tooMany = false;  // a record with more fields than kMostCsvFields
   bool tooLong = false;  // a field longer than kMostCsvFieldBytes
+  char delimiter = ',';
+  bool decided = true;  // the delimiter is known
+  std::string head;     // the text of the first line, while it is looked at
+  size_t headScanned = 0;
+  bool headQuoted = false;
+  size_t commas = 0;
+  size_t semicolons = 0;
 
   static void OnField(void* bytes, size_t length, void* data) {
     auto* impl = static_cast<Impl*>(data);
@@ -89,6 +96,39 @@ struct CsvReader::Impl {
     return true;
   }
 
+  // The first line is held until its end (or as much of it as a header can
+  // sensibly be) and its separators counted; then it is read with the
+  // separator it uses, and so is the rest.
+  static constexpr size_t kMostHeadBytes = 256 * 1024;
+
+  bool Feed(std::string_view piece, CsvError& error) {
+    if (decided) return Parse(piece, error);
+    head.append(piece);
+    bool ended = false;
+    for (; headScanned < head.size() && !ended; ++headScanned) {
+      const char c = head[headScanned];
+      if (c == '"') {
+        headQuoted = !headQuoted;
+      } else if (!headQuoted) {
+        if (c == ',') ++commas;
+        if (c == ';') ++semicolons;
+        // A line end ends the header, but an empty line before it does not.
+        if ((c == '\n' || c == '\r') && commas + semicolons > 0) ended = true;
+      }
+    }
+    if (!ended && head.size() < kMostHeadBytes) return true;
+    return Decide(error);
+  }
+
+  bool Decide(CsvError& error) {
+    decided = true;
+    delimiter = semicolons > commas ? ';' : ',';
+    csv_set_delim(&parser, static_cast<unsigned char>(delimiter));
+    const std::string text = std::move(head);
+    head.clear();
+    return Parse(text, error);
+  }
+
   bool Parse(std::string_view piece, CsvError& error) {
     while (!piece.empty()) {
       // A NUL byte ends the reading where it is: what holds one is not text.
@@ -105,12 +145,19 @@ struct CsvReader::Impl {
   }
 };
 
-CsvReader::CsvReader() : impl_(std::make_unique<Impl>()) {
+CsvReader::CsvReader(char delimiter) : impl_(std::make_unique<Impl>()) {
   impl_->ready = csv_init(&impl_->parser, CSV_STRICT | CSV_STRICT_FINI) == 0;
+  impl_->decided = delimiter != kDetectDelimiter;
+  impl_->delimiter = impl_->decided ? delimiter : ',';
   if (impl_->ready) {
     csv_set_space_func(&impl_->parser, NoSpaces);
     csv_set_realloc_func(&impl_->parser, BoundedRealloc);
+    csv_set_delim(&impl_->parser, static_cast<unsigned char>(impl_->delimiter));
   }
+}
+
+char CsvReader::Delimiter() const {
+  return impl_->delimiter;
 }
 
 CsvReader::~CsvReader() {
@@ -131,9 +178,9 @@ bool CsvReader::Read(std::string_view piece, std::vector<CsvRecord>& records, Cs
     if (impl.start.size() < kMark.size() && kMark.substr(0, impl.start.size()) == impl.start)
       return true;
     impl.started = true;
-    if (impl.start != kMark && !impl.Parse(impl.start, error)) return false;
+    if (impl.start != kMark && !impl.Feed(impl.start, error)) return false;
   }
-  return impl.Parse(piece, error);
+  return impl.Feed(piece, error);
 }
 
 bool CsvReader::Finish(std::vector<CsvRecord>& records, CsvError& error) {
@@ -143,35 +190,43 @@ bool CsvReader::Finish(std::vector<CsvRecord>& records, CsvError& error) {
   impl.records = &records;
   if (!impl.started) {
     impl.started = true;
-    if (!impl.Parse(impl.start, error)) return false;
+    if (!impl.Feed(impl.start, error)) return false;
   }
+  if (!impl.decided && !impl.Decide(error)) return false;
   if (csv_fini(&impl.parser, Impl::OnField, Impl::OnRecordEnd, &impl) != 0) {
     return impl.Fail(error, "a quoted field is not closed before the end of the file");
   }
   return impl.Check(error);
 }
 
-bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, CsvError& error) {
+bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, CsvError& error,
+             char delimiter) {
   records.clear();
-  CsvReader reader;
+  CsvReader reader(delimiter);
   return reader.Read(text, records, error) && reader.Finish(records, error);
+}
+
+void AppendCsvField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (size_t at = 0;;) {
+    const size_t quote = field.find('"', at);
+    out += field.substr(at, quote == std::string_view::npos ? quote : quote + 1 - at);
+    if (quote == std::string_view::npos) break;
+    out += '"';
+    at = quote + 1;
+  }
+  out += '"';
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {
   std::string line;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) line += ',';
-    const std::string& field = fields[i];
-    if (field.find_first_of(",\"\r\n") == std::string::npos) {
-      line += field;
-      continue;
-    }
-    line += '"';
-    for (char c : field) {
-      if (c == '"') line += '"';
-      line += c;
-    }
-    line += '"';
+    AppendCsvField(line, fields[i]);
   }
   line += "\r\n";
   return line;

@@ -1,6 +1,8 @@
 // Comma-separated values as RFC 4180 writes them: fields separated by commas,
 // records by line ends (CR LF or LF), a field in double quotes when it holds
-// a comma, a quote or a line end, a quote inside doubled.
+// a comma, a quote or a line end, a quote inside doubled. Spreadsheets set to
+// a language whose decimal mark is the comma separate the fields by
+// semicolons instead; the reader takes either.
 #pragma once
 
 #include <cstddef>
@@ -35,9 +37,15 @@ constexpr size_t kMostCsvFields = 8192;
 // reading with its place: a quote inside a field that does not start with
 // one, characters after a closing quote, a quoted field never closed, a NUL
 // byte (the text is not a table), a field or a record past the limits above.
+//
+// The separator is the one given, or with kDetectDelimiter the one the first
+// line (the header) uses: a semicolon when it holds more semicolons than
+// commas outside quotes, else a comma.
+constexpr char kDetectDelimiter = '\0';
+
 class CsvReader {
  public:
-  CsvReader();
+  explicit CsvReader(char delimiter = ',');
   ~CsvReader();
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
@@ -47,6 +55,8 @@ class CsvReader {
   bool Read(std::string_view piece, std::vector<CsvRecord>& records, CsvError& error);
   // The end of the text: the last record, if it lacks its line end.
   bool Finish(std::vector<CsvRecord>& records, CsvError& error);
+  // The separator in use: the detected one once the first line is read.
+  char Delimiter() const;
 
  private:
   struct Impl;
@@ -55,8 +65,11 @@ class CsvReader {
 
 // Reads every record of `text` as CsvReader does; the records before a
 // fault are kept.
-[[nodiscard]] bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, CsvError& error);
+[[nodiscard]] bool ReadCsv(std::string_view text, std::vector<CsvRecord>& records, CsvError& error,
+                           char delimiter = ',');
 
+// One field appended to `out`, in quotes when it must be.
+void AppendCsvField(std::string& out, std::string_view field);
 // One record: the fields joined by commas, quoted where they must be, and
 // CR LF.
 std::string CsvLine(const std::vector<std::string>& fields);

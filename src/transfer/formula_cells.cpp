@@ -46,6 +46,10 @@ bool NeedsGuard(std::string_view cell) {
 
 }  // namespace
 
+bool NeedsFormulaGuard(std::string_view cell) {
+  return NeedsGuard(cell);
+}
+
 std::string GuardFormulaCell(std::string_view cell) {
   return NeedsGuard(cell) ? "'" + std::string(cell) : std::string(cell);
 }

@@ -19,6 +19,8 @@ namespace transfer {
 // would run it, or when it is such a cell with apostrophes before it already
 // (so that taking one away always gives the cell back).
 std::string GuardFormulaCell(std::string_view cell);
+// Whether GuardFormulaCell puts a ' before the cell.
+bool NeedsFormulaGuard(std::string_view cell);
 
 // The cell as it was before GuardFormulaCell: one leading ' fewer when the
 // export put it there, else as it is.

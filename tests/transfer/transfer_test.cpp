@@ -9,6 +9,7 @@
 #include "transfer/cp437_text.h"
 #include "transfer/csv.h"
 #include "transfer/formula_cells.h"
+#include "transfer/spreadsheet_values.h"
 
 namespace {
 
@@ -113,6 +114,107 @@ TEST(Csv, TextThatIsNoTableStopsTheReading) {
   EXPECT_EQ(fields[0][0].size(), transfer::kMostCsvFieldBytes);
 }
 
+// A spreadsheet set to a language with a decimal comma writes semicolons:
+// the header says which, and the rest is read with it, quotes and all,
+// wherever the pieces break.
+TEST(Csv, SeparatorTakenFromTheHeader) {
+  struct Case {
+    std::string text;
+    char delimiter;
+    std::vector<Fields> fields;
+  };
+  const std::vector<Case> cases = {
+      {"name;A1;A2\r\nx;1,50;\"a;b\"\r\n", ';', {{"name", "A1", "A2"}, {"x", "1,50", "a;b"}}},
+      {"\xEF\xBB\xBFname;A1\ny;2\n", ';', {{"name", "A1"}, {"y", "2"}}},
+      {"name,A1\nx;y,z\n", ',', {{"name", "A1"}, {"x;y", "z"}}},
+      // Semicolons inside quotes are not counted; a tie is a comma.
+      {"\"a;b;c\",d\n1,2\n", ',', {{"a;b;c", "d"}, {"1", "2"}}},
+      {"a;b,c\n", ',', {{"a;b", "c"}}},
+      // Empty lines before the header; a header of one column, no line end.
+      {"\r\n\r\nname;A1\r\nx;y", ';', {{"name", "A1"}, {"x", "y"}}},
+      {"name", ',', {{"name"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (size_t cut = 0; cut <= c.text.size(); ++cut) {
+      transfer::CsvReader reader(transfer::kDetectDelimiter);
+      std::vector<transfer::CsvRecord> records;
+      transfer::CsvError error;
+      ASSERT_TRUE(reader.Read(std::string_view(c.text).substr(0, cut), records, error));
+      ASSERT_TRUE(reader.Read(std::string_view(c.text).substr(cut), records, error));
+      ASSERT_TRUE(reader.Finish(records, error)) << error.message;
+      EXPECT_EQ(reader.Delimiter(), c.delimiter) << cut;
+      std::vector<Fields> fields;
+      for (const transfer::CsvRecord& r : records) fields.push_back(r.fields);
+      EXPECT_EQ(fields, c.fields) << cut;
+    }
+  }
+  // A separator given is used whatever the header holds.
+  std::vector<transfer::CsvRecord> records;
+  transfer::CsvError error;
+  ASSERT_TRUE(transfer::ReadCsv("a;b;c,d\n", records, error, ','));
+  EXPECT_EQ(records[0].fields, (Fields{"a;b;c", "d"}));
+  ASSERT_TRUE(transfer::ReadCsv("a,b,c;d\n", records, error, ';'));
+  EXPECT_EQ(records[0].fields, (Fields{"a,b,c", "d"}));
+}
+
+TEST(SpreadsheetValues, DigitsWhateverTheSeparators) {
+  struct Case {
+    const char* value;
+    const char* picture;
+    const char* digits;  // nullptr: not lined up
+  };
+  const Case cases[] = {
+      {"763-555-0101", "(999) 999-9999", "7635550101"},
+      {"763.555.0101", "(999) 999-9999", "7635550101"},
+      {"(763)555 0101", "(999) 999-9999", "7635550101"},
+      {"7635550101", "(999) 999-9999", "7635550101"},
+      {"078 05 1120", "999-99-9999", "078051120"},
+      {"55401", "99999", "55401"},
+      {"763-555-010", "(999) 999-9999", nullptr},    // a digit short
+      {"763-555-01011", "(999) 999-9999", nullptr},  // one too many
+      {"+1 763 555 0101", "(999) 999-9999", nullptr},
+      {"763x555x0101", "(999) 999-9999", nullptr},
+      {"AB-12", "AA-99", nullptr},  // letters go under that picture
+      {"12.50", "#####.##", nullptr},
+      {"", "99999", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::optional<std::string> digits = transfer::DigitsForPicture(c.value, c.picture);
+    if (c.digits == nullptr) {
+      EXPECT_FALSE(digits.has_value()) << *digits;
+    } else {
+      EXPECT_EQ(digits.value_or("(none)"), c.digits);
+    }
+  }
+}
+
+TEST(SpreadsheetValues, DatesInTheFieldsOrder) {
+  struct Case {
+    const char* value;
+    const char* field;  // nullptr: left as it is
+  };
+  const Case cases[] = {
+      {"1/5/26", "01/05/26"},     {"12/31/99", "12/31/99"},
+      {"01/05/2026", "01/05/26"}, {"1/5/2026", "01/05/26"},
+      {"2026-01-05", "01/05/26"}, {" 2026-12-31 ", "12/31/26"},
+      {"01/05/26", "01/05/26"},   {"1/5/262", nullptr},
+      {"2026-1-5", nullptr},      {"05.01.26", nullptr},
+      {"1/5", nullptr},           {"2026-01-05T10:00", nullptr},
+      {"123/5/26", nullptr},      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::optional<std::string> date = transfer::DateAsField(c.value);
+    if (c.field == nullptr) {
+      EXPECT_FALSE(date.has_value()) << *date;
+    } else {
+      EXPECT_EQ(date.value_or("(none)"), c.field);
+    }
+  }
+}
+
 TEST(Csv, LinesReadBackAsTheyWereWritten) {
   const Fields fields = {"plain", "a,b", "say \"hi\"", "two\r\nlines", "", " blank "};
   const std::string line = transfer::CsvLine(fields);
@@ -157,12 +259,17 @@ TEST(Cp437Text, RefusesWhatThePcCannotHold) {
 
 TEST(AnswerTable, CsvHeaderAndJsonObjects) {
   const std::vector<transfer::FieldColumn> columns = {{"A1", "Name", "text"},
-                                                      {"B1", "Total", "formula"}};
+                                                      {"B1", "Total, net", "formula"}};
   const std::vector<transfer::AnswerRow> rows = {
       {"SMITH.RSP", "Smith, Mary", "01/02/26", "10:00", {"Mary", "12.50"}}};
   EXPECT_EQ(transfer::AnswerTableCsv(columns, rows, true),
             "name,title,date,time,A1,B1\r\n"
             "SMITH.RSP,\"Smith, Mary\",01/02/26,10:00,Mary,12.50\r\n");
+  EXPECT_EQ(transfer::AnswerTableCsv(columns, rows, true, transfer::HeaderRows::Labels),
+            "name,title,date,time,Name,\"Total, net\"\r\n"
+            "SMITH.RSP,\"Smith, Mary\",01/02/26,10:00,Mary,12.50\r\n");
+  EXPECT_EQ(transfer::AnswerTableCsv(columns, {}, true, transfer::HeaderRows::Both),
+            "name,title,date,time,A1,B1\r\nname,title,date,time,Name,\"Total, net\"\r\n");
   EXPECT_EQ(transfer::AnswerTableJson(columns, rows),
             "[\n"
             "  {\n"
@@ -179,13 +286,39 @@ TEST(AnswerTable, CsvHeaderAndJsonObjects) {
             "      },\n"
             "      {\n"
             "        \"field\": \"B1\",\n"
-            "        \"label\": \"Total\",\n"
+            "        \"label\": \"Total, net\",\n"
             "        \"kind\": \"formula\",\n"
-            "        \"value\": \"12.50\"\n"
+            "        \"value\": 12.50,\n"
+            "        \"text\": \"12.50\"\n"
             "      }\n"
             "    ]\n"
             "  }\n"
             "]\n");
+  EXPECT_EQ(transfer::AnswerTableJson(columns, {}), "[]\n");
+}
+
+// A number or formula field's value is a JSON number when its text is one
+// (null for an empty answer or the stars of an error); every text is
+// escaped as JSON wants it.
+TEST(AnswerTable, JsonNumbersAndEscapes) {
+  const std::vector<transfer::FieldColumn> columns = {{"A1", "Say \"x\"\\\n\x01", "text"},
+                                                      {"B1", "N", "number"}};
+  struct Case {
+    const char* text;
+    const char* value;
+  };
+  const Case cases[] = {{"-0.50", "-0.50"}, {"1200", "1200"}, {"", "null"},
+                        {"*****", "null"},  {"007", "null"},  {"1.", "null"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string json =
+        transfer::AnswerTableJson(columns, {{"R.RSP", "t", "d", "h", {"x", c.text}}});
+    EXPECT_NE(json.find("\"label\": \"Say \\\"x\\\"\\\\\\n\\u0001\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"value\": " + std::string(c.value) + ",\n        \"text\": \"" + c.text +
+                        "\"\n"),
+              std::string::npos)
+        << json;
+  }
 }
 
 // Cells a spreadsheet would run get a ' before them, and the import takes
