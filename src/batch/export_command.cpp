@@ -1,6 +1,7 @@
 // The export (see export_command.h). The answers are read into the fields
 // as the print commands read them, so a formula's value is the one a
-// printed form shows.
+// printed form shows. A set at a time: its row is written out and its
+// memory used again for the next.
 #include "batch/export_command.h"
 
 #include <cstdio>
@@ -48,21 +49,60 @@ std::vector<const PromptRecord*> ExportedFields() {
   return fields;
 }
 
-bool WriteOutput(const std::string& file, const std::string& text, std::string& error) {
-  if (file == "-") {
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout)) {
+// The export's text goes out in pieces of about this size, so that only a
+// piece is ever held, whatever the number of sets.
+constexpr size_t kPieceBytes = 64 * 1024;
+
+// Standard output, or the file named, written whole under a temporary name
+// and put in place when every piece got there.
+class Output {
+ public:
+  explicit Output(const std::string& file) : file_(file) {}
+  ~Output() { out_.Abandon(); }
+  bool Open(std::string& error) {
+    if (file_ == "-" || out_.OpenWriteAsGiven(file_, platform::DosMode::Binary)) return true;
+    error = "cannot write " + file_ + ": " + out_.Error();
+    return false;
+  }
+  bool Write(std::string& text, std::string& error) {
+    if (file_ == "-") {
+      if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+        error = "cannot write the standard output";
+        return false;
+      }
+    } else if (!out_.Write(text)) {
+      error = "cannot write " + file_ + ": " + out_.Error();
+      return false;
+    }
+    text.clear();
+    return true;
+  }
+  bool Close(std::string& error) {
+    if (file_ == "-") {
+      if (std::fflush(stdout) == 0) return true;
       error = "cannot write the standard output";
       return false;
     }
-    return true;
-  }
-  platform::DosFile out;
-  if (!out.OpenWriteAsGiven(file, platform::DosMode::Binary) || !out.Write(text) || !out.Close()) {
-    error = "cannot write " + file + ": " + out.Error();
-    out.Abandon();
+    if (out_.Close()) return true;
+    error = "cannot write " + file_ + ": " + out_.Error();
     return false;
   }
-  return true;
+
+ private:
+  const std::string& file_;
+  platform::DosFile out_;
+};
+
+// A field's CP437 text into the UTF-8 of `out`, whose memory is kept from
+// the set before.
+void PutUtf8(std::string& out, std::string_view cp437) {
+  out.clear();
+  transfer::AppendCp437AsUtf8(out, cp437);
+}
+
+void PutTrimmedUtf8(std::string& out, std::string_view cp437) {
+  while (!cp437.empty() && cp437.back() == ' ') cp437.remove_suffix(1);
+  PutUtf8(out, cp437);
 }
 
 }  // namespace
@@ -85,38 +125,64 @@ int RunExportCommand(const session::CommandLine& line) {
   }
 
   bool passedOver = !passedOverRecords.empty();
-  std::vector<transfer::AnswerRow> rows;
-  for (const responses::IndexEntry& entry : sets) {
+  // One row, its strings kept from set to set.
+  transfer::AnswerRow row;
+  row.values.resize(fields.size());
+  const auto takeSet = [&](const responses::IndexEntry& entry) {
     std::string problem;
     if (!session::TakeAnswerSet(entry, problem)) {
       BatchError(problem.empty() ? session::EmptySetText(entry) : problem);
       passedOver = true;
-      continue;
+      return false;
     }
-    transfer::AnswerRow row{transfer::Cp437ToUtf8(entry.fileName),
-                            Trimmed(session::gSession.responseTitle),
-                            transfer::Cp437ToUtf8(entry.date),
-                            transfer::Cp437ToUtf8(entry.time),
-                            {}};
-    for (const PromptRecord* field : fields) {
-      row.values.push_back(transfer::Cp437ToUtf8(field->kind == prompts::kFormula
-                                                     ? session::FormulaText(*field)
-                                                     : session::AnswerText(*field)));
+    PutUtf8(row.name, entry.fileName);
+    PutTrimmedUtf8(row.title, session::gSession.responseTitle);
+    PutUtf8(row.date, entry.date);
+    PutUtf8(row.time, entry.time);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const PromptRecord& field = *fields[i];
+      PutUtf8(row.values[i], field.kind == prompts::kFormula ? session::FormulaText(field)
+                                                             : session::AnswerText(field));
     }
-    rows.push_back(std::move(row));
-  }
+    return true;
+  };
 
-  std::string text;
+  Output output(line.exportFile);
   if (line.format == "xlsx") {
-    if (!transfer::AnswerTableXlsx(columns, rows, text, error)) {
+    // A workbook is made whole by its library.
+    std::vector<transfer::AnswerRow> rows;
+    for (const responses::IndexEntry& entry : sets) {
+      if (takeSet(entry)) rows.push_back(row);
+    }
+    std::string text;
+    if (!transfer::AnswerTableXlsx(columns, rows, text, error) || !output.Open(error) ||
+        !output.Write(text, error) || !output.Close(error)) {
       BatchError(error);
       return kBatchFailed;
     }
-  } else {
-    text = line.format == "json" ? transfer::AnswerTableJson(columns, rows)
-                                 : transfer::AnswerTableCsv(columns, rows, line.formulas != "keep");
+    return passedOver ? kBatchPartly : kBatchDone;
   }
-  if (!WriteOutput(line.exportFile, text, error)) {
+  transfer::AnswerTableWriter writer(line.format == "json"
+                                         ? transfer::AnswerTableWriter::Format::Json
+                                         : transfer::AnswerTableWriter::Format::Csv,
+                                     columns, line.formulas != "keep");
+  std::string text;
+  text.reserve(kPieceBytes * 2);
+  if (!output.Open(error)) {
+    BatchError(error);
+    return kBatchFailed;
+  }
+  writer.Begin(text);
+  for (const responses::IndexEntry& entry : sets) {
+    if (!takeSet(entry)) continue;
+    writer.Row(text, row);
+    if (text.size() >= kPieceBytes && !output.Write(text, error)) {
+      BatchError(error);
+      return kBatchFailed;
+    }
+  }
+  writer.End(text);
+  if (!output.Write(text, error) || !output.Close(error)) {
     BatchError(error);
     return kBatchFailed;
   }

@@ -5,6 +5,7 @@
 // (responses/import_record.h), so that no row is ever written alone.
 #include "batch/import_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -30,6 +31,7 @@
 #include "transfer/cp437_text.h"
 #include "transfer/csv.h"
 #include "transfer/formula_cells.h"
+#include "transfer/spreadsheet_values.h"
 
 namespace batch {
 namespace {
@@ -46,6 +48,7 @@ std::string Shortened(const std::string& text) {
 struct Column {
   enum Kind { Name, Title, Passed, Field } kind = Passed;
   entry::GetField* field = nullptr;
+  bool date = false;  // a date field's column
 };
 
 // A row that passed every check, written under a private temporary name
@@ -69,7 +72,7 @@ class Import {
   bool ReadHeader(const transfer::CsvRecord& header);
   void CheckRow(const transfer::CsvRecord& record);
   bool ToCp437(const std::string& text, unsigned row, unsigned column, std::string& out);
-  bool TakeValue(entry::GetField& field, const std::string& cell, unsigned row, unsigned column);
+  bool TakeValue(const Column& to, const std::string& cell, unsigned row, unsigned column);
   bool ReadRecords(std::vector<transfer::CsvRecord>& records);
   std::optional<std::string> NameProblem(const std::string& name) const;
   std::string PatternName(unsigned dataRow) const;
@@ -85,9 +88,10 @@ class Import {
   std::vector<GoodRow> good_;
   unsigned badRows_ = 0;
   bool rowFailed_ = false;
-  bool header_ = false;  // the header row has been read
-  bool failed_ = false;  // a row could not be written: nothing will be
-  bool placed_ = false;  // the rows' files are in place (or taken back)
+  bool header_ = false;      // the header row has been read
+  bool semicolons_ = false;  // the file's values are separated by semicolons
+  bool failed_ = false;      // a row could not be written: nothing will be
+  bool placed_ = false;      // the rows' files are in place (or taken back)
   responses::IndexSeen indexSeen_;
 };
 
@@ -107,13 +111,25 @@ bool Import::ToCp437(const std::string& text, unsigned row, unsigned column, std
 }
 
 // Every value of a field's column comes in here: from the CSV's UTF-8 to the
-// PC character set, then typed into the field as a user would type it.
-bool Import::TakeValue(entry::GetField& field, const std::string& cell, unsigned row,
-                       unsigned column) {
+// PC character set, lined up with the field as a spreadsheet writes such a
+// value, then typed into the field as a user would type it.
+bool Import::TakeValue(const Column& to, const std::string& cell, unsigned row, unsigned column) {
+  entry::GetField& field = *to.field;
   std::string value;
   if (!ToCp437(cell, row, column, value)) return false;
+  if (to.date) {
+    if (std::optional<std::string> date = transfer::DateAsField(value)) value = *date;
+  } else if (field.numeric) {
+    // A file separated by semicolons comes from where the comma is the
+    // decimal mark.
+    if (semicolons_ && value.find(',') == value.rfind(',') && value.find('.') == std::string::npos)
+      std::replace(value.begin(), value.end(), ',', '.');
+  } else if (std::optional<std::string> digits =
+                 transfer::DigitsForPicture(value, field.effectivePicture)) {
+    value = *digits;
+  }
   std::string reason;
-  if (session::TypeAnswer(field, value, reason, line_.zeroFill)) return true;
+  if (session::TypeAnswer(field, value, reason, line_.zeroFill, false)) return true;
   Error(row, column, reason);
   return false;
 }
@@ -168,7 +184,8 @@ bool Import::ReadHeader(const transfer::CsvRecord& header) {
       } else if (prompt->kind == prompts::kFormula) {
         columns_.push_back({Column::Passed});  // computed, never typed
       } else {
-        columns_.push_back({Column::Field, session::FieldOfPrompt(prompt)});
+        columns_.push_back(
+            {Column::Field, session::FieldOfPrompt(prompt), prompt->kind == prompts::kDate});
       }
     }
   }
@@ -221,13 +238,13 @@ void Import::CheckRow(const transfer::CsvRecord& record) {
   // The fields without a column stay empty.
   entry::GetList* list = entry::CurrentGetList();
   for (entry::GetField* f = list != nullptr ? list->first : nullptr; f; f = f->next)
-    session::ClearAnswer(*f);
+    session::ClearAnswer(*f, false);
   for (size_t i = 0; i < columns_.size(); ++i) {
     const unsigned column = static_cast<unsigned>(i + 1);
     std::string value;
     if (columns_[i].kind == Column::Passed) continue;
     if (columns_[i].kind == Column::Field) {
-      TakeValue(*columns_[i].field, record.fields[i], row, column);
+      TakeValue(columns_[i], record.fields[i], row, column);
       continue;
     }
     if (!ToCp437(record.fields[i], row, column, value)) continue;
@@ -444,7 +461,7 @@ int Import::Run() {
   }
   // Read in pieces: the text is never held whole, nor any value longer than
   // the reader's limit.
-  transfer::CsvReader reader;
+  transfer::CsvReader reader(transfer::kDetectDelimiter);
   std::vector<transfer::CsvRecord> records;
   transfer::CsvError fault;
   std::string piece(64 * 1024, '\0');
@@ -459,6 +476,7 @@ int Import::Run() {
     }
     records.clear();
     const bool read = reader.Read(std::string_view(piece.data(), got), records, fault);
+    semicolons_ = reader.Delimiter() == ';';
     if (!ReadRecords(records)) return kBatchFailed;
     if (!read) {
       Error(fault.row, fault.column, fault.message);
@@ -467,6 +485,7 @@ int Import::Run() {
   }
   records.clear();
   const bool finished = reader.Finish(records, fault);
+  semicolons_ = reader.Delimiter() == ';';
   if (!ReadRecords(records)) return kBatchFailed;
   if (!finished) {
     Error(fault.row, fault.column, fault.message);

@@ -153,6 +153,10 @@ int atgetHere(void* value, const char* picture);
 // drawn for a field that may be neither edited nor seen), or -1 with
 // ErrorCode 2 when `field` is not a GetField.
 int ShowField(GetField* field, int window, int attribute, int firstColumn);
+// What ShowField makes of the buffer (a number normalised, the picture's
+// literals in their places), without drawing it: for a field filled where
+// nobody looks.
+void SettleFieldBuffer(GetField* field);
 
 // The access level the fields are judged by (initially 0).
 int AccessLevel();

@@ -51,6 +51,19 @@ void WriteField(int window, int row, int column, const char* text, int attribute
 
 }  // namespace
 
+void SettleFieldBuffer(GetField* field) {
+  if (field == nullptr || field->tag != kGetFieldTag || field->buffer == nullptr) return;
+  if (!FieldEditable(field) && !FieldVisible(field)) return;  // as ShowField leaves it
+  const char* picture = field->effectivePicture;
+  if (field->numeric) {
+    NormaliseNumber(field->buffer, picture);
+    return;
+  }
+  for (size_t k = 0; field->buffer[k] != '\0' && picture[k] != '\0'; ++k) {
+    if (!IsPlaceholder(static_cast<unsigned char>(picture[k]))) field->buffer[k] = picture[k];
+  }
+}
+
 int ShowField(GetField* field, int window, int attribute, int firstColumn) {
   if (field == nullptr || field->tag != kGetFieldTag) {
     screen::SetErrorCode(kErrNotList);
@@ -61,17 +74,14 @@ int ShowField(GetField* field, int window, int attribute, int firstColumn) {
     return 0;
   }
   const char* picture = field->effectivePicture;
+  SettleFieldBuffer(field);
   if (field->numeric) {
-    NormaliseNumber(field->buffer, picture);
     std::string shown(std::strlen(picture) + 1, '\0');
     FormatNumber(shown.data(), field->buffer, picture);
     WriteField(window, field->row, field->column, shown.c_str(), attribute);
     return 0;
   }
 
-  for (size_t k = 0; field->buffer[k] != '\0' && picture[k] != '\0'; ++k) {
-    if (!IsPlaceholder(static_cast<unsigned char>(picture[k]))) field->buffer[k] = picture[k];
-  }
   const size_t length = std::strlen(field->buffer);
   const size_t from = firstColumn > 0 ? static_cast<size_t>(firstColumn) : 0;
   std::string shown;

@@ -2,6 +2,7 @@
 #include "session/answer_values.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -198,6 +199,15 @@ size_t LastDigitPlace(const char* picture) {
   return last;
 }
 
+// The field drawn, or only its buffer made what drawing makes it.
+void Show(entry::GetField& field, bool show) {
+  if (show) {
+    entry::ShowField(&field, field.window, field.normalAttribute, 0);
+  } else {
+    entry::SettleFieldBuffer(&field);
+  }
+}
+
 }  // namespace
 
 bool LostLeadingZeros(std::string_view text, const char* picture) {
@@ -222,9 +232,16 @@ std::string FormulaText(const prompts::PromptRecord& prompt) {
   // printed form shows its slot full of stars, and so does the export.
   if (std::fabs(prompt.numberValue) >= formula::kErrorValue)
     return std::string(std::max<size_t>(prompt.width, 1), '*');
+  // The digits printf's "%.*f" gives, without its format parsing.
   char text[400];
-  std::snprintf(text, sizeof text, "%.*f", static_cast<int>(prompt.decimals), prompt.numberValue);
-  return text;
+  const std::to_chars_result end =
+      std::to_chars(text, text + sizeof text, prompt.numberValue, std::chars_format::fixed,
+                    static_cast<int>(prompt.decimals));
+  if (end.ec != std::errc()) {
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(prompt.decimals), prompt.numberValue);
+    return text;
+  }
+  return std::string(text, end.ptr);
 }
 
 std::string ShortenedText(std::string_view utf8) {
@@ -238,7 +255,7 @@ std::string ShortenedText(std::string_view utf8) {
   return std::string(utf8);
 }
 
-void ClearAnswer(entry::GetField& field) {
+void ClearAnswer(entry::GetField& field, bool show) {
   if (field.buffer == nullptr) return;
   size_t width = field.effectivePicture ? std::strlen(field.effectivePicture) : field.bufferLength;
   if (width > field.bufferLength) width = field.bufferLength;
@@ -246,12 +263,12 @@ void ClearAnswer(entry::GetField& field) {
   const size_t old = std::strlen(field.buffer);
   std::memset(field.buffer, ' ', width);
   if (old <= width) field.buffer[width] = '\0';
-  entry::ShowField(&field, field.window, field.normalAttribute, 0);
+  Show(field, show);
 }
 
-bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& reason,
-                bool zeroFill) {
-  ClearAnswer(field);
+bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& reason, bool zeroFill,
+                bool show) {
+  ClearAnswer(field, show);
   if (field.buffer == nullptr || field.effectivePicture == nullptr) {
     reason = "the field has no edit buffer";
     return false;
@@ -260,7 +277,7 @@ bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& rea
   const bool typed =
       field.numeric ? TypeNumber(field, value, reason) : TypeText(field, value, reason, end);
   if (!typed) {
-    ClearAnswer(field);
+    ClearAnswer(field, show);
     return false;
   }
   // A value that gives its places blank up to the last is meant so; one
@@ -274,15 +291,15 @@ bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& rea
                std::to_string(count.places) + " digit places of " + Quoted(field.effectivePicture) +
                ": its leading zeros were probably lost (a spreadsheet drops them); give the "
                "value with them, or import with --zero-fill to put them back";
-      ClearAnswer(field);
+      ClearAnswer(field, show);
       return false;
     }
     FillWithZeros(field.buffer, field.effectivePicture);
   }
-  entry::ShowField(&field, field.window, field.normalAttribute, 0);
+  Show(field, show);
   if (field.validHook != nullptr && field.validHook(field.buffer, nullptr) != 0) {
     reason = Quoted(Trim(value)) + " is not a valid date (MM/DD/YY)";
-    ClearAnswer(field);
+    ClearAnswer(field, show);
     return false;
   }
   return true;

@@ -35,8 +35,11 @@ std::string FormulaText(const prompts::PromptRecord& prompt);
 // A value that stops before the last place of a digits-only picture and
 // leaves it as LostLeadingZeros says is refused, or with `zeroFill` moved
 // to the picture's end with zeros before it.
+//
+// With `show` false the field is not drawn: a command that nobody watches
+// (the import) needs only the checks.
 bool TypeAnswer(entry::GetField& field, std::string_view value, std::string& reason,
-                bool zeroFill = false);
+                bool zeroFill = false, bool show = true);
 
 // Whether `text`, as a field of `picture` holds it, has a character at some
 // place of a picture whose places are all digit places (9: a member number,
@@ -50,7 +53,7 @@ bool LostLeadingZeros(std::string_view text, const char* picture);
 constexpr size_t kMostQuotedChars = 40;
 std::string ShortenedText(std::string_view utf8);
 
-// Empties the field as Clear does.
-void ClearAnswer(entry::GetField& field);
+// Empties the field as Clear does; drawn unless `show` is false.
+void ClearAnswer(entry::GetField& field, bool show = true);
 
 }  // namespace session

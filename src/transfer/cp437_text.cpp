@@ -48,10 +48,25 @@ std::string CodePoint(char32_t c) {
 
 }  // namespace
 
+void AppendCp437AsUtf8(std::string& out, std::string_view bytes) {
+  // Printable ASCII, most of every answer, is the same in both (the code
+  // page draws glyphs for the control bytes and 0x7F).
+  const auto same = [](char b) { return b >= 0x20 && b < 0x7F; };
+  while (!bytes.empty()) {
+    size_t ascii = 0;
+    while (ascii < bytes.size() && same(bytes[ascii])) ++ascii;
+    out.append(bytes.substr(0, ascii));
+    bytes.remove_prefix(ascii);
+    if (bytes.empty()) break;
+    platform::AppendUtf8(out, platform::Cp437ToUnicode(static_cast<uint8_t>(bytes.front())));
+    bytes.remove_prefix(1);
+  }
+}
+
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (char b : bytes) platform::AppendUtf8(out, platform::Cp437ToUnicode(static_cast<uint8_t>(b)));
+  AppendCp437AsUtf8(out, bytes);
   return out;
 }
 
