@@ -165,7 +165,10 @@ int RunExportCommand(const session::CommandLine& line) {
   transfer::AnswerTableWriter writer(line.format == "json"
                                          ? transfer::AnswerTableWriter::Format::Json
                                          : transfer::AnswerTableWriter::Format::Csv,
-                                     columns, line.formulas != "keep");
+                                     columns, line.formulas != "keep",
+                                     line.header == "labels" ? transfer::HeaderRows::Labels
+                                     : line.header == "both" ? transfer::HeaderRows::Both
+                                                             : transfer::HeaderRows::Names);
   std::string text;
   text.reserve(kPieceBytes * 2);
   if (!output.Open(error)) {

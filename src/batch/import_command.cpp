@@ -49,7 +49,28 @@ struct Column {
   enum Kind { Name, Title, Passed, Field } kind = Passed;
   entry::GetField* field = nullptr;
   bool date = false;  // a date field's column
+  std::string label;  // what a row of labels (--header=both) holds here, UTF-8
 };
+
+// A prompt's text as the export's header of labels gives it.
+std::string LabelOf(const prompts::PromptRecord& prompt) {
+  std::string_view label = prompt.label;
+  while (!label.empty() && label.back() == ' ') label.remove_suffix(1);
+  return transfer::Cp437ToUtf8(label);
+}
+
+// The one field whose prompt text is `label`, or null (none, or several).
+prompts::PromptRecord* FieldLabelled(const std::string& label) {
+  prompts::PromptRecord* found = nullptr;
+  for (const std::unique_ptr<prompts::PromptRecord>& owned : prompts::gPrompts.records) {
+    prompts::PromptRecord* record = owned.get();
+    if (prompts::FindField(record->letterIndex, record->numberIndex) != record) continue;
+    if (LabelOf(*record) != label) continue;
+    if (found != nullptr) return nullptr;
+    found = record;
+  }
+  return found;
+}
 
 // A row that passed every check, written under a private temporary name
 // until the import puts every row in place at once.
@@ -71,6 +92,7 @@ class Import {
   void Error(unsigned row, unsigned column, const std::string& text);
   bool ReadHeader(const transfer::CsvRecord& header);
   void CheckRow(const transfer::CsvRecord& record);
+  bool IsLabelsRow(const transfer::CsvRecord& record) const;
   bool ToCp437(const std::string& text, unsigned row, unsigned column, std::string& out);
   bool TakeValue(const Column& to, const std::string& cell, unsigned row, unsigned column);
   bool ReadRecords(std::vector<transfer::CsvRecord>& records);
@@ -166,26 +188,29 @@ bool Import::ReadHeader(const transfer::CsvRecord& header) {
       continue;
     }
     if (upper == "NAME") {
-      columns_.push_back({Column::Name});
+      columns_.push_back({Column::Name, nullptr, false, "name"});
     } else if (upper == "TITLE") {
-      columns_.push_back({Column::Title});
+      columns_.push_back({Column::Title, nullptr, false, "title"});
     } else if (upper == "DATE" || upper == "TIME") {
-      columns_.push_back({Column::Passed});
+      columns_.push_back({Column::Passed, nullptr, false, upper == "DATE" ? "date" : "time"});
     } else {
       int letter = -1;
       int number = -1;
+      // A field by its name, or by its prompt's text as --header=labels
+      // writes it.
       prompts::PromptRecord* prompt =
           ReadFieldName(name, letter, number) ? prompts::FindField(letter, number) : nullptr;
+      if (prompt == nullptr) prompt = FieldLabelled(name);
       if (prompt == nullptr) {
         Error(header.row, column,
               "\"" + Shortened(name) + "\" is neither name, title, date, time nor a field of " +
                   session::gSession.promptFileName);
         columns_.push_back({});
       } else if (prompt->kind == prompts::kFormula) {
-        columns_.push_back({Column::Passed});  // computed, never typed
+        columns_.push_back({Column::Passed, nullptr, false, LabelOf(*prompt)});  // computed
       } else {
-        columns_.push_back(
-            {Column::Field, session::FieldOfPrompt(prompt), prompt->kind == prompts::kDate});
+        columns_.push_back({Column::Field, session::FieldOfPrompt(prompt),
+                            prompt->kind == prompts::kDate, LabelOf(*prompt)});
       }
     }
   }
@@ -219,9 +244,19 @@ std::optional<std::string> Import::NameProblem(const std::string& name) const {
   return std::nullopt;
 }
 
+// The second row of --header=both: the prompts' texts under the names.
+bool Import::IsLabelsRow(const transfer::CsvRecord& record) const {
+  if (record.row != 2 || record.fields.size() != columns_.size()) return false;
+  for (size_t i = 0; i < columns_.size(); ++i) {
+    if (record.fields[i] != columns_[i].label) return false;
+  }
+  return true;
+}
+
 void Import::CheckRow(const transfer::CsvRecord& record) {
   rowFailed_ = false;
   const unsigned row = record.row;
+  if (IsLabelsRow(record)) return;
   if (record.fields.size() != columns_.size()) {
     Error(row, static_cast<unsigned>(std::min(record.fields.size(), columns_.size()) + 1),
           std::to_string(record.fields.size()) +
@@ -461,7 +496,8 @@ int Import::Run() {
   }
   // Read in pieces: the text is never held whole, nor any value longer than
   // the reader's limit.
-  transfer::CsvReader reader(transfer::kDetectDelimiter);
+  transfer::CsvReader reader(line_.delimiter.empty() ? transfer::kDetectDelimiter
+                                                     : line_.delimiter.front());
   std::vector<transfer::CsvRecord> records;
   transfer::CsvError fault;
   std::string piece(64 * 1024, '\0');

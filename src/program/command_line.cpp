@@ -81,9 +81,9 @@ struct Choices {
 };
 const std::vector<Choices>& OptionChoices() {
   static const std::vector<Choices> choices = {
-      {"--print-format", {"pdf", "raw"}},
-      {"--format", {"csv", "json", "xlsx"}},
-      {"--formulas", {"quote", "keep"}},
+      {"--print-format", {"pdf", "raw"}}, {"--format", {"csv", "json", "xlsx"}},
+      {"--formulas", {"quote", "keep"}},  {"--header", {"names", "labels", "both"}},
+      {"--delimiter", {",", ";"}},
   };
   return choices;
 }
@@ -272,6 +272,13 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
       ->option_text("=FORMAT")
       ->needs(exporting)
       ->group(kBatchOptions);
+  cli.add_option("--header", line.header,
+                 "--export: the CSV header names the fields (names, the\n"
+                 "default), gives the prompts' texts (labels), or both rows")
+      ->option_text("=ROWS")
+      ->check(CLI::IsMember(ChoicesOf("--header")))
+      ->needs(exporting)
+      ->group(kBatchOptions);
   cli.add_option("--sets", line.setNames, "--export: only the named answer sets")
       ->option_text("=NAME,...")
       ->delimiter(',')
@@ -292,6 +299,13 @@ void DefineOptions(CLI::App& cli, CommandLine& line) {
         return pattern.find('#') == std::string::npos ? "the pattern has no # for the row number"
                                                       : "";
       })
+      ->needs(importing)
+      ->group(kBatchOptions);
+  cli.add_option("--delimiter", line.delimiter,
+                 "--import: the CSV's separator, , or ; (default: the one\n"
+                 "its header row uses)")
+      ->option_text("=CHAR")
+      ->check(CLI::IsMember(ChoicesOf("--delimiter")))
       ->needs(importing)
       ->group(kBatchOptions);
   cli.add_flag("--skip-bad", line.skipBad, "--import: write the good rows, report the others")
@@ -494,6 +508,10 @@ bool ParseOptions(int argc, char** argv, CommandLine& line, std::string& error) 
   }
   if (!line.format.empty() && !IsChoiceOf("--format", line.format)) {
     error = "option --format takes csv, json or xlsx, not " + line.format;
+    return false;
+  }
+  if (line.header != "names" && line.format != "csv") {
+    error = "option --header is for CSV, not --format=" + line.format;
     return false;
   }
   pdf::Paper paper;

@@ -37,6 +37,8 @@ struct CommandLine {
   std::string format = "csv";               // --format=csv|json|xlsx
   std::vector<std::string> setNames;        // --sets=NAME,... (none: every set)
   std::string formulas = "quote";           // --formulas=quote|keep (export and import)
+  std::string header = "names";             // --header=names|labels|both (export)
+  std::string delimiter;                    // --delimiter=,|; (import); "" from the header
   std::string importFile;                   // --import=FILE
   std::string namePattern = "ROW####.RSP";  // --names=PATTERN
   bool skipBad = false;                     // --skip-bad

@@ -23,6 +23,7 @@
 #include "prompts/prompt_record.h"
 #include "responses/import_record.h"
 #include "responses/response_index.h"
+#include "screen/video_stats.h"
 #include "session/answer_fields.h"
 #include "session/answer_values.h"
 #include "session/file_names.h"
@@ -518,6 +519,23 @@ TEST_F(BatchSession, FormulaCellsAreGuardedOnExportAndGivenBackOnImport) {
   line_.formulas = "keep";
   ASSERT_EQ(batch::RunExportCommand(line_), batch::kBatchDone);
   EXPECT_NE(test::ReadFile("out.csv").find("F1.RSP,=cmd,"), std::string::npos);
+}
+
+// A file of a spreadsheet that writes decimal commas, its values separated
+// by semicolons: the numbers' commas are their points. Typed where nobody
+// looks, the answers write not one cell of the screen.
+TEST_F(BatchSession, SemicolonFilesTakeDecimalCommasAndNoCellIsWritten) {
+  std::ofstream("rows.csv") << "name;A1;B1;B2;A2\n"
+                               "DC.RSP;Ann, Lee;41250,75;12.5;078 05 1120\n";
+  line_.importFile = "rows.csv";
+  const unsigned long cells = screen::VideoCellsWritten();
+  ASSERT_EQ(batch::RunImportCommand(line_), batch::kBatchDone);
+  EXPECT_EQ(screen::VideoCellsWritten(), cells);
+  const std::string set = test::ReadFile("DC.RSP");
+  for (const char* line :
+       {"\r\nAnn, Lee ", "\r\n    41250.75\r\n", "\r\n       12.50\r\n", "\r\n078-05-1120\r\n"}) {
+    EXPECT_NE(set.find(line), std::string::npos) << line << " in\n" << set;
+  }
 }
 
 // A response file is read only as far as its answers: one that says it is

@@ -89,12 +89,30 @@ batch --export=- --format=json --sets=smith.rsp TAX
 expect_status 0
 python3 -c 'import json,sys; d=json.load(open("out.txt")); assert [s["name"] for s in d]==["SMITH.RSP"]; f=d[0]["fields"][0]; assert f=={"field":"A1","label":"Your name","kind":"text","value":"Mary A Smith"}, f' ||
   fail "--format=json: $(head -c 300 out.txt)"
+# Number and formula values are JSON numbers, their text beside them.
+python3 -c 'import json,sys; f={f["field"]: f for f in json.load(open("out.txt"))[0]["fields"]}; assert (f["B1"]["value"], f["B1"]["text"])==(41250.75, "41250.75"), f["B1"]; assert (f["C2"]["value"], f["C2"]["text"])==(2745.08, "2745.08"), f["C2"]; assert "text" not in f["A2"], f["A2"]' ||
+  fail "--format=json numbers: $(grep -A6 '"B1"' out.txt)"
 # Every kind goes out under its name.
 kinds='import json,sys; k={f["field"]: f["kind"] for f in json.load(open("out.txt"))[0]["fields"]}; w=json.loads(sys.argv[1]); assert {f: k[f] for f in w}==w, k'
 python3 -c "$kinds" '{"A1":"text","A2":"ssn","A8":"zip","B1":"number","B4":"formula","C5":"date"}' ||
   fail "--format=json kinds of TAX"
 (cd ../out_member && batch --export=- --format=json MEMBER && python3 -c "$kinds" '{"A4":"date","B5":"telephone"}') ||
   fail "--format=json kinds of MEMBER"
+# The prompts' texts as the header, or under the names: both import back.
+for rows in labels both; do
+  batch --export=../header_$rows.csv --header=$rows TAX
+  expect_status 0
+done
+head -1 ../header_labels.csv | grep -q '^name,title,date,time,Your name,Your SSN,Married (Y/N),' ||
+  fail "--header=labels: $(head -1 ../header_labels.csv)"
+[ "$(sed -n 2p ../header_both.csv)" = "$(head -1 ../header_labels.csv)" ] ||
+  fail "--header=both: $(head -2 ../header_both.csv)"
+for rows in labels both; do
+  mkdir "../header_$rows" && (cd "../header_$rows" && copy_example tax &&
+    "$PROGRAM" --import="../header_$rows.csv" TAX >out.txt 2>err.txt) ||
+    fail "--import of --header=$rows: $(cat "../header_$rows/err.txt")"
+  for rsp in SMITH.RSP PUBLIC.RSP; do expect_same_file "$rsp" "../header_$rows/$rsp"; done
+done
 batch --export=x.csv --sets=NOBODY.RSP TAX
 expect_status 1
 grep -q "no answer set of TAX.ndx is named NOBODY.RSP" err.txt || fail "--sets NOBODY: $(cat err.txt)"

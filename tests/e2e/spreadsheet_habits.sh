@@ -49,7 +49,7 @@ run_import() {  # DIR ARGS... : a fresh MEMBER directory, the import, its files 
 }
 run_import saved --import=../conv/typed.csv
 run_import typed --import=../typed.csv
-#GIVEN
+run_import given --import=../conv/typed.csv '--delimiter=;'
 # A value the picture cannot take stays refused: one digit short.
 mkdir short && cd short || exit 1
 copy_example member
