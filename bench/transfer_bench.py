@@ -19,7 +19,7 @@ resident memory of the process (GNU time's %M). The programs take turns in every
 round; medians. --compare times another build in the same rounds.
 
 usage: bench/transfer_bench.py --vornforms BUILD/vornforms [--compare OTHER]
-           [--rows 1000,10000] [--compare-rows 1000,10000] [--runs 3]
+           [--rows 1000,10000] [--compare-rows 1000,10000] [--runs 3] [--export-runs 5]
            [--work DIR] [--json FILE]
 """
 
@@ -157,6 +157,7 @@ def main():
     parser.add_argument("--rows", default="1000,10000")
     parser.add_argument("--compare-rows", help="rows for --compare (default: --rows)")
     parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--export-runs", type=int, default=5, help="exports per round")
     parser.add_argument("--work")
     parser.add_argument("--json")
     args = parser.parse_args()
@@ -184,14 +185,21 @@ def main():
                 directory = os.path.join(work, "%s%d" % (key, rows))
                 fresh_tax(directory)
                 note(key + " import", *timed([program, "--import=" + csv_path, "TAX"], directory))
-                note(key + " export",
-                     *timed([program, "--export=out.csv", "TAX"], directory))
+            # The exports, which cost far less than an import, several times
+            # a round, in turn with the copy.
             made = os.path.join(work, "vornforms%d" % rows)
+            for _ in range(args.export_runs):
+                for key, program in programs.items():
+                    if key == "compare" and rows not in compare_rows:
+                        continue
+                    directory = os.path.join(work, "%s%d" % (key, rows))
+                    note(key + " export", *timed([program, "--export=out.csv", "TAX"], directory))
+                note("python copy",
+                     *timed([sys.executable, "-c", COPY, "out.csv", "copy.csv"], made))
             directory = os.path.join(work, "floor%d" % rows)
             fresh_tax(directory)
             note("floor", *timed([sys.executable, os.path.abspath(__file__), "--floor", directory,
                                   made], work))
-            note("python copy", *timed([sys.executable, "-c", COPY, "out.csv", "copy.csv"], made))
         summary = {key: {"wall_s": median(v["wall"]), "rss_kib": max(v["rss"]),
                          "walls": v["wall"]} for key, v in figures.items()}
         results[rows] = summary

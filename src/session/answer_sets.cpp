@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "session/session_state.h"
@@ -17,7 +18,9 @@ bool SelectAnswerSets(const std::vector<std::string>& names,
                       std::vector<std::string>& passedOver, std::string& error) {
   std::string reason;
   responses::LoadIndex(gSession.indexFileName, &reason);
-  std::vector<responses::IndexEntry> entries = responses::gIndex.entries;
+  // Taken from the index, not copied: for an index of 100,000 sets that is
+  // 7.7 MB.
+  std::vector<responses::IndexEntry> entries = std::move(responses::gIndex.entries);
   const std::vector<responses::IndexEntry>& unreadable = responses::gIndex.unlisted;
   entries.insert(entries.end(), unreadable.begin(), unreadable.end());
   std::stable_sort(entries.begin(), entries.end(),
