@@ -19,11 +19,20 @@
 #include "support/files.h"
 #include "support/headless.h"
 
+// A sanitizer build keeps the allocator to itself: there the operators are
+// the sanitizer's and the count is not taken.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORN_COUNTS_BLOCKS 0
+#else
+#define VORN_COUNTS_BLOCKS 1
+#endif
+
 namespace {
 
 std::atomic<long> gLive{0};
 std::atomic<long> gPeak{0};
 
+#if VORN_COUNTS_BLOCKS
 void* Allocate(size_t size) {
   void* block = std::malloc(size > 0 ? size : 1);
   if (block == nullptr) throw std::bad_alloc();
@@ -39,9 +48,11 @@ void Free(void* block) {
   --gLive;
   std::free(block);
 }
+#endif
 
 }  // namespace
 
+#if VORN_COUNTS_BLOCKS
 void* operator new(size_t size) {
   return Allocate(size);
 }
@@ -60,6 +71,7 @@ void operator delete(void* block, size_t) noexcept {
 void operator delete[](void* block, size_t) noexcept {
   Free(block);
 }
+#endif
 
 namespace {
 
@@ -110,6 +122,7 @@ long PeakBlocksOfExport(int sets, const char* format) {
 }
 
 TEST(ExportMemory, TheSameBlocksForAThousandSetsAsForTenThousand) {
+  if (!VORN_COUNTS_BLOCKS) GTEST_SKIP() << "the sanitizer's allocator is not counted";
   for (const char* format : {"csv", "json"}) {
     SCOPED_TRACE(format);
     PeakBlocksOfExport(10, format);  // what the first run sets up once
