@@ -8,6 +8,9 @@ interface (then Save) and once by --import. For every value:
   or by keeping the cursor in the field, the server and --import with a
   message;
 - the server's message is the one --import gives for it;
+- a value in a spreadsheet's form that --import converts (SPREADSHEET_FORMS)
+  is refused by the terminal and the server and taken by --import with the
+  answers the server saves for the field's own form;
 - for an accepted value the same response file from the terminal and the
   server, byte for byte, and the same answers from --import.
 
@@ -103,6 +106,21 @@ KEYS_APART = {
     # typed whole place the sign apart ("-5" keyed stores 5.00, "+5" keeps
     # its "+", "-1234.56" keyed does not fit).
     ("A4", "-5"): True, ("A4", "+5"): True, ("A4", "-0"): True, ("A4", "-1234.56"): False,
+}
+# Where --import parts from the keys and the page: it converts what
+# spreadsheets write, while the terminal and the page type the field's own
+# form. A picture of digit places only takes its digits whatever separates
+# them (blanks, - . / and parentheses) when they fill its places; a date
+# field takes M/D/YY, MM/DD/YYYY and YYYY-MM-DD. The terminal and the server
+# refuse these values; --import takes each as the field's own form given
+# here, which the server must then save with the same answers.
+SPREADSHEET_FORMS = {
+    ("A2", "123 45 6789"): "123-45-6789", ("A2", "123-456-789"): "123-45-6789",
+    ("A2", "-123456789"): "123-45-6789",
+    ("C5", "4/10/26"): "04/10/26", ("C5", "12/31/2026"): "12/31/26",
+    ("A4", "4/10/26"): "04/10/26", ("A2", "12/31/2026"): "12/31/26",
+    ("B5", "(212)555-1234"): "(212) 555-1234", ("B5", "212-555-1234"): "(212) 555-1234",
+    ("A7", "(212)555-1234"): "(212) 555-1234", ("A7", "212-555-1234"): "(212) 555-1234",
 }
 PROMPTS = {"tax": "TAX", "member": "MEMBER", "invoice": "INVOICE", "fixture": "PICTURES"}
 
@@ -226,6 +244,26 @@ def differ(where, options):
                       "%s: server %s, terminal %s" % (
                     what, "takes it" if web_ok else "refuses it (%s)" % reply["message"],
                     "takes it" if term_ok else "refuses it"))
+                form = SPREADSHEET_FORMS.get((name, value))
+                if form is not None:
+                    check(not web_ok and not term_ok and n not in messages,
+                          "%s: a spreadsheet's form: server %s, terminal %s, --import %s" % (
+                              what, "takes it" if web_ok else "refuses it",
+                              "takes it" if term_ok else "refuses it",
+                              messages.get(n, "takes it")))
+                    client.post(action="clear-yes")
+                    reply = client.field(name, form)
+                    check(reply["accepted"], "%s: the server refuses the field's form %r (%s)" % (
+                        what, form, reply["message"]))
+                    client.post(action="save-replace", save_name="W.RSP", save_title="diff")
+                    with open(os.path.join(served, "W.RSP"), "rb") as f:
+                        web_file = f.read()
+                    check(imported.get(n) is not None and
+                          answers(web_file) == answers(imported.get(n)),
+                          "%s: the server saved %r for %r, --import %r" % (
+                              what, web_file, form, imported.get(n)))
+                    compared += 1
+                    continue
                 check(web_ok == (n not in messages), "%s: server %s, --import %s" % (
                     what, "takes it" if web_ok else "refuses it", messages.get(n, "takes it")))
                 if not web_ok:

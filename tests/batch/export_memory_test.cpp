@@ -12,10 +12,12 @@
 #include <new>
 #include <string>
 
-#include "app/batch_commands.h"
-#include "app/export_command.h"
-#include "app/file_names.h"
-#include "app/program_state.h"
+#include "batch/batch_commands.h"
+#include "batch/export_command.h"
+#include "session/command_line.h"
+#include "session/file_names.h"
+#include "session/session_reset.h"
+#include "session/start_up.h"
 #include "support/files.h"
 #include "support/headless.h"
 
@@ -104,20 +106,20 @@ long PeakBlocksOfExport(int sets, const char* format) {
     fs::copy_file(fs::path(VORN_SOURCE_DIR) / "examples/tax" / name, name);
   MakeSets(sets);
   test::StartHeadless();
-  app::ResetProgramState();
-  app::DeriveFileNames("TAX", nullptr);
-  app::CommandLine line;
+  session::ResetSessionSubsystems();
+  session::DeriveFileNames("TAX", nullptr);
+  session::CommandLine line;
   line.promptFile = "TAX";
   line.exportFile = "out.txt";
   line.format = format;
   std::string message;
-  EXPECT_TRUE(app::StartBatchSession(line, message)) << message;
+  EXPECT_TRUE(session::StartSession(line, message)) << message;
   gPeak = gLive.load();
   const long before = gLive.load();
-  EXPECT_EQ(app::RunExportCommand(line), app::kBatchDone);
+  EXPECT_EQ(batch::RunExportCommand(line), batch::kBatchDone);
   const long peak = gPeak.load() - before;
   EXPECT_GT(fs::file_size("out.txt"), static_cast<uintmax_t>(sets) * 150);
-  app::ResetProgramState();
+  session::ResetSessionSubsystems();
   return peak;
 }
 
