@@ -6,14 +6,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "pdf/job_layout.h"
 #include "pdf/job_renderer.h"
+#include "pdf/page.h"
+#include "pdf/paper.h"
 
 namespace {
 
-constexpr pdf::PageFrame kFrame{48, 484, 2880, 3634};
+// The frame the renderer lays A4 out in, so that both count the same pages.
+const pdf::PageFrame& Frame() {
+  static const pdf::PageFrame frame = [] {
+    pdf::Paper a4;
+    std::string error;
+    if (!pdf::FindPaper("a4", a4, error)) __builtin_trap();
+    return pdf::FrameForPaper(a4.width, a4.height);
+  }();
+  return frame;
+}
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -26,9 +38,9 @@ void CheckPage(const pdf::Page& page) {
     Check(run.x >= 0 && run.y >= 0);
     // A run starts inside the line, and ends inside it unless its one
     // character is wider than the whole line.
-    Check(run.x < kFrame.width || run.x == 0);
-    Check(run.x + cells * run.cellWidth <= kFrame.width || cells == 1);
-    Check(run.y + pdf::kLineUnits <= kFrame.height || run.y == 0);
+    Check(run.x < Frame().width || run.x == 0);
+    Check(run.x + cells * run.cellWidth <= Frame().width || cells == 1);
+    Check(run.y + pdf::kLineUnits <= Frame().height || run.y == 0);
     for (char c : run.text) Check(static_cast<uint8_t>(c) >= 32 && c != 127);
   }
 }
@@ -40,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view job(reinterpret_cast<const char*>(data) + 1, size - 1);
   const size_t split = data[0] % (job.size() + 1);
 
-  pdf::JobLayout layout(kFrame, CheckPage);
+  pdf::JobLayout layout(Frame(), CheckPage);
   layout.Feed(job.substr(0, split));
   layout.Feed(job.substr(split));
   layout.Finish();
