@@ -54,7 +54,7 @@ std::string AnswerSetOf(const std::string& name) {
 
 }  // namespace
 
-std::string OutputFileProblem(const std::string& name) {
+std::string ProgramFileProblem(const std::string& name) {
   const struct {
     std::string file;
     const char* what;
@@ -68,6 +68,11 @@ std::string OutputFileProblem(const std::string& name) {
   for (const auto& o : own) {
     if (!o.file.empty() && platform::DosSameFile(name, o.file)) return o.what;
   }
+  return "";
+}
+
+std::string OutputFileProblem(const std::string& name) {
+  if (std::string what = ProgramFileProblem(name); !what.empty()) return what;
   // The lock, the journals and the temporaries of the index are all named
   // ".INDEX." and more, beside it.
   const std::string index = platform::ResolveDosName(gSession.indexFileName);

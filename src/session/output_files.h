@@ -16,5 +16,9 @@ namespace session {
 // of them without regard to case, or another name (a link) of the same file,
 // counts as the file.
 std::string OutputFileProblem(const std::string& name);
+// Why `name` may not be written over when it is the index, the prompt file,
+// the form file or its control file of this session ("it is the prompt
+// file"); "" otherwise. Save and the output options both ask it.
+std::string ProgramFileProblem(const std::string& name);
 
 }  // namespace session

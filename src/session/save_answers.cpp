@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "forms/control_file.h"
 #include "platform/pc.h"
 #include "responses/import_record.h"
 #include "responses/response_file.h"
 #include "responses/response_index.h"
+#include "session/output_files.h"
 #include "session/response_fields.h"
 #include "session/session_state.h"
 
@@ -27,20 +27,8 @@ std::string Cannot(const char* what, const std::string& name, const std::string&
 std::string SaveNameProblem(const char* name) {
   if (!responses::IsResponseFileName(name))
     return Cannot("write", name, "not a name of a file in this directory");
-  const struct {
-    std::string file;
-    const char* what;
-  } own[] = {
-      {gSession.indexFileName, "it is the response index"},
-      {gSession.promptFileName, "it is the prompt file"},
-      {gSession.formFileName, "it is the form file"},
-      {gSession.formFileName.empty() ? "" : forms::ControlFileName(gSession.formFileName),
-       "it is the control file"},
-  };
-  for (const auto& o : own) {
-    if (!o.file.empty() && platform::DosSameFile(name, o.file))
-      return Cannot("write", name, o.what);
-  }
+  if (const std::string what = ProgramFileProblem(name); !what.empty())
+    return Cannot("write", name, what);
   const std::string why = platform::DosCannotReplace(name);
   return why.empty() ? "" : Cannot("write", name, why);
 }
