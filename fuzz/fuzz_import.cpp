@@ -13,6 +13,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/import_command.h"
+#include "every_kind.h"
 #include "platform/pc.h"
 #include "responses/response_file.h"
 #include "responses/response_index.h"
@@ -23,28 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPrompts =
-    "Fuzz\n"
-    "A1 Name\n\"Axxxxxxxxx\"\nm\n"
-    "A2 Code\n\"X99-aa\"\nm\n"
-    "A3 A1 Born\nD\nm\n"
-    "A4 SSN\nS\nm\n"
-    "A5 Phone\nP\nm\n"
-    "A6 ZIP\nZ\nm\n"
-    "B1 Amount\n2\nm\n"
-    "B2 Count\n0\nm\n"
-    "B3 Notes\n\"x\"\nm\n"
-    "C1 Total\n=B1*B2\n\n";
-constexpr const char* kForm = "Form\n^A1       ^ ^A2   ^ ^A3    ^ ^B1     ^ ^B2 ^ ^C1     ^\n";
-
 bool Ready() {
   static bool ready = false;
   if (ready) return true;
-  char pattern[] = "/tmp/fuzz-import-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return false;
-  fs::current_path(pattern);
-  std::ofstream("F.pro") << kPrompts;
-  std::ofstream("F.frm") << kForm;
+  if (!fuzz::EnterEveryKindDirectory("fuzz-import")) return false;
   // Every bad row is reported; the fuzzer's own report stays on stderr.
   batch::SetBatchMessages(std::fopen("/dev/null", "w"));
   platform::PlatformOptions options;

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "every_kind.h"
 #include "session/file_names.h"
 #include "session/start_up.h"
 #include "web/engine.h"
@@ -24,27 +25,10 @@
 
 namespace {
 
-constexpr const char* kPrompts =
-    "Fuzz\n"
-    "A1 Name\n\"Axxxxxxxxx\"\nm\n"
-    "A2 Code\n\"X99-aa\"\nm\n"
-    "A3 A1 Born\nD\nm\n"
-    "A4 SSN\nS\nm\n"
-    "A5 Phone\nP\nm\n"
-    "A6 ZIP\nZ\nm\n"
-    "B1 Amount\n2\nm\n"
-    "B2 Count\n0\nm\n"
-    "C1 Total\n=B1*B2\n\n";
-constexpr const char* kForm = "Form\n^A1       ^ ^A2   ^ ^A3    ^ ^B1     ^ ^B2 ^ ^C1     ^\n";
-
 bool Ready() {
   static bool ready = false;
   if (ready) return true;
-  char pattern[] = "/tmp/fuzz-web-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) return false;
-  std::filesystem::current_path(pattern);
-  std::ofstream("F.pro") << kPrompts;
-  std::ofstream("F.frm") << kForm;
+  if (!fuzz::EnterEveryKindDirectory("fuzz-web")) return false;
   session::DeriveFileNames("F", nullptr);
   session::CommandLine line;
   std::string message;
