@@ -15,6 +15,9 @@ import sys
 import time
 import urllib.parse
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lib"))
+import webtest  # noqa: E402
+
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
 failures = []
 
@@ -25,30 +28,9 @@ def check(cond, what):
         print("FAIL:", what, file=sys.stderr)
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-class Server:
-    def __init__(self, *options):
-        self.port = free_port()
-        self.proc = subprocess.Popen(
-            [PROGRAM, "--serve=127.0.0.1:%d" % self.port, *options, "TAX"],
-            cwd=WORK, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        line = self.proc.stdout.readline()  # the server prints its address when it listens
-        if "serving" not in line:
-            raise SystemExit("server did not start: %r %r" % (line, self.proc.stderr.read()))
-        self.url = line.split()[-1]
-
-    def stop(self, sig=signal.SIGTERM):
-        self.proc.send_signal(sig)
-        try:
-            self.proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait(timeout=10)
+def Server(*options):
+    """The server in WORK on the tax example (lib/webtest.py)."""
+    return webtest.Server(PROGRAM, WORK, *options)
 
 
 class Browser:
